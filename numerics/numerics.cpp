@@ -1,0 +1,2 @@
+// Anchor of the numerics library; the routines live in their own files.
+#include "arrays.h"

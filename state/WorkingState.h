@@ -1,0 +1,180 @@
+#pragma once
+
+#include "Kanal.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+#include <vector>
+
+// The weight matrix: one row of 256 values per gray channel in use, at most twelve rows.
+// Fixed capacity, so rebuilding it never allocates.
+using WeightMatrix = Eigen::Array<double, Eigen::Dynamic, 256, Eigen::RowMajor, 12, 256>;
+
+// Which array or record field a slider edits (filled by the layout).
+struct ParamTarget {
+    QString array;  // tab key of the array, e.g. "left", "toner"
+    int index = 0;  // index in that array
+};
+
+// The array (or pair of arrays) that a slider tab edits.
+struct TabArray {
+    QString key;
+    std::span<double> first;
+    std::span<double> second;  // empty except for "amplitude", which also edits power
+};
+
+// Every non-widget attribute of the main window: settings, channel records, curves and
+// the results of each computation. The computations take a WorkingState&, so they run
+// in tests without any window.
+struct WorkingState {
+    explicit WorkingState(int developer = 0);
+    virtual ~WorkingState() = default;
+    WorkingState(const WorkingState&) = delete;
+    WorkingState& operator=(const WorkingState&) = delete;
+
+    // Appends an HTML text to the message panel. Without a panel (before the layout
+    // exists, or in a test) the texts wait in pendingMessages.
+    virtual void appendMessage(const QString& html);
+    QStringList pendingMessages;
+
+    // Records in channel order; the record whose name is `name`, or nullptr.
+    Kanal* channel(const QString& name);
+    const RGB& plotColor(const QString& name) const;
+
+    // ---- identity and folders
+    QString version = QStringLiteral("3.2");
+    int developer = 0;
+    QString data_dir, user_root;
+    QString set_dir, cal_dir, lin_dir, raw_dir, quad_dir;
+    QString default_path, RelPathDefault;
+    bool plotquad = false;
+    QString presets_path;  // empty: no value yet
+    QString presets_filename;
+
+    // ---- channel records
+    int N = 12;
+    Curve K;
+    std::vector<std::pair<QString, RGB>> PlotColors;  // in channel order
+    Kanal ch_K, ch_C, ch_M, ch_Y, ch_LC, ch_LM, ch_LK, ch_LLK, ch_OR, ch_GR, ch_V, ch_MK;
+    Kanal gray1, black1, black2;
+    QString Blackname;
+    bool LLK_toner = false, Y_gloss = false, LK_black = false;
+    Kanal* tonerChannel = nullptr;
+    Kanal* glossChannel = nullptr;
+
+    // ---- printer table and channel lists
+    QStringList printerModels;
+    QStringList printerGroup6, printerGroup8, printerGroup10, printerGroup10b;
+    std::vector<Kanal*> allChannels;
+    std::vector<Kanal*>& ac = allChannels;  // one list under two names
+    QStringList allChannelNames;
+    std::vector<Kanal*> gcs;
+    std::vector<Kanal*> channelsGroup6, channelsGroup8, channelsGroup10, channelsGroup10b;
+    std::vector<Kanal*> printerChannels;
+    QString printerName;
+    QString printerCal;
+
+    // ---- settings the default preset supplies (empty until it is read)
+    QString method;
+    QString target;
+    QString correction;
+    QString CorrectionType;
+    int LogFile = 0;
+    QString linearization_filename;
+
+    // ---- file names
+    QString calibration_filename;
+    QString calibration_filename_remember;
+
+    // ---- lightness, target and linearization settings
+    double L_pap = 100, L_pap_ref = 100;
+    double L_min = 0, L_min_ref = 0;
+    double Gamma = 1.6, Gamma_ref = 1.6;
+    QString mode = QStringLiteral("positive");
+    QString mode_remember = QStringLiteral("positive");
+    Curve L_tar = Curve::Zero();
+    ControlPoints CS, CT, CT_ref;
+    ControlPoints Y_Starter;
+    double SmoothingSpan = 25, SmoothingSpan_ref = 25;
+    int BW = 0;
+
+    // ---- ansatz settings and per-channel parameter arrays
+    double inkload = 20;
+    double overlap = 15, overlap_ref = 15;
+    PerChannel left, center, right, amplitude, power;
+    PerChannel left_ref, center_ref, right_ref, amplitude_ref, power_ref;
+
+    // ---- toner
+    int Toner = 0;      // starts false; handlers store 0 or 1
+    int Autotoner = 0;  // starts false; handlers store 0 or 1
+    ControlPoints KS, YS, YS_ref;
+    bool tonerdefined = false;
+    double slope = 25;
+    double cutoff = 8.5;
+    Curve toner3amount = Curve::Zero();
+
+    // ---- gloss optimizer
+    int Gloss = 0;
+    std::array<double, 3> gloss{60, 10, 5};
+    bool glossdefined = false;
+    int GO_flag = 0;
+    QStringList GOInks;
+    QString GOChannel = QStringLiteral("K");
+    double GOAmount = 0;
+    QString GOCover = QStringLiteral("all");
+
+    // ---- names
+    QString inkType;    // null: no value
+    QString inkName;    // null: no value
+    QString paperName;  // null: no value
+
+    // ---- totals and plot state
+    Curve ink_amount_all = Curve::Zero();
+    Curve ink_amount_all_ref = Curve::Zero();
+    Curve pigment_abs = Curve::Zero();
+    Curve L_all = Curve::Zero();
+    QString plotshown;
+
+    // ---- option lists
+    QStringList methods, targets, corrections, correctiontypes, inkTypes;
+
+    // ---- slider tables (the widgets themselves live in the window)
+    QMap<QString, double> params;
+    QMap<QString, ParamTarget> param_to_index;
+    std::vector<TabArray> tab_arrays;
+
+    // ---- start values that no computation reads
+    QString calibration_path, paperType;
+    QStringList paperTypes, patchnumbers;
+    double fog = 5;
+    Curve starter = Curve::Zero();
+    ControlPoints X_Starter;
+    Curve ink_amount_corr_K, ink_amount_corr_C, ink_amount_corr_M, ink_amount_corr_Y,
+        ink_amount_corr_LC, ink_amount_corr_LM, ink_amount_corr_LK, ink_amount_corr_LLK,
+        ink_amount_corr_OR, ink_amount_corr_GR, ink_amount_corr_V, ink_amount_corr_MK,
+        ink_amount_corr_toner, ink_amount_corr_gloss;
+    QMap<QString, double> K_inf;
+    double K_inf_K = 100, K_inf_C = 100, K_inf_M = 100, K_inf_Y = 100, K_inf_LC = 100,
+           K_inf_LM = 100, K_inf_LK = 100, K_inf_LLK = 100, K_inf_OR = 100, K_inf_GR = 100,
+           K_inf_V = 100, K_inf_MK = 100;
+    double a0 = 0.064917, a1 = 0.04939, a2 = -0.00081265, a3 = -7.47e-05, a4 = 7.7656e-07;
+    double alpha = 0.5, D = 0.99, m = 6.0;
+    double G_0 = 30, Exp_p = 1.2, Delta_G = 10;
+
+    // ---- target curve, density limits and linearization results
+
+    // ---- ansatz functions
+    WeightMatrix I;
+
+    // ---- ink distribution
+
+    // ---- presets, calibrations, linearization files (reader)
+
+private:
+    void makeChannelRecords();
+    void makePrinterTable();
+    void setStartValues();
+};
