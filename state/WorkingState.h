@@ -164,6 +164,12 @@ struct WorkingState {
     double alpha = 0.5, D = 0.99, m = 6.0;
     double G_0 = 30, Exp_p = 1.2, Delta_G = 10;
 
+    // ---- measured lightness of a test print (read_linearization fills these)
+    int No_samples = 0;
+    std::vector<double> Lab_L;     // measured L* per patch, patch at tone 0 first
+    std::vector<double> K_sample;  // nominal tone of each patch, percent
+    std::vector<double> Lab_b;     // measured b* per patch
+
     // ---- target curve, density limits and linearization results
 
     // ---- ansatz functions
