@@ -70,8 +70,7 @@ QJsonObject readSavedSettings(QWidget* parent, const QString& settings_file)
         return QJsonObject();
     };
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)strict.decode(bytes);
-    if (strict.hasError())
+    if (const QString decoded = strict(bytes); strict.hasError())
         return unusable(QStringLiteral("it is not UTF-8 text"));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return {};  // a byte-order mark is no JSON
