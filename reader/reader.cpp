@@ -1,14 +1,13 @@
 #include "reader.h"
 
 #include "Dialogs.h"
+#include "calibrate.h"
 #include "formats.h"
-#include "inkfit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
-#include <cmath>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace tvfile;
@@ -19,11 +18,6 @@ QuadDrawer& quadDrawer()
 {
     static QuadDrawer drawer;
     return drawer;
-}
-
-QString num(double v, int decimals)
-{
-    return QLocale::c().toString(v, 'f', decimals);
 }
 
 // The chosen name with `suffix` appended when the user typed none.
@@ -131,93 +125,18 @@ void fit_ink(WorkingState& w)
     if (channels.empty())
         channels = w.ac;
 
-    struct Measured {
-        Kanal* ch;
-        LabTable t;
-    };
-    std::vector<Measured> data;
+    std::vector<MeasuredInk> data;
     for (Kanal* k : channels) {
         const QString file = QDir(folder).filePath(k->name + QStringLiteral(".dat"));
         if (QFileInfo::exists(file))
-            data.push_back({k, parseRawLightness(readFile(file), file)});
+            data.push_back({k->index, k->name, parseRawLightness(readFile(file), file)});
     }
     if (data.empty())
         throw std::runtime_error(QStringLiteral("No raw lightness file (<channel>.dat) of the printer's channels in \"%1\".")
                                      .arg(folder).toStdString());
-
-    // Paper white: the mean lightness of the unprinted patches.
-    double paperSum = 0;
-    int paperCount = 0;
-    for (const Measured& m : data)
-        for (size_t i = 0; i < m.t.K.size(); ++i)
-            if (m.t.K[i] == 0)
-                paperSum += m.t.L[i], ++paperCount;
-    const double L_pap = paperCount ? paperSum / paperCount : w.L_pap;
-
-    Calibration cal;
-    cal.paperName = data.front().t.paper;
-    cal.inkName = data.front().t.ink;
-    cal.L_pap = L_pap;
-    QString table = QStringLiteral("<table><tr><th>Ink</th>");
-    table += negative ? QStringLiteral("<th>A_N</th><th>n_N</th><th>gam_N</th><th>Lmin_N</th><th>Lmax_N</th>")
-                      : QStringLiteral("<th>s</th><th>n</th><th>Linf</th>");
-    table += QStringLiteral("<th>rms</th><th>max |res|</th></tr>");
-    for (const Measured& m : data) {
-        CalibrationChannel cc;
-        inkfit::Fit fit;
-        try {
-            fit = negative ? inkfit::fitNegative(m.t.K, m.t.L) : inkfit::fitPositive(m.t.K, m.t.L, L_pap);
-        } catch (const std::exception& e) {
-            throw std::runtime_error(QStringLiteral("Channel %1: %2").arg(m.ch->name, QString::fromUtf8(e.what())).toStdString());
-        }
-        if (negative)
-            cc.negative = {fit.params[0], fit.params[1], fit.params[2], fit.params[3], fit.params[4]};
-        else
-            cc.positive = {fit.params[0], fit.params[1], fit.params[2]};
-        cc.rms = fit.rms;
-        cal.channels[m.ch->index] = cc;
-        table += QStringLiteral("<tr><td>%1</td>").arg(m.ch->name);
-        for (double p : fit.params)
-            table += QStringLiteral("<td>%1</td>").arg(QLocale::c().toString(p, 'g', 5));
-        table += QStringLiteral("<td>%1</td><td>%2</td></tr>").arg(num(fit.rms, 2), num(fit.maxAbs, 2));
-    }
-    table += QStringLiteral("</table>");
-
-    // Global pigment model (positive prints): every ink's amounts scaled to the darkest
-    // ink's strength at L_pap - 25, then one model through all patches.
-    if (!negative) {
-        const double L_ini = L_pap - 25;
-        const CalibrationChannel* ref = nullptr;
-        for (const auto& [idx, cc] : cal.channels)
-            if (!ref || (*cc.positive)[2] < (*ref->positive)[2])
-                ref = &cc;
-        const auto amountAt = [&](const CalibrationChannel& cc) {
-            const auto [s, n, Linf] = *cc.positive;
-            return inkfit::positiveAmount(L_ini, s, n, Linf, L_pap);
-        };
-        const double aRef = amountAt(*ref);
-        std::vector<double> P, L;
-        int inks = 0;
-        for (const Measured& m : data) {
-            const double corr = aRef / amountAt(cal.channels[m.ch->index]);
-            if (!std::isfinite(corr) || corr <= 0)
-                continue;
-            ++inks;
-            for (size_t i = 0; i < m.t.K.size(); ++i)
-                P.push_back(m.t.K[i] * corr), L.push_back(m.t.L[i]);
-        }
-        if (inks >= 2) {
-            const inkfit::Fit g = inkfit::fitPositive(P, L, L_pap);
-            cal.s_G = g.params[0];
-            cal.n_G = g.params[1];
-            cal.L_inf_G = g.params[2];
-            table += QStringLiteral("<p>Global pigment model: s_G %1, n_G %2, L_inf_G %3, rms %4</p>")
-                         .arg(QLocale::c().toString(g.params[0], 'g', 5), QLocale::c().toString(g.params[1], 'g', 5),
-                              QLocale::c().toString(g.params[2], 'g', 5), num(g.rms, 2));
-        }
-    }
-    dialogs().information(nullptr, QStringLiteral("Calibration"),
-                          QStringLiteral("<p>Fitted lightness models (paper L* %1):</p>").arg(num(L_pap, 2)) + table);
+    QString report;
+    const Calibration cal = fitCalibration(data, negative, w.L_pap, &report);
+    dialogs().information(nullptr, QStringLiteral("Calibration"), report);
 
     const QByteArray bytes = calibrationJson(cal, w);
     QString path = dialogs().getSaveFileName(nullptr, QStringLiteral("Save Calibration"), w.cal_dir,
