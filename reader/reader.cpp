@@ -70,7 +70,12 @@ void read_preset(WorkingState& w)
         QString linPath;
         if (p.correction == QStringLiteral("linearize")) {
             linPath = fromStoredPath(p.linearization_filename, w.user_root);
-            lin = readLinearizationFile(linPath);
+            try {
+                lin = readLinearizationFile(linPath);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(QStringLiteral("Preset file \"%1\": %2")
+                                             .arg(path, QString::fromUtf8(e.what())).toStdString());
+            }
         }
         applyPreset(p, w);
         if (lin)
