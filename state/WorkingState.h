@@ -178,6 +178,24 @@ struct WorkingState {
     // ---- ink distribution
 
     // ---- presets, calibrations, linearization files (reader)
+    QString presets_filename_remember;
+    // The preset's nodes, amplitudes, powers and correlation factors, one entry per record
+    // of ac in channel order; the preset load copies them onto the records.
+    std::vector<double> le_temp, ce_temp, ri_temp, am_temp, po_temp, co_temp;
+    int NoPatches = 0;  // patches of the loaded linearization chart (21 or 51); 0: none
+    // Global pigment lightness model; no value until a preset or calibration supplies it.
+    std::optional<double> s_G, n_G, L_inf_G;
+    // Quad files: the file viewed last and the flag of the quad writer (always 0 so far).
+    QString qfilename;
+    int w2qtr = 0;
+    // What the ink plot shows while plotquad is true: the viewed file's channels, their
+    // curves in percent of full ink, their sum and the tops of the vertical axis for the
+    // two scales.
+    QStringList quad_names;
+    std::vector<Curve> quad_curves;
+    Curve quad_total = Curve::Zero();
+    double quad_ymax = 100;        // largest channel value, at most 100
+    double quad_ymax_total = 200;  // largest total, at most 200
 
 private:
     void makeChannelRecords();

@@ -1,0 +1,122 @@
+#pragma once
+
+// The file formats of presets, calibrations, raw lightness (linearization) files and quad
+// files: parsing into plain records, checking in full, and writing. Nothing here touches a
+// WorkingState except the apply/serialize functions, which only run on checked records.
+// Every failure is a std::runtime_error whose message names the file and the value.
+
+#include "WorkingState.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tvfile {
+
+inline const QString kPresetFormat = QStringLiteral("Tonvera preset");
+inline const QString kCalibrationFormat = QStringLiteral("Tonvera calibration");
+inline constexpr int kPresetVersion = 1;
+inline constexpr int kCalibrationVersion = 1;
+
+// Reads a whole file; a missing or unreadable file is refused with its name.
+QByteArray readFile(const QString& path);
+// Writes through QSaveFile: either the new content is complete on disk or the old file
+// stays as it was.
+void saveFile(const QString& path, const QByteArray& bytes);
+
+// Path as stored in a file: relative to the user data folder when it lies below it.
+QString toStoredPath(const QString& path, const QString& userRoot);
+// Path as the window keeps it: a stored relative path joined to the user data folder.
+QString fromStoredPath(const QString& stored, const QString& userRoot);
+
+// ---- raw lightness files (also the linearization files)
+
+struct LabTable {
+    std::vector<double> K, L, a, b;
+    QString channel;  // from the "# Channel: " header line, empty when absent
+    QString paper, ink;
+};
+LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName);
+// Checks what a linearization needs on top: 21 or 51 patches, tones rising from 0 to at
+// most 100, lightness within 0..100.
+void checkLinearization(const LabTable& t, const QString& fileName);
+
+// ---- presets
+
+struct PresetChannel {
+    bool gray = false, black = false, toner = false, gloss = false;
+    double corr = 1, left = 0, center = 50, right = 100, amplitude = 1, power = 2;
+    double s = 0.1, n = 1, Linf = 0;
+    double A_N = 0.1, n_N = 1, gam_N = 1, Lmin_N = 0, Lmax_N = 100;
+};
+
+struct Preset {
+    QString printerName, mode, method, target, correction, CorrectionType;
+    int LogFile = 0;
+    QString linearization_filename;  // "n.a." or a stored path
+    QString calibration_filename;    // stored path, may be empty
+    QString inkName, paperName, inkType;
+    double L_pap = 100, L_min = 0, Gamma = 1.6, overlap = 15, inkload = 20, SmoothingSpan = 25;
+    int BW = 0, Toner = 0, Autotoner = 0, Gloss = 0;
+    double slope = 25, cutoff = 8.5;
+    ControlPoints YS, CT;
+    std::array<double, 3> gloss{};
+    Curve L_tar;
+    std::optional<double> s_G, n_G, L_inf_G;
+    std::array<PresetChannel, 12> channels;  // channel order
+};
+
+Preset parsePreset(const QByteArray& bytes, const QString& fileName, const WorkingState& w);
+QByteArray presetJson(const WorkingState& w);
+// Sets every attribute the preset carries, the nodes lists le_temp ... co_temp included.
+// Cannot fail: the preset was checked in full by parsePreset.
+void applyPreset(const Preset& p, WorkingState& w);
+// le_temp ... co_temp from the records as they are (a cancelled load keeps the user's nodes).
+void tempsFromRecords(WorkingState& w);
+// The channel group of a printer model; empty when the model is unknown.
+const std::vector<Kanal*>* printerGroup(WorkingState& w, const QString& printerName);
+
+// ---- calibrations
+
+struct CalibrationChannel {
+    std::optional<std::array<double, 3>> positive;  // s, n, Linf
+    std::optional<std::array<double, 5>> negative;  // A_N, n_N, gam_N, Lmin_N, Lmax_N
+    double rms = 0;                                  // fit residual, informative
+};
+
+struct Calibration {
+    QString paperName, inkName;
+    std::optional<double> L_pap;  // paper lightness of the measurement, informative
+    std::optional<double> s_G, n_G, L_inf_G;
+    std::map<int, CalibrationChannel> channels;  // by channel index
+};
+
+Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, const WorkingState& w);
+QByteArray calibrationJson(const Calibration& c, const WorkingState& w);
+// Model fields onto the records, the global model, and the estimated black point.
+void applyCalibration(const Calibration& c, WorkingState& w);
+// Darkest lightness the calibrated printer channels reach, rounded to one decimal.
+double estimateLmin(const Calibration& c, const WorkingState& w);
+
+// ---- quad files
+
+struct QuadFile {
+    QStringList names;
+    std::vector<std::array<int, 256>> curves;  // 0..65535, one per name
+};
+
+QuadFile parseQuad(const QByteArray& bytes, const QString& fileName, const WorkingState& w);
+// The quad file of the current curves (or, with GO_flag 1, the gloss-optimizer quad).
+QByteArray quadText(const WorkingState& w, const QDateTime& when);
+// One ink percent as a quad value: percent x 655.35, rounded, clamped to 0..65535.
+int quadValue(double percent);
+// A readable record of the settings and curves behind a quad file.
+QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTime& when);
+
+}  // namespace tvfile

@@ -1,0 +1,223 @@
+// Makes the starter data in resources/ so that they agree with each other: raw lightness
+// files of eight invented gray inks (model plus measured-like noise), the calibration
+// fitted from them, a 21-patch linearization of a test print, the default preset built on
+// that calibration and a sample quad file. Same input, same bytes: the noise comes from a
+// fixed-seed generator of our own.
+//
+//   make_starter_data <resources folder>
+
+#include "calibrate.h"
+#include "formats.h"
+#include "inkfit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+
+using namespace tvfile;
+
+namespace {
+
+// splitmix64 and Box-Muller: portable, unlike the standard distributions.
+struct Noise {
+    uint64_t state;
+    double uniform()
+    {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        z ^= z >> 31;
+        return (static_cast<double>(z >> 11) + 0.5) / 9007199254740992.0;
+    }
+    double normal(double sigma)
+    {
+        const double u = uniform(), v = uniform();
+        return sigma * std::sqrt(-2 * std::log(u)) * std::cos(2 * std::numbers::pi * v);
+    }
+};
+
+struct Ink {
+    const char* name;
+    double s, n, Linf;  // the invented truth behind the measurements
+    double a, b;        // hue of the ink's tone, a* and b* at full ink
+};
+
+// Eight inks of graded lightness in the slots of an eight-channel printer. With the start
+// roles LK is the black, C, M, LC, LM the lighter grays, LLK the toner (a warm ink) and Y
+// the gloss optimizer (nearly clear); K holds a matte black.
+const Ink kInks[] = {
+    {"K", 0.046, 1.08, 14.0, 0.4, 1.2},    {"C", 0.036, 1.05, 24.0, 0.2, -0.8},
+    {"M", 0.031, 1.02, 36.0, 0.1, -0.6},   {"Y", 0.015, 1.00, 92.5, 0.0, 0.4},
+    {"LC", 0.027, 1.00, 50.0, 0.1, -0.5},  {"LM", 0.023, 0.98, 63.0, 0.0, -0.4},
+    {"LK", 0.052, 1.12, 5.5, 0.3, -1.0},   {"LLK", 0.020, 1.00, 72.0, 1.5, 6.0},
+};
+constexpr double kPaper = 96.2;
+const QString kPaperName = QStringLiteral("Baryta Gloss 310");
+const QString kInkSet = QStringLiteral("Gray8 carbon (invented)");
+
+QString f2(double v) { return QLocale::c().toString(v, 'f', 2); }
+
+// A raw lightness file in the layout the measurement import writes.
+QByteArray rawFile(const QString& source, const QString& channel, const std::vector<double>& K,
+                   const std::vector<double>& L, const std::vector<double>& a, const std::vector<double>& b)
+{
+    QString out;
+    out += QStringLiteral("# Lab data extracted from: %1\n").arg(source);
+    out += QStringLiteral("# Exported on: 05.03.2026 09:00:00\n");
+    out += QStringLiteral("# No Lab data found: %1\n# No patches specified: %1\n").arg(K.size());
+    out += QStringLiteral("# Ink limit: 100.0\n#\n");
+    out += QStringLiteral("# Printer: R2880\n# Speed (uni/bi): uni\n# Resolution: 2880x1440\n");
+    out += QStringLiteral("# Ink set: %1\n# Paper: %2\n").arg(kInkSet, kPaperName);
+    out += QStringLiteral("# Measurement device: i1Pro 2 (M1)\n# Transparency film (if alt process): \n");
+    out += QStringLiteral("# Developer (if alt process): \n#\n");
+    out += QStringLiteral("# Channel: %1\n# Data structure: K / L / a / b\n# Begin data\n#\n").arg(channel);
+    for (size_t i = 0; i < K.size(); ++i)
+        out += QStringLiteral("%1\t%2\t%3\t%4\n").arg(f2(K[i]), f2(L[i]), f2(a[i]), f2(b[i]));
+    out += QStringLiteral("#\n# End data\n");
+    return out.toUtf8();
+}
+
+std::vector<double> patchTones(int patches)
+{
+    std::vector<double> K;
+    for (int r = 1; r <= patches; ++r)
+        K.push_back((100.0 * (r - 1)) / (patches - 1));
+    return K;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_starter_data <resources folder>\n");
+        return 2;
+    }
+    try {
+        const QString root = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+        for (const char* sub : {"raw", "cal", "lin", "set", "quad"})
+            QDir(root).mkpath(QLatin1String(sub));
+        Noise noise{20260305};
+        WorkingState w;
+        w.user_root = root;
+
+        // Raw lightness files of the eight inks, 21 patches each.
+        const std::vector<double> K = patchTones(21);
+        std::vector<MeasuredInk> measured;
+        for (const Ink& ink : kInks) {
+            std::vector<double> L, a, b;
+            for (double k : K) {
+                const double Lk = inkfit::positiveL(k, ink.s, ink.n, ink.Linf, kPaper);
+                const double depth = (kPaper - Lk) / (kPaper - ink.Linf);
+                L.push_back(Lk + noise.normal(0.15 + 0.002 * k));
+                a.push_back(0.3 + ink.a * depth + noise.normal(0.08));
+                b.push_back(-2.1 + ink.b * depth + noise.normal(0.1));
+            }
+            const QString name = QLatin1String(ink.name);
+            const QByteArray bytes = rawFile(QStringLiteral("measurements/%1.cxf").arg(name), name, K, L, a, b);
+            saveFile(root + QStringLiteral("/raw/") + name + QStringLiteral(".dat"), bytes);
+            Kanal* ch = w.channel(name);
+            measured.push_back({ch->index, name, parseRawLightness(bytes, name)});
+        }
+
+        // The calibration fitted from them, as the calibration dialog would write it.
+        const Calibration cal = fitCalibration(measured, false, 96);
+        const QString calPath = root + QStringLiteral("/cal/R2880-gray8.cal");
+        saveFile(calPath, calibrationJson(cal, w));
+
+        // The default preset: R2880, the start roles, method auto, linear target.
+        w.printerName = QStringLiteral("R2880");
+        w.printerChannels = w.channelsGroup8;
+        w.L_pap = std::round(*cal.L_pap * 10) / 10;
+        applyCalibration(cal, w);  // also the estimated L_min
+        w.mode = QStringLiteral("positive");
+        w.method = QStringLiteral("auto");
+        w.target = QStringLiteral("linear");
+        w.correction = QStringLiteral("none");
+        w.CorrectionType = QStringLiteral("piecewise linear");
+        w.LogFile = 0;
+        w.linearization_filename = QStringLiteral("n.a.");
+        w.calibration_filename = calPath;
+        w.inkName = kInkSet;
+        w.paperName = kPaperName;
+        w.inkType = QStringLiteral("PK");
+        for (int i = 0; i < 256; ++i)
+            w.L_tar[i] = w.L_pap + (w.L_min - w.L_pap) * w.K[i] / 100;
+        for (int i = 0; i < 11; ++i)
+            w.CT[i] = w.L_pap + (w.L_min - w.L_pap) * w.CS[i] / 100;
+        w.s_G = cal.s_G;
+        w.n_G = cal.n_G;
+        w.L_inf_G = cal.L_inf_G;
+        // Nodes of the gray inks from light to dark; the black rises to full tone.
+        struct Nodes {
+            Kanal* ch;
+            double left, center, right, amplitude;
+        };
+        const Nodes nodes[] = {
+            {&w.ch_LM, 0, 12, 32, 38},   {&w.ch_LC, 6, 26, 48, 42},  {&w.ch_M, 22, 44, 68, 46},
+            {&w.ch_C, 40, 64, 88, 52},   {&w.ch_LK, 58, 96, 100, 60},
+        };
+        const std::array<double, 3> darkest{w.ch_LK.s, w.ch_LK.n, w.ch_LK.Linf};
+        for (const Nodes& nd : nodes) {
+            nd.ch->left = nd.left;
+            nd.ch->center = nd.center;
+            nd.ch->right = nd.right;
+            nd.ch->amplitude = nd.amplitude;
+            nd.ch->corr = relativeStrength({nd.ch->s, nd.ch->n, nd.ch->Linf}, darkest, w.L_pap);
+            const auto j = static_cast<Eigen::Index>(nd.ch->index);
+            w.left[j] = nd.left, w.center[j] = nd.center, w.right[j] = nd.right, w.amplitude[j] = nd.amplitude;
+        }
+        const QString presetPath = root + QStringLiteral("/set/default.set");
+        saveFile(presetPath, presetJson(w));
+        w.presets_filename = presetPath;
+
+        // A 21-patch test print of that preset: close to the linear target, with the
+        // gentle bow and the noise of a real print.
+        {
+            std::vector<double> L, a, b;
+            for (double k : K) {
+                const double t = k / 100;
+                const double target = w.L_pap + (w.L_min - w.L_pap) * t;
+                L.push_back(target + 2.4 * std::sin(std::numbers::pi * t) * (1 - 0.3 * t) + noise.normal(0.2));
+                a.push_back(0.35 + noise.normal(0.08));
+                b.push_back(-2.0 + 0.8 * t + noise.normal(0.1));
+            }
+            L.front() = w.L_pap;
+            saveFile(root + QStringLiteral("/lin/R2880-gray8-linear.dat"),
+                     rawFile(QStringLiteral("measurements/R2880-gray8-linear.cxf"),
+                             QStringLiteral("R2880-gray8-linear"), K, L, a, b));
+        }
+
+        // A sample quad: smooth bumps between each gray ink's nodes, the black rising to
+        // full tone, no toner and no gloss optimizer.
+        for (const Nodes& nd : nodes) {
+            Curve c = Curve::Zero();
+            for (int i = 0; i < 256; ++i) {
+                const double k = w.K[i];
+                double v = 0;
+                if (nd.ch->black) {
+                    if (k > nd.left)
+                        v = std::pow((k - nd.left) / (100 - nd.left), 1.6);
+                } else if (k > nd.left && k < nd.right) {
+                    const double t = k < nd.center ? (k - nd.left) / (nd.center - nd.left)
+                                                   : (nd.right - k) / (nd.right - nd.center);
+                    v = std::pow(std::sin(std::numbers::pi / 2 * t), 2);
+                }
+                c[i] = nd.amplitude * v;
+            }
+            nd.ch->setAmount(c);
+        }
+        const QDateTime when(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+        saveFile(root + QStringLiteral("/quad/R2880-gray8-sample.quad"), quadText(w, when));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_starter_data: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

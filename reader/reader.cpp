@@ -1,0 +1,232 @@
+#include "reader.h"
+
+#include "Dialogs.h"
+#include "calibrate.h"
+#include "formats.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace tvfile;
+
+namespace {
+
+QuadDrawer& quadDrawer()
+{
+    static QuadDrawer drawer;
+    return drawer;
+}
+
+// The chosen name with `suffix` appended when the user typed none.
+QString withSuffix(const QString& path, const QString& suffix)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
+}
+
+LabTable readLinearizationFile(const QString& path)
+{
+    LabTable t = parseRawLightness(readFile(path), path);
+    checkLinearization(t, path);
+    return t;
+}
+
+void applyLinearization(const LabTable& t, const QString& path, WorkingState& w)
+{
+    w.No_samples = static_cast<int>(t.K.size());
+    w.NoPatches = w.No_samples;
+    w.K_sample = t.K;
+    w.Lab_L = t.L;
+    w.Lab_b = t.b;
+    w.linearization_filename = QDir::cleanPath(path);
+}
+
+}  // namespace
+
+void setQuadDrawer(QuadDrawer drawer) { quadDrawer() = std::move(drawer); }
+
+// ---------------------------------------------------------------- presets
+
+void read_preset(WorkingState& w)
+{
+    const QString given = w.presets_filename;
+    QString path = given;
+    if (path.isEmpty()) {
+        path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Preset"), w.set_dir,
+                                         QStringLiteral("Preset files (*.set)"));
+        if (path.isEmpty()) {
+            w.presets_filename = w.presets_filename_remember;
+            tempsFromRecords(w);
+            return;
+        }
+    }
+    try {
+        const Preset p = parsePreset(readFile(path), path, w);
+        // A preset that switches the linearization on brings its measured data along;
+        // without it every later handler would linearize against nothing.
+        std::optional<LabTable> lin;
+        QString linPath;
+        if (p.correction == QStringLiteral("linearize")) {
+            linPath = fromStoredPath(p.linearization_filename, w.user_root);
+            try {
+                lin = readLinearizationFile(linPath);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(QStringLiteral("Preset file \"%1\": %2")
+                                             .arg(path, QString::fromUtf8(e.what())).toStdString());
+            }
+        }
+        applyPreset(p, w);
+        if (lin)
+            applyLinearization(*lin, linPath, w);
+        w.presets_filename = QDir::cleanPath(path);
+    } catch (...) {
+        w.presets_filename = given.isEmpty() ? w.presets_filename_remember : given;
+        throw;
+    }
+}
+
+void save_presets(WorkingState& w)
+{
+    const QByteArray bytes = presetJson(w);
+    QString path = dialogs().getSaveFileName(nullptr, QStringLiteral("Save Preset"), w.set_dir,
+                                             QStringLiteral("Preset files (*.set)"));
+    if (path.isEmpty())
+        return;
+    path = withSuffix(path, QStringLiteral("set"));
+    saveFile(path, bytes);
+    w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path));
+}
+
+// ---------------------------------------------------------------- calibrations
+
+void read_calibration(WorkingState& w)
+{
+    const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Calibration"), w.cal_dir,
+                                                   QStringLiteral("Calibration files (*.cal)"));
+    if (path.isEmpty()) {
+        w.calibration_filename = w.calibration_filename_remember;
+        return;
+    }
+    try {
+        const Calibration c = parseCalibration(readFile(path), path, w);
+        applyCalibration(c, w);
+        w.calibration_filename = QDir::cleanPath(path);
+    } catch (...) {
+        w.calibration_filename = w.calibration_filename_remember;
+        throw;
+    }
+}
+
+void fit_ink(WorkingState& w)
+{
+    const QString folder = dialogs().getExistingDirectory(
+        nullptr, QStringLiteral("Folder of the raw lightness files (<channel>.dat)"), w.raw_dir);
+    if (folder.isEmpty())
+        return;
+    const bool negative = w.mode == QStringLiteral("negative");
+    std::vector<Kanal*> channels = w.printerChannels;
+    if (channels.empty())
+        channels = w.ac;
+
+    std::vector<MeasuredInk> data;
+    for (Kanal* k : channels) {
+        const QString file = QDir(folder).filePath(k->name + QStringLiteral(".dat"));
+        if (QFileInfo::exists(file))
+            data.push_back({k->index, k->name, parseRawLightness(readFile(file), file)});
+    }
+    if (data.empty())
+        throw std::runtime_error(QStringLiteral("No raw lightness file (<channel>.dat) of the printer's channels in \"%1\".")
+                                     .arg(folder).toStdString());
+    QString report;
+    const Calibration cal = fitCalibration(data, negative, w.L_pap, &report);
+    dialogs().information(nullptr, QStringLiteral("Calibration"), report);
+
+    const QByteArray bytes = calibrationJson(cal, w);
+    QString path = dialogs().getSaveFileName(nullptr, QStringLiteral("Save Calibration"), w.cal_dir,
+                                             QStringLiteral("Calibration files (*.cal)"));
+    if (path.isEmpty())
+        return;
+    path = withSuffix(path, QStringLiteral("cal"));
+    saveFile(path, bytes);
+    w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" has been written.<br>").arg(path));
+}
+
+// ---------------------------------------------------------------- linearization
+
+void read_linearization(WorkingState& w)
+{
+    const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Linearization"), w.lin_dir,
+                                                   QStringLiteral("Lightness files (*.dat *.txt);;All files (*)"));
+    // The caller has already switched the correction on; without data it must go off again.
+    if (path.isEmpty()) {
+        w.correction = QStringLiteral("none");
+        return;
+    }
+    try {
+        applyLinearization(readLinearizationFile(path), path, w);
+    } catch (...) {
+        w.correction = QStringLiteral("none");
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- quad files
+
+void write_quad(WorkingState& w)
+{
+    const QDateTime when = dialogs().now();
+    const QByteArray bytes = quadText(w, when);  // refuses bad curves before asking for a name
+    const QString caption = w.GO_flag == 1 ? QStringLiteral("Save Gloss Optimizer Quad File")
+                                           : QStringLiteral("Save Quad File");
+    QString path = dialogs().getSaveFileName(nullptr, caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"));
+    if (path.isEmpty())
+        return;
+    path = withSuffix(path, QStringLiteral("quad"));
+    saveFile(path, bytes);
+    QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path);
+    if (w.LogFile == 1) {
+        const QFileInfo fi(path);
+        const QString logPath = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".log"));
+        saveFile(logPath, logText(w, path, when));
+        message += QStringLiteral(" Log file: \"%1\".").arg(logPath);
+    }
+    w.appendMessage(message + QStringLiteral("<br>"));
+}
+
+void read_quad(WorkingState& w)
+{
+    const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("View Quad File"), w.quad_dir,
+                                                   QStringLiteral("Quad files (*.quad);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const QuadFile q = parseQuad(readFile(path), path, w);
+    w.quad_names = q.names;
+    w.quad_curves.clear();
+    for (const auto& values : q.curves) {
+        Curve c;
+        for (int i = 0; i < 256; ++i)
+            c[i] = values[static_cast<size_t>(i)] / 655.35;
+        w.quad_curves.push_back(c);
+    }
+    w.qfilename = QDir::cleanPath(path);
+    w.plotquad = true;
+    plotquad(w);
+}
+
+void plotquad(WorkingState& w)
+{
+    w.quad_total.setZero();
+    double top = 0;
+    for (const Curve& c : w.quad_curves) {
+        w.quad_total += c;
+        top = std::max(top, c.maxCoeff());
+    }
+    // An empty file still gets a usable axis.
+    w.quad_ymax = top > 0 ? std::min(top, 100.0) : 100.0;
+    const double total = w.quad_total.maxCoeff();
+    w.quad_ymax_total = total > 0 ? std::min(total, 200.0) : 200.0;
+    if (quadDrawer())
+        quadDrawer()(w);
+}

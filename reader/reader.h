@@ -1,0 +1,40 @@
+#pragma once
+
+// Reading and writing of presets, calibrations, linearizations and quad files.
+// Each function takes the working state, asks the user through the Dialogs seam where it
+// must, checks a file in full before it changes anything, and throws std::runtime_error
+// with a message that names the file and the value when it refuses one.
+
+#include "WorkingState.h"
+
+#include <functional>
+
+// Loads presets_filename, or, when it is empty, the preset the user chooses. A cancelled
+// choice puts presets_filename_remember back and leaves the nodes lists le_temp ... co_temp
+// holding the records' current values, so the load keeps the user's nodes.
+void read_preset(WorkingState& w);
+// Saves the current settings as a preset file the user names.
+void save_presets(WorkingState& w);
+// Loads the calibration the user chooses: lightness models, global pigment model and an
+// estimated L_min. A cancelled choice puts calibration_filename_remember back.
+void read_calibration(WorkingState& w);
+// Fits the lightness model of the current mode to the raw lightness files of a folder
+// (one per channel, "<name>.dat"), shows the fits and writes a calibration file.
+void fit_ink(WorkingState& w);
+// Loads a linearization (a raw lightness file of 21 or 51 patches). A cancelled or failed
+// choice sets correction back to "none". The linearization itself is the caller's to run.
+void read_linearization(WorkingState& w);
+// Writes the quad file of the current curves (GO_flag 1: the gloss-optimizer quad), and
+// with LogFile 1 a log file beside it.
+void write_quad(WorkingState& w);
+// Reads a quad file for viewing: quad_names, quad_curves, qfilename, plotquad true.
+void read_quad(WorkingState& w);
+// Prepares the view of the quad file read last (totals and axis tops) and hands it to the
+// quad drawer of the window.
+void plotquad(WorkingState& w);
+
+// The window installs the drawing of a viewed quad file here: it draws quad_curves under
+// quad_names with the vertical axis up to quad_ymax_total when its scaleTotal is set, else
+// quad_ymax. Without a drawer plotquad only prepares the values.
+using QuadDrawer = std::function<void(WorkingState&)>;
+void setQuadDrawer(QuadDrawer drawer);

@@ -1,0 +1,117 @@
+#include "formats.h"
+#include "reader.h"
+#include "support.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using CalibrationTest = WithDialogs;
+
+TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
+{
+    auto w = starterState();
+    read_preset(*w);
+    w->ch_LK.Linf = 50;  // something to overwrite
+    w->L_min = 30;
+    w->calibration_filename_remember = w->calibration_filename;
+    w->calibration_filename.clear();
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
+    read_calibration(*w);
+    EXPECT_EQ(w->calibration_filename, resources() + "/cal/R2880-gray8.cal");
+    EXPECT_NEAR(w->ch_LK.Linf, 5.434, 1e-3);
+    // The darkest printer ink at full amount, to one decimal.
+    const double expected = w->ch_LK.Linf + (w->L_pap - w->ch_LK.Linf) * std::exp(-w->ch_LK.s * std::pow(100.0, w->ch_LK.n));
+    EXPECT_DOUBLE_EQ(w->L_min, std::round(expected * 10) / 10);
+    EXPECT_TRUE(w->s_G && w->n_G && w->L_inf_G);
+}
+
+TEST_F(CalibrationTest, CancelPutsTheNameBackAndBadFilesChangeNothing)
+{
+    QTemporaryDir tmp;
+    auto w = starterState();
+    read_preset(*w);
+    w->calibration_filename_remember = w->calibration_filename;
+    w->calibration_filename.clear();
+    read_calibration(*w);  // cancelled
+    EXPECT_EQ(w->calibration_filename, w->calibration_filename_remember);
+
+    const QByteArray head = R"({"format": "Tonvera calibration", "version": 1, )";
+    const struct {
+        const char* name;
+        QByteArray body;
+        const char* message;
+    } cases[] = {
+        {"unknown", head + R"("channels": {"Q": {"s": 0.1, "n": 1, "Linf": 5}}})", "unknown channel \"Q\""},
+        {"negative rate", head + R"("channels": {"K": {"s": -0.1, "n": 1, "Linf": 5}}})", "must be above 0"},
+        {"half group", head + R"("channels": {"K": {"s": 0.1, "n": 1}}})", "\"channels.K.Linf\" is missing"},
+        {"no channel", head + R"("channels": {}})", "holds no channel"},
+        {"no models", head + R"("channels": {"K": {"rms": 0.2}}})", "holds neither"},
+    };
+    const double LinfBefore = w->ch_K.Linf, LminBefore = w->L_min;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tmp.filePath(QString::fromLatin1(c.name) + ".cal");
+        writeText(path, c.body);
+        w->calibration_filename.clear();
+        dlg.openAnswers = {path};
+        const std::string msg = failureOf([&] { read_calibration(*w); });
+        EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        EXPECT_EQ(w->ch_K.Linf, LinfBefore);
+        EXPECT_EQ(w->L_min, LminBefore);
+        EXPECT_EQ(w->calibration_filename, w->calibration_filename_remember);
+    }
+}
+
+using LinearizationTest = WithDialogs;
+
+TEST_F(LinearizationTest, ReadsTheMeasuredTestPrint)
+{
+    auto w = starterState();
+    w->correction = "linearize";
+    dlg.openAnswers = {resources() + "/lin/R2880-gray8-linear.dat"};
+    read_linearization(*w);
+    EXPECT_EQ(w->correction, "linearize");
+    EXPECT_EQ(w->No_samples, 21);
+    EXPECT_EQ(w->NoPatches, 21);
+    ASSERT_EQ(w->Lab_L.size(), 21u);
+    EXPECT_EQ(w->K_sample[0], 0);
+    EXPECT_EQ(w->K_sample[1], 5);
+    EXPECT_EQ(w->K_sample[20], 100);
+    EXPECT_EQ(w->Lab_L[0], 96.40);
+    EXPECT_EQ(w->Lab_b.size(), 21u);
+    EXPECT_EQ(w->linearization_filename, resources() + "/lin/R2880-gray8-linear.dat");
+}
+
+TEST_F(LinearizationTest, CancelOrBadFileSwitchesTheCorrectionOff)
+{
+    auto w = starterState();
+    w->correction = "linearize";
+    read_linearization(*w);  // cancelled
+    EXPECT_EQ(w->correction, "none");
+    EXPECT_EQ(w->No_samples, 0);
+
+    QTemporaryDir tmp;
+    const QString crlf = tmp.filePath("bad.dat");
+    writeText(crlf, "# Begin data\r\n0\t96\t0\t0\r\n5\tx\t0\t0\r\n");
+    const struct {
+        QString path;
+        const char* message;
+    } cases[] = {
+        {testData("patches37.dat"), "37 patches; a linearization file needs 21 or 51"},
+        {crlf, "line 3: \"x\" is not a finite number"},
+        {tmp.filePath("missing.dat"), "Cannot open"},
+    };
+    for (const auto& c : cases) {
+        w->correction = "linearize";
+        dlg.openAnswers = {c.path};
+        const std::string msg = failureOf([&] { read_linearization(*w); });
+        EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.path.toStdString()), std::string::npos) << msg;
+        EXPECT_EQ(w->correction, "none");
+        EXPECT_EQ(w->No_samples, 0);
+        EXPECT_TRUE(w->Lab_L.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "formats.h"
+#include "inkfit.h"
+#include "reader.h"
+#include "support.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+std::vector<double> tones(int n)
+{
+    std::vector<double> K;
+    for (int i = 0; i < n; ++i)
+        K.push_back(100.0 * i / (n - 1));
+    return K;
+}
+
+// Measured-like noise of about 0.15 L*, fixed so the test is repeatable.
+double noise(size_t i) { return 0.15 * std::sin(1.7 * static_cast<double>(i) + 0.3); }
+
+TEST(InkFit, PositiveModelRecoversKnownInks)
+{
+    const struct {
+        double s, n, Linf;
+    } inks[] = {{0.052, 1.12, 5.5}, {0.031, 1.02, 36}, {0.023, 0.98, 63}, {0.08, 0.85, 12}};
+    const double L_pap = 96.2;
+    const auto K = tones(21);
+    for (const auto& ink : inks) {
+        SCOPED_TRACE(ink.Linf);
+        std::vector<double> exact, noisy;
+        for (size_t i = 0; i < K.size(); ++i) {
+            exact.push_back(inkfit::positiveL(K[i], ink.s, ink.n, ink.Linf, L_pap));
+            noisy.push_back(exact.back() + noise(i));
+        }
+        const inkfit::Fit f = inkfit::fitPositive(K, exact, L_pap);
+        EXPECT_NEAR(f.params[0], ink.s, 1e-6 * ink.s);
+        EXPECT_NEAR(f.params[1], ink.n, 1e-6);
+        EXPECT_NEAR(f.params[2], ink.Linf, 1e-5);
+        EXPECT_LT(f.rms, 1e-6);
+        // With noise: within 5 % in s, 0.03 in n, 0.6 L* in Linf; residuals about the noise.
+        const inkfit::Fit g = inkfit::fitPositive(K, noisy, L_pap);
+        EXPECT_NEAR(g.params[0], ink.s, 0.05 * ink.s);
+        EXPECT_NEAR(g.params[1], ink.n, 0.03);
+        EXPECT_NEAR(g.params[2], ink.Linf, 0.6);
+        EXPECT_LT(g.rms, 0.15);
+        ASSERT_EQ(g.residuals.size(), K.size());
+    }
+}
+
+TEST(InkFit, NegativeModelRecoversKnownFilm)
+{
+    const std::array<double, 5> films[] = {{2.5, 1.3, 0.9, 4, 92}, {1.6, 1.0, 1.4, 8, 88}};
+    const auto K = tones(21);
+    for (const auto& p : films) {
+        std::vector<double> L;
+        for (double k : K)
+            L.push_back(inkfit::negativeL(k, p));
+        const inkfit::Fit f = inkfit::fitNegative(K, L);
+        EXPECT_LT(f.rms, 1e-4);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_NEAR(f.params[i], p[i], 2e-3 * std::max(1.0, std::abs(p[i]))) << i;
+    }
+}
+
+TEST(InkFit, TooFewPatchesIsRefused)
+{
+    EXPECT_NE(failureOf([] { inkfit::fitPositive({0, 50, 100}, {96, 40, 10}, 96); }).find("at least 4"),
+              std::string::npos);
+}
+
+using FitInkTest = WithDialogs;
+
+// The starter calibration is the fit of the starter raw files: the dialog makes it again.
+TEST_F(FitInkTest, CalibrationFromStarterRawFilesEqualsStarterCalibration)
+{
+    QTemporaryDir tmp;
+    auto w = starterState();
+    w->printerChannels = w->channelsGroup8;
+    dlg.dirAnswers = {resources() + "/raw"};
+    dlg.saveAnswers = {tmp.filePath("fitted")};
+    fit_ink(*w);
+    EXPECT_EQ(dlg.calls, QStringList({"dir", "save"}));
+    ASSERT_EQ(dlg.infos.size(), 1);
+    EXPECT_TRUE(dlg.infos[0].contains("<td>LK</td>"));
+    EXPECT_TRUE(dlg.infos[0].contains("Global pigment model"));
+    EXPECT_EQ(readText(tmp.filePath("fitted.cal")), readText(resources() + "/cal/R2880-gray8.cal"));
+}
+
+TEST_F(FitInkTest, CancelledFolderDoesNothing)
+{
+    auto w = starterState();
+    fit_ink(*w);
+    EXPECT_EQ(dlg.calls, QStringList{"dir"});
+    EXPECT_TRUE(dlg.infos.isEmpty());
+}
+
+}  // namespace

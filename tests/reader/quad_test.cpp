@@ -1,0 +1,227 @@
+#include "formats.h"
+#include "reader.h"
+#include "support.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using tvfile::quadValue;
+
+TEST(QuadValue, PercentTimes65535Rounded)
+{
+    const struct {
+        double percent;
+        int value;
+    } cases[] = {{0, 0}, {100, 65535}, {50, 32768}, {0.001, 1}, {0.0007, 0}, {-3, 0}, {120, 65535}, {10, 6554}};
+    for (const auto& c : cases)
+        EXPECT_EQ(quadValue(c.percent), c.value) << c.percent;
+}
+
+// A six-channel state with curves of known shape, some beyond 0..100.
+std::unique_ptr<WorkingState> curvesState()
+{
+    auto w = starterState();
+    w->printerName = "1430";
+    w->printerChannels = w->channelsGroup6;
+    w->presets_filename = resources() + "/set/default.set";
+    w->paperName = "Test paper";
+    w->inkName = "Test inks";
+    w->inkType = "PK";
+    w->mode = "positive";
+    w->correction = "none";
+    w->CorrectionType = "piecewise linear";
+    const Curve& K = w->K;
+    w->ch_K.setAmount(K * K / 100);
+    w->ch_C.setAmount(K * (100 - K) / 50);
+    w->ch_M.setAmount(K / 2);
+    w->ch_Y.clearAmount();
+    w->ch_LC.setAmount(120 - K);
+    w->ch_LM.setAmount(K / 2 - 5);
+    return w;
+}
+
+struct QuadTest : WithDialogs {
+    QTemporaryDir tmp;
+
+    QByteArray written(WorkingState& w)
+    {
+        const QString path = tmp.filePath("out");
+        dlg.saveAnswers = {path};
+        write_quad(w);
+        return readText(path + ".quad");
+    }
+    void expectGolden(const QByteArray& bytes, const QString& name)
+    {
+        const QByteArray golden = readText(testData(name));
+        if (golden.isEmpty()) {
+            writeText(testData(name), bytes);
+            FAIL() << "golden file " << name.toStdString() << " written; check and commit it";
+        }
+        EXPECT_EQ(bytes, golden);
+    }
+};
+
+TEST_F(QuadTest, WrittenQuadMatchesGoldenFile)
+{
+    auto w = curvesState();
+    const QByteArray bytes = written(*w);
+    expectGolden(bytes, "golden-1430.quad");
+    const QList<QByteArray> lines = bytes.split('\n');
+    EXPECT_EQ(lines[0], "## QuadToneRIP K,C,M,Y,LC,LM");
+    EXPECT_EQ(lines.size(), 1 + 8 + 6 * 257 + 1);  // header, comments, curves, final newline
+    // Hand-worked values: M = K/2 at K[1] = 100/255 is 0.19608 %, x 655.35 = 128.50 -> 129;
+    // LM = K/2 - 5 is below 0 up to K = 10 -> 0, and 45 % at K = 100 -> 29490.75 -> 29491;
+    // LC = 120 - K stays above 100 % up to K = 20 -> clamped to 65535.
+    const auto at = [&](int channel, int i) { return lines[9 + channel * 257 + 1 + i]; };
+    EXPECT_EQ(at(2, 1), "129");
+    EXPECT_EQ(at(5, 25), "0");
+    EXPECT_EQ(at(5, 255), "29491");
+    EXPECT_EQ(at(4, 51), "65535");
+    EXPECT_EQ(at(3, 100), "0");  // Y has no curve
+}
+
+TEST_F(QuadTest, GlossOptimizerQuadFillsOnlyItsChannel)
+{
+    auto w = curvesState();
+    w->GO_flag = 1;
+    w->GOChannel = "LC";
+    w->GOAmount = 12.5;
+    w->GOCover = "image";
+    const QByteArray bytes = written(*w);
+    expectGolden(bytes, "golden-1430-go.quad");
+    auto q = tvfile::parseQuad(bytes, "go", *w);
+    EXPECT_EQ(q.curves[4][0], 0);             // paper white stays bare
+    EXPECT_EQ(q.curves[4][255], quadValue(12.5));
+    EXPECT_EQ(q.curves[0][255], 0);
+
+    w->GOCover = "page";
+    q = tvfile::parseQuad(written(*w), "go", *w);
+    EXPECT_EQ(q.curves[4][0], quadValue(12.5));
+
+    w->GOChannel = "LLK";  // not a channel of this printer
+    const std::string msg = failureOf([&] { written(*w); });
+    EXPECT_NE(msg.find("LLK is not a channel of the printer 1430"), std::string::npos) << msg;
+}
+
+TEST_F(QuadTest, LinearizedCurvesAndLogFile)
+{
+    auto w = curvesState();
+    w->correction = "linearize";
+    w->gcs = {&w->ch_C, &w->ch_M};
+    // Linearization on but no data: refused before any name is asked for.
+    std::string msg = failureOf([&] { written(*w); });
+    EXPECT_NE(msg.find("no linearization file is loaded"), std::string::npos) << msg;
+    EXPECT_TRUE(dlg.calls.isEmpty());
+
+    w->No_samples = 21;
+    msg = failureOf([&] { written(*w); });  // loaded, but the linearization has not run
+    EXPECT_NE(msg.find("linearized curve of channel C has not been computed"), std::string::npos) << msg;
+
+    w->ch_C.amount_corr = Curve::Constant(40);
+    w->ch_M.amount_corr = Curve::Constant(20);
+    w->LogFile = 1;
+    const auto q = tvfile::parseQuad(written(*w), "lin", *w);
+    EXPECT_EQ(q.curves[1][0], quadValue(40));  // C linearized
+    EXPECT_EQ(q.curves[2][9], quadValue(20));  // M linearized
+    EXPECT_EQ(q.curves[0][255], 65535);        // K as computed
+    const QByteArray log = readText(tmp.filePath("out.log"));
+    EXPECT_TRUE(log.contains("Correction: linearize (piecewise linear)")) << log.toStdString();
+}
+
+TEST_F(QuadTest, NanCurveIsRefusedAndOldFileStays)
+{
+    auto w = curvesState();
+    const QString path = tmp.filePath("keep.quad");
+    writeText(path, "old content");
+    w->ch_M.amount[17] = std::nan("");
+    dlg.saveAnswers = {path};
+    const std::string msg = failureOf([&] { write_quad(*w); });
+    EXPECT_NE(msg.find("channel M is not a number at tone index 17"), std::string::npos) << msg;
+    EXPECT_EQ(readText(path), "old content");
+}
+
+TEST_F(QuadTest, CancelledNameWritesNothing)
+{
+    auto w = curvesState();
+    write_quad(*w);
+    EXPECT_EQ(dlg.calls, QStringList{"save"});
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty());
+}
+
+TEST_F(QuadTest, ReadsTenChannelCrlfFileWithComments)
+{
+    auto w = starterState();
+    int drawn = 0;
+    setQuadDrawer([&](WorkingState&) { ++drawn; });
+    dlg.openAnswers = {testData("p900-crlf.quad")};
+    read_quad(*w);
+    setQuadDrawer(nullptr);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_TRUE(w->plotquad);
+    EXPECT_EQ(w->qfilename, testData("p900-crlf.quad"));
+    EXPECT_EQ(w->quad_names, QStringList({"K", "C", "M", "Y", "LC", "LM", "LK", "LLK", "V", "MK"}));
+    ASSERT_EQ(w->quad_curves.size(), 10u);
+    EXPECT_DOUBLE_EQ(w->quad_curves[3][129], (3000 + 129 * 200) / 655.35);
+    EXPECT_DOUBLE_EQ(w->quad_curves[9][255], (9000 + 255 * 200) / 655.35);
+    EXPECT_DOUBLE_EQ(w->quad_ymax, (9000 + 255 * 200) / 655.35);  // the largest channel value
+    EXPECT_DOUBLE_EQ(w->quad_ymax_total, 200);                     // the total, capped
+
+    // Written files read back as written.
+    auto c = curvesState();
+    const QString path = tmp.filePath("back");
+    dlg.saveAnswers = {path};
+    write_quad(*c);
+    dlg.openAnswers = {path + ".quad"};
+    read_quad(*w);
+    EXPECT_NEAR(w->quad_curves[2][255], 50, 1e-3);
+    EXPECT_DOUBLE_EQ(w->quad_ymax, 100);
+}
+
+TEST_F(QuadTest, BadQuadFilesAreRefused)
+{
+    QByteArray good = "## QuadToneRIP K,C,M,Y,LC,LM\n";
+    for (const char* n : {"K", "C", "M", "Y", "LC", "LM"}) {
+        good += QByteArray("# ") + n + " curve\n";
+        for (int i = 0; i < 256; ++i)
+            good += QByteArray::number(i * 100) + "\n";
+    }
+    auto withLine = [&](const QByteArray& from, const QByteArray& to) {
+        QByteArray b = good;
+        b.replace(from, to);
+        return b;
+    };
+    QByteArray short255 = good;
+    short255.replace("# M curve\n0\n", "# M curve\n");
+    QByteArray unmarked = "## QuadToneRIP K,C,M,Y,LC,LM\n";
+    for (int i = 0; i < 6 * 256 - 1; ++i)
+        unmarked += "0\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "the file is empty"},
+        {"no header", good.mid(30), "must begin with \"## QuadToneRIP\""},
+        {"unknown channel", withLine("K,C,M", "K,Q,M"), "unknown channel \"Q\""},
+        {"five channels", withLine("K,C,M,Y,LC,LM", "K,C,M,Y,LC"), "5 channels; a quad file has 6 to 12"},
+        {"255 lines", short255, "the curve of \"M\" has 255 values; it needs 256"},
+        {"too large", withLine("\n25500\n", "\n70000\n"), "\"70000\" is not a quad value"},
+        {"not a number", withLine("\n25500\n", "\n12.5\n"), "\"12.5\" is not a quad value"},
+        {"unmarked short", unmarked, "1535 values; 6 channels need 1536"},
+    };
+    auto w = starterState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tmp.filePath(QString::fromLatin1(c.name) + ".quad");
+        writeText(path, c.bytes);
+        dlg.openAnswers = {path};
+        const std::string msg = failureOf([&] { read_quad(*w); });
+        EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        EXPECT_FALSE(w->plotquad);
+        EXPECT_TRUE(w->quad_curves.empty());
+        EXPECT_TRUE(w->qfilename.isEmpty());
+    }
+}
+
+}  // namespace
