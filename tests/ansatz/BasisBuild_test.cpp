@@ -164,6 +164,23 @@ TEST_F(Build, FreeDesignBlendsBlackChannels)
     EXPECT_NEAR(at(0, k40), bell50, 1e-15);  // non-blacks keep the bell
 }
 
+TEST_F(Build, FreeDesignCountsAmountsThatAreNoNumberAsZero)
+{
+    // target lighter than the paper at the first tones: the model has no amount there
+    w.method = "free design";
+    usePrinterChannels(w, {{&w.ch_K, true, 0.08, 1.2, 5}});
+    nodes(w.ch_K, 0.02, 100, 120, true);
+    w.ch_K.power = 2;
+    grays({&w.ch_K});
+    w.L_tar.head(4).setConstant(97);
+    BasisBuild(w);
+    const double t = (w.K[2] - 0.02) / 99.98;
+    const double fpow = std::pow(std::fabs(t), 4.0);
+    EXPECT_DOUBLE_EQ(at(0, 2), (1 - t * t) * fpow);  // the f_exp part counts as 0
+    EXPECT_EQ(at(0, 0), 0.0);                        // below the left node
+    EXPECT_DOUBLE_EQ(at(0, k100), 1.0);
+}
+
 TEST_F(Build, FreeDesignWithoutBlacksEqualsAuto)
 {
     nodes(w.ch_C, 20, 60, 100);
