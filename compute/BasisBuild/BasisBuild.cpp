@@ -22,7 +22,7 @@ void interpolateRow(WorkingState& w, Eigen::Index row, const std::array<double, 
                     std::span<double>(w.I.row(row).data(), 256));
 }
 
-// Stage 1: a bell through left, centre and right, to the power 1.7. A channel whose
+// Bell curves: a bell through left, centre and right, to the power 1.7. A channel whose
 // nodes do not increase gets a message and keeps its zero row.
 void bellCurves(WorkingState& w)
 {
@@ -57,7 +57,7 @@ void modelAmounts(const WorkingState& w, const Kanal* ch, bool positive, Curve& 
     }
 }
 
-// Stage 2 ("free design"): each black channel blends a power curve from its left node
+// Free design: each black channel blends a power curve from its left node
 // into the amount its model needs for the target, reaching the latter at K = 100.
 void freeDesignBlend(WorkingState& w, bool positive)
 {
@@ -89,7 +89,7 @@ void freeDesignBlend(WorkingState& w, bool positive)
     }
 }
 
-// Stage 3: a left node below 0.01 is left with a finite slope; only the falling part
+// Finite slope: a left node below 0.01 is left with a finite slope; only the falling part
 // gets the power.
 void finiteSlopeAtZero(WorkingState& w)
 {
@@ -116,7 +116,7 @@ Eigen::Index rowOf(const WorkingState& w, const Kanal* ch)
     return it == w.gcs.end() ? -1 : it - w.gcs.begin();
 }
 
-// Stage 4 (negative mode): the last non-black leaves its right node with a finite slope,
+// Negative mode: the last non-black leaves its right node with a finite slope,
 // and the non-black rows are cleaned of values below 0 and above 100. The rows are
 // found by channel, not by position: gcs need not list the non-blacks first here.
 void negativeEnds(WorkingState& w)

@@ -142,7 +142,7 @@ TEST_F(Build, FreeDesignBlendsBlackChannels)
                            {&w.ch_C, false, 0.02, 1, 30}});
     nodes(w.ch_K, 30, 100, 120, true);
     w.ch_K.power = 2.5;
-    nodes(w.ch_LK, 0, 40, 80, true);  // stage 3 replaces its blend
+    nodes(w.ch_LK, 0, 40, 80, true);  // the finite-slope curve replaces its blend
     nodes(w.ch_C, 20, 60, 100);
     grays({&w.ch_C, &w.ch_LK, &w.ch_K});
     BasisBuild(w);
