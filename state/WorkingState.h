@@ -173,6 +173,9 @@ struct WorkingState {
     // ---- target curve, density limits and linearization results
 
     // ---- ansatz functions
+    std::vector<Kanal*> blacks;     // gray channels with the black role, in the order of gcs
+    std::vector<Kanal*> nonblacks;  // the other gray channels, in the order of gcs
+    Kanal* black_ref_ch = nullptr;  // the black reference ink; none until one is chosen
     WeightMatrix I;
 
     // ---- ink distribution

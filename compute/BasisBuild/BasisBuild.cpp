@@ -1,0 +1,166 @@
+#include "BasisBuild.h"
+
+#include "pchip.h"
+
+#include <QLatin1String>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <span>
+
+namespace {
+
+constexpr double bellPower = 1.7;
+
+// Interpolates the five nodes on the tone axis into row `row` of I.
+void interpolateRow(WorkingState& w, Eigen::Index row, const std::array<double, 5>& x,
+                    const std::array<double, 5>& y)
+{
+    numerics::pchip(x, y, std::span<const double>(w.K.data(), 256),
+                    std::span<double>(w.I.row(row).data(), 256));
+}
+
+// Bell curves: a bell through left, centre and right, to the power 1.7. A channel whose
+// nodes do not increase gets a message and keeps its zero row.
+void bellCurves(WorkingState& w)
+{
+    for (Eigen::Index i = 0; i < w.I.rows(); ++i) {
+        const Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
+        try {
+            interpolateRow(w, i, {-1000, ch->left, ch->center, ch->right, 5000}, {0, 0, 1, 0, 0});
+            for (double& v : w.I.row(i))
+                v = std::pow(v, bellPower);
+        } catch (const std::exception&) {
+            w.I.row(i).setZero();
+            w.appendMessage(QStringLiteral(
+                "<b>ERROR:</b> Cannot create the ansatz functions. You may have to reload the "
+                "default preset or to restart the program.<br>"));
+        }
+    }
+}
+
+// Amount that ch needs for every target lightness; NaN where the model has no answer.
+void modelAmounts(const WorkingState& w, const Kanal* ch, bool positive, Curve& f_exp)
+{
+    for (int j = 0; j < 256; ++j) {
+        const double L = w.L_tar[j];
+        if (positive) {
+            const double X = -(1 / ch->s) * std::log(std::fabs(L - ch->Linf) / (w.L_pap - ch->Linf));
+            f_exp[j] = std::pow(X, 1 / ch->n);
+        } else {
+            const double q = (L - ch->Lmin_N) / (ch->Lmax_N - ch->Lmin_N);
+            const double X = -(1 / ch->A_N) * std::log(std::fabs(1 - std::pow(q, 1 / ch->gam_N)));
+            f_exp[j] = 100 * std::pow(X, 1 / ch->n_N);
+        }
+    }
+}
+
+// Free design: each black channel blends a power curve from its left node
+// into the amount its model needs for the target, reaching the latter at K = 100.
+void freeDesignBlend(WorkingState& w, bool positive)
+{
+    Curve f_power = Curve::Zero();
+    Curve f_exp = Curve::Zero();
+    for (Eigen::Index i = 0; i < w.I.rows(); ++i) {
+        const Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
+        if (!ch->black)
+            continue;
+        const double L = ch->left;
+        const double Nenn = 100 - L;
+        for (int j = 0; j < 256; ++j)
+            f_power[j] = std::pow(std::fabs((w.K[j] - L) / (100 - L)), ch->power + 2);
+        modelAmounts(w, ch, positive, f_exp);
+        for (double& v : f_exp)
+            if (std::isnan(v))
+                v = 0;
+        const double last = f_exp[255];
+        for (double& v : f_exp)
+            v = v / last;
+        auto row = w.I.row(i);
+        for (int j = 0; j < 256; ++j) {
+            const double t = (w.K[j] - L) / Nenn;
+            const double wt = t * t;
+            row[j] = wt * f_exp[j] + (1 - wt) * f_power[j];
+            if (w.K[j] < ch->left)
+                row[j] = 0;
+        }
+    }
+}
+
+// Finite slope: a left node below 0.01 is left with a finite slope; only the falling part
+// gets the power.
+void finiteSlopeAtZero(WorkingState& w)
+{
+    for (Eigen::Index i = 0; i < w.I.rows(); ++i) {
+        const Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
+        const double l = ch->left, c = ch->center, r = ch->right;
+        if (!(l < 0.01))
+            continue;
+        interpolateRow(w, i, {2 * l - c, l, c, r, 5000}, {-1, 0, 1, 0, 0});
+        auto row = w.I.row(i);
+        for (int j = 0; j < 256; ++j) {
+            if (row[j] < 0)
+                row[j] = 0;
+            if (w.K[j] > c)
+                row[j] = std::pow(row[j], bellPower);
+        }
+    }
+}
+
+// Row of ch in I, or -1.
+Eigen::Index rowOf(const WorkingState& w, const Kanal* ch)
+{
+    const auto it = std::find(w.gcs.begin(), w.gcs.end(), ch);
+    return it == w.gcs.end() ? -1 : it - w.gcs.begin();
+}
+
+// Negative mode: the last non-black leaves its right node with a finite slope,
+// and the non-black rows are cleaned of values below 0 and above 100. The rows are
+// found by channel, not by position: gcs need not list the non-blacks first here.
+void negativeEnds(WorkingState& w)
+{
+    if (w.nonblacks.empty())
+        return;
+    const Kanal* last = w.nonblacks.back();
+    const Eigen::Index j = rowOf(w, last);
+    if (j >= 0) {
+        const double l = last->left, c = last->center, r = last->right;
+        if (l < 0.01)
+            interpolateRow(w, j, {2 * l - c, l, c, r, 2 * r - c}, {-1, 0, 1, 0, -1});
+        else
+            interpolateRow(w, j, {-1000, l, c, r, 2 * r - c}, {0, 0, 1, 0, -1});
+    }
+    for (const Kanal* nb : w.nonblacks) {
+        const Eigen::Index i = rowOf(w, nb);
+        if (i < 0)
+            continue;
+        for (double& v : w.I.row(i)) {
+            if (v < 0)
+                v = 0;
+            if (v > 100)
+                v = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void BasisBuild(WorkingState& w)
+{
+    const auto rows = static_cast<Eigen::Index>(w.gcs.size());
+    if (rows > w.I.MaxRowsAtCompileTime)
+        throw std::runtime_error("More than twelve gray channels.");
+    w.I.setZero(rows, 256);
+
+    const bool positive = w.mode == QLatin1String("positive");
+    const bool negative = w.mode == QLatin1String("negative");
+
+    bellCurves(w);
+    if (w.method == QLatin1String("free design") && (positive || negative))
+        freeDesignBlend(w, positive);
+    finiteSlopeAtZero(w);
+    if (negative)
+        negativeEnds(w);
+}

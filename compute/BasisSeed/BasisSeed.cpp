@@ -1,0 +1,256 @@
+#include "BasisSeed.h"
+
+#include "arrays.h"
+#include "stable_sort.h"
+
+#include <QLatin1String>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using numerics::eps;
+
+// Node cap two units in the last place below 120; a black's right node 120 - eps is 120.
+const double nodeCap = 120 * (1 - eps);
+const double blackRight = 120 - eps;
+
+// The larger of d and eps (a NaN difference gives eps).
+double atLeastEps(double d) { return d > eps ? d : eps; }
+// The smaller of u and the cap (a NaN sum gives the cap).
+double atMostCap(double u) { return u < nodeCap ? u : nodeCap; }
+
+bool isGray(const Kanal* ch) { return !ch->toner && !ch->gloss && ch->gray; }
+
+// Amount at which ch prints lightness L on paper of lightness L_pap.
+double positiveAmount(const Kanal* ch, double L, double L_pap)
+{
+    return std::pow(-(1 / ch->s) * std::log((L - ch->Linf) / (L_pap - ch->Linf)), 1 / ch->n);
+}
+
+// Amount at which ch prints lightness L in the negative model.
+double negativeAmount(const Kanal* ch, double L)
+{
+    const double r = (L - ch->Lmin_N) / (ch->Lmax_N - ch->Lmin_N);
+    const double inner = std::fabs(1 - std::pow(std::fabs(r), 1 / ch->gam_N));
+    return 100 * std::pow(-(1 / ch->A_N) * std::log(inner), 1 / ch->n_N);
+}
+
+// Fraction of the negative lightness range that ch prints at 40 % ink.
+double rangeAt40(const Kanal* ch)
+{
+    return std::pow(1 - std::exp(-ch->A_N * std::pow(0.4, ch->n_N)), ch->gam_N);
+}
+
+// A list of at most twelve channel records with a sort key each, on the stack.
+struct KeyedList {
+    std::array<Kanal*, 12> items{};
+    std::array<double, 12> keys{};
+    std::size_t size = 0;
+
+    void push(Kanal* ch, double key)
+    {
+        if (size == items.size())
+            throw std::runtime_error("More than twelve gray channels.");
+        items[size] = ch;
+        keys[size] = key;
+        ++size;
+    }
+    void sort()
+    {
+        numerics::stableSortByKey(std::span<Kanal*>(items.data(), size),
+                                  std::span<double>(keys.data(), size));
+    }
+    void copyTo(std::vector<Kanal*>& out) const
+    {
+        out.clear();
+        out.insert(out.end(), items.begin(), items.begin() + static_cast<std::ptrdiff_t>(size));
+    }
+};
+
+void splitBlacks(WorkingState& w)
+{
+    w.blacks.clear();
+    w.nonblacks.clear();
+    for (Kanal* ch : w.gcs)
+        (ch->black ? w.blacks : w.nonblacks).push_back(ch);
+}
+
+// Orders gcs by key, sets the left node of a lone gray channel and splits the blacks.
+void orderGrays(WorkingState& w, KeyedList& grays)
+{
+    grays.sort();
+    grays.copyTo(w.gcs);
+    if (w.gcs.size() == 1)
+        w.gcs.front()->left = 0;
+    splitBlacks(w);
+}
+
+void seedPositive(WorkingState& w, KeyedList& grays)
+{
+    orderGrays(w, grays);
+    if (w.blacks.empty())
+        return;
+
+    const double L_ini = w.L_pap - 25;
+    double K_ref_ini = 100;
+    for (Kanal* ch : w.printerChannels) {
+        if (ch->Linf < L_ini) {
+            const double K_test = positiveAmount(ch, L_ini, w.L_pap);
+            if (K_test < K_ref_ini) {
+                K_ref_ini = K_test;
+                w.black_ref_ch = ch;
+            }
+        }
+    }
+    for (Kanal* ch : w.printerChannels)
+        if (ch->Linf < L_ini)
+            ch->corr = K_ref_ini / positiveAmount(ch, L_ini, w.L_pap);
+}
+
+void seedNegative(WorkingState& w, KeyedList& grays)
+{
+    orderGrays(w, grays);
+    if (w.blacks.empty())
+        return;
+
+    w.black_ref_ch = w.gcs.front();
+    double best = 0;
+    for (Kanal* ch : w.printerChannels) {
+        const double L40 = ch->Lmin_N + (ch->Lmax_N - ch->Lmin_N) * rangeAt40(ch);
+        if (L40 > best) {
+            best = L40;
+            w.black_ref_ch = ch;
+        }
+    }
+    const double K_ref_ini = negativeAmount(w.black_ref_ch, 60);
+    for (Kanal* ch : w.printerChannels)
+        ch->corr = K_ref_ini / negativeAmount(ch, 60);
+}
+
+// Left and right nodes of the non-blacks from their centres; rightEnd is the centre the
+// last non-black reaches towards.
+void chainNonblacks(WorkingState& w, double rightEnd)
+{
+    auto& nb = w.nonblacks;
+    const std::size_t m = nb.size();
+    nb[0]->left = 0;
+    for (std::size_t i = 1; i < m; ++i)
+        nb[i]->left = atLeastEps(nb[i - 1]->center - w.overlap);
+    for (std::size_t i = 0; i + 1 < m; ++i)
+        nb[i]->right = atMostCap(nb[i + 1]->center + w.overlap);
+    nb[m - 1]->right = atMostCap(rightEnd + w.overlap);
+}
+
+void placeBlacksAtDarkEnd(WorkingState& w)
+{
+    const Kanal* last = w.nonblacks.back();
+    for (Kanal* b : w.blacks) {
+        b->center = 100;
+        b->left = atLeastEps(last->center - w.overlap);
+        b->right = blackRight;
+    }
+}
+
+void placePositive(WorkingState& w)
+{
+    const Kanal* R = w.black_ref_ch;
+    if (!R) {
+        std::array<char, 32> L{};
+        const auto end = std::to_chars(L.data(), L.data() + L.size(), w.L_pap - 25).ptr;
+        throw std::runtime_error(
+            "no black ink reaches L* = " + std::string(L.data(), end) +
+            " with less than 100 % ink, so the method \"auto\" has no black reference to "
+            "place the ansatz nodes with. Check the black inks and their calibration.");
+    }
+
+    const double scale = 100 * ((w.L_pap - R->Linf) / (w.L_pap - w.L_min));
+    KeyedList byCenter;
+    for (Kanal* gc : w.gcs) {
+        gc->center = scale * (1 - std::exp(-R->s * std::pow(gc->corr * w.inkload, R->n)));
+        byCenter.push(gc, gc->center);
+    }
+    byCenter.sort();
+    byCenter.copyTo(w.gcs);
+    KeyedList nonblacks;
+    for (Kanal* ch : w.nonblacks)
+        nonblacks.push(ch, ch->center);
+    nonblacks.sort();
+    nonblacks.copyTo(w.nonblacks);
+
+    if (w.nonblacks.empty())
+        return;
+    chainNonblacks(w, w.blacks.front()->center);
+    placeBlacksAtDarkEnd(w);
+}
+
+void placeNegative(WorkingState& w)
+{
+    const Kanal* B = w.blacks.front();
+    for (Kanal* gc : w.nonblacks)
+        gc->center =
+            100 * std::pow(1 - std::exp(-B->A_N * std::pow((gc->corr * w.inkload) / 100, B->n_N)),
+                           B->gam_N);
+    if (w.nonblacks.empty())
+        return;
+    placeBlacksAtDarkEnd(w);
+    chainNonblacks(w, w.blacks.front()->center);
+}
+
+void copyNodesToArrays(WorkingState& w)
+{
+    for (Kanal* gc : w.gcs) {
+        const int j = gc->index;
+        if (!gc->black) {
+            if (gc->right > gc->Kinf)
+                gc->right = gc->Kinf;
+            w.left[j] = gc->left;
+            w.center[j] = gc->center;
+            w.right[j] = gc->right;
+        } else {
+            w.right[j] = gc->right;
+        }
+    }
+}
+
+}  // namespace
+
+void BasisSeed(WorkingState& w)
+{
+    // Filled again on every step: after the first call these never reallocate.
+    w.blacks.reserve(12);
+    w.nonblacks.reserve(12);
+
+    const bool positive = w.mode == QLatin1String("positive");
+    const bool negative = w.mode == QLatin1String("negative");
+
+    KeyedList grays;
+    for (Kanal* ch : w.printerChannels) {
+        ch->clearAmount();
+        if (isGray(ch))
+            grays.push(ch, positive ? ch->s : negative ? rangeAt40(ch) : 0.0);
+    }
+
+    if (positive || negative) {
+        if (positive)
+            seedPositive(w, grays);
+        else
+            seedNegative(w, grays);
+        if (w.blacks.empty())
+            return;
+    }
+    if (w.method != QLatin1String("auto"))
+        return;
+
+    // In another mode no node moves, but the copy into the window arrays still runs.
+    if (positive)
+        placePositive(w);
+    else if (negative)
+        placeNegative(w);
+    copyNodesToArrays(w);
+}
