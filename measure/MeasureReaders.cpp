@@ -1,0 +1,222 @@
+#include "MeasureReaders.h"
+
+#include "MeasureText.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <optional>
+
+namespace measure {
+
+namespace {
+
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot open the file: %1").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
+    return bytes;
+}
+
+const std::array<QString, 3> kComponents{QStringLiteral("L"), QStringLiteral("A"), QStringLiteral("B")};
+
+// The texts found for one patch element: for each of L, A, B whether its first direct
+// child was seen and the character data before that child's first own child element.
+struct CxfPatch {
+    std::array<bool, 3> found{};
+    std::array<QString, 3> text;
+};
+
+// One open element while the document streams past.
+struct OpenElement {
+    int patch = -1;      // index of the patch this element is, if counted
+    int valueOf = -1;    // index of the patch whose value this element holds
+    int component = -1;  // 0, 1, 2 for L, A, B
+    bool textClosed = false;
+};
+
+}  // namespace
+
+LabList parse_cxf_lab_data(const QString& cxf_path)
+{
+    const QByteArray bytes = readWholeFile(cxf_path);
+    const QString patchName = QStringLiteral("ColorSpaceCIELab");
+
+    // The whole document is checked first; the values are converted only once it is
+    // known to be well-formed.
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(true);
+    QList<CxfPatch> patches;
+    QList<OpenElement> stack;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            fail(QStringLiteral("the document declares a DTD, which is not accepted"));
+        case QXmlStreamReader::StartElement: {
+            OpenElement element;
+            OpenElement* parent = stack.isEmpty() ? nullptr : &stack.last();
+            if (parent && parent->valueOf >= 0)
+                parent->textClosed = true;
+            if (xml.namespaceUri() == CXF_NS.uri) {
+                const auto name = xml.name();
+                if (parent && name == patchName && patches.size() < MAX_PATCHES) {
+                    element.patch = int(patches.size());
+                    patches.append(CxfPatch{});
+                } else if (parent && parent->patch >= 0) {
+                    for (int c = 0; c < 3; ++c) {
+                        CxfPatch& owner = patches[parent->patch];
+                        if (name == kComponents[size_t(c)] && !owner.found[size_t(c)]) {
+                            owner.found[size_t(c)] = true;
+                            element.valueOf = parent->patch;
+                            element.component = c;
+                        }
+                    }
+                }
+            }
+            stack.append(element);
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (!stack.isEmpty() && stack.last().valueOf >= 0 && !stack.last().textClosed)
+                patches[stack.last().valueOf].text[size_t(stack.last().component)] += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            stack.removeLast();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        fail(QStringLiteral("not well-formed XML (line %1, column %2): %3")
+                 .arg(xml.lineNumber())
+                 .arg(xml.columnNumber())
+                 .arg(xml.errorString()));
+
+    LabList records;
+    records.reserve(patches.size());
+    for (qsizetype i = 0; i < patches.size(); ++i) {
+        std::array<double, 3> values{};
+        for (size_t c = 0; c < 3; ++c) {
+            const CxfPatch& patch = patches[i];
+            if (!patch.found[c])
+                fail(QStringLiteral("CxF patch %1 has no %2 element").arg(i + 1).arg(kComponents[c]));
+            if (patch.text[c].isEmpty())
+                fail(QStringLiteral("the %2 element of CxF patch %1 holds no value").arg(i + 1).arg(kComponents[c]));
+            try {
+                values[c] = parseNumber(patch.text[c]);
+            } catch (const std::exception& e) {
+                fail(QStringLiteral("CxF patch %1, %2: %3").arg(i + 1).arg(kComponents[c], messageOf(e)));
+            }
+        }
+        records.append(LabRecord{values[0], values[1], values[2]});
+    }
+    return records;
+}
+
+double _parse_float(const QString& value)
+{
+    QString text = stripWhiteSpace(value);
+    if (text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('.')))
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return parseNumber(text);
+}
+
+int _find_column_index(const QStringList& columns, const QStringList& candidates)
+{
+    for (const QString& candidate : candidates) {
+        const qsizetype at = columns.indexOf(candidate);
+        if (at >= 0)
+            return int(at);
+    }
+    QStringList quoted;
+    for (const QString& candidate : candidates)
+        quoted.append(QLatin1Char('\'') + candidate + QLatin1Char('\''));
+    fail(QStringLiteral("None of the expected column names found: [%1]").arg(quoted.join(QStringLiteral(", "))));
+}
+
+namespace {
+
+QString normalized(const QString& line) { return stripWhiteSpace(line).toUpper(); }
+
+// Positions of the first `end` line after the last `begin` line before it (whole
+// normalized lines); no value when there is no such pair.
+std::optional<std::pair<qsizetype, qsizetype>> findBlock(const QStringList& lines, const QString& begin,
+                                                         const QString& end)
+{
+    std::optional<qsizetype> start;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = normalized(lines[i]);
+        if (line == begin)
+            start = i;
+        else if (line == end && start)
+            return std::make_pair(*start, i);
+    }
+    return std::nullopt;
+}
+
+QString stripQuotes(const QString& piece)
+{
+    qsizetype begin = 0;
+    qsizetype end = piece.size();
+    while (begin < end && piece.at(begin) == QLatin1Char('"'))
+        ++begin;
+    while (end > begin && piece.at(end - 1) == QLatin1Char('"'))
+        --end;
+    return piece.mid(begin, end - begin);
+}
+
+}  // namespace
+
+LabList parse_cgats_lab_data(const QString& cgats_path)
+{
+    const QByteArray bytes = readWholeFile(cgats_path);
+    // Bad byte sequences become U+FFFD; a byte-order mark stays part of the first line.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QStringList lines = splitLines(decode(bytes));
+
+    const auto format = findBlock(lines, QStringLiteral("BEGIN_DATA_FORMAT"), QStringLiteral("END_DATA_FORMAT"));
+    if (!format)
+        fail(QStringLiteral("BEGIN_DATA_FORMAT/END_DATA_FORMAT not found"));
+    QStringList columns;
+    for (const QString& piece : splitWhiteSpace(lines[format->first + 1]))
+        columns.append(stripQuotes(piece).toUpper());
+
+    std::array<int, 3> idx{};
+    for (size_t c = 0; c < 3; ++c)
+        idx[c] = _find_column_index(columns, LAB_COLUMN_CANDIDATES[c].names);
+    const int widest = *std::max_element(idx.begin(), idx.end());
+
+    const auto data = findBlock(lines, QStringLiteral("BEGIN_DATA"), QStringLiteral("END_DATA"));
+    if (!data)
+        fail(QStringLiteral("BEGIN_DATA/END_DATA not found"));
+
+    LabList records;
+    for (qsizetype row = data->first + 1; row < data->second; ++row) {
+        if (stripWhiteSpace(lines[row]).isEmpty())
+            continue;
+        if (records.size() >= MAX_PATCHES)
+            break;
+        const QStringList fields = splitWhiteSpace(lines[row]);
+        if (fields.size() <= widest)
+            continue;
+        std::array<double, 3> values{};
+        for (size_t c = 0; c < 3; ++c) {
+            try {
+                values[c] = _parse_float(fields[idx[c]]);
+            } catch (const std::exception& e) {
+                fail(QStringLiteral("line %1, %2: %3").arg(row + 1).arg(kComponents[c], messageOf(e)));
+            }
+        }
+        records.append(LabRecord{values[0], values[1], values[2]});
+    }
+    return records;
+}
+
+}  // namespace measure

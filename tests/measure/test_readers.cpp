@@ -1,0 +1,185 @@
+#include "MeasureReaders.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace measure;
+
+namespace {
+
+class Readers : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString file(const QByteArray& content, const QString& name = QStringLiteral("m.txt"))
+    {
+        const QString path = dir.filePath(name);
+        writeBytes(path, content);
+        return path;
+    }
+
+    static QString failure(const std::function<void()>& read)
+    {
+        try {
+            read();
+        } catch (const std::runtime_error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("<no failure>");
+    }
+};
+
+QByteArray cxfDocument(const QByteArray& patches, const QByteArray& prefix = "CxF")
+{
+    return "<?xml version=\"1.0\"?>\n<" + prefix + ":CxF xmlns:" + prefix
+           + "=\"http://colorexchangeformat.com/v2\"><" + prefix + ":Resources>" + patches + "</" + prefix
+           + ":Resources></" + prefix + ":CxF>\n";
+}
+
+QByteArray cxfPatch(const QByteArray& L, const QByteArray& A, const QByteArray& B)
+{
+    return "<CxF:ColorSpaceCIELab><CxF:L>" + L + "</CxF:L><CxF:A>" + A + "</CxF:A><CxF:B>" + B
+           + "</CxF:B></CxF:ColorSpaceCIELab>";
+}
+
+QByteArray cgats(const QByteArray& columns, const QByteArray& rows)
+{
+    return "CGATS.17\nBEGIN_DATA_FORMAT\n" + columns + "\nEND_DATA_FORMAT\nBEGIN_DATA\n" + rows + "END_DATA\n";
+}
+
+TEST_F(Readers, CxfPrefixNestingForeignNamespacesAndExtraChildren)
+{
+    const LabList records = parse_cxf_lab_data(kData + QStringLiteral("/prefixed.cxf"));
+    EXPECT_EQ(records, LabList({{95.12, -0.5, 2.25}, {50.5, 10.0, -3.125}, {20.0, 0.375, -0.001}}));
+}
+
+TEST_F(Readers, CxfDefaultNamespaceCountsAndNoNamespaceDoesNot)
+{
+    const QByteArray plain = "<CxF><ColorSpaceCIELab><L>1</L><A>2</A><B>3</B></ColorSpaceCIELab></CxF>";
+    EXPECT_TRUE(parse_cxf_lab_data(file(plain, QStringLiteral("a.cxf"))).isEmpty());
+    const QByteArray defaulted = "<CxF xmlns=\"http://colorexchangeformat.com/v2\"><ColorSpaceCIELab>"
+                                 "<L>1</L><A>2</A><B>3</B></ColorSpaceCIELab></CxF>";
+    EXPECT_EQ(parse_cxf_lab_data(file(defaulted, QStringLiteral("b.cxf"))), LabList({{1, 2, 3}}));
+    // The version 3 namespace is another namespace.
+    const QByteArray v3 = "<x:CxF xmlns:x=\"http://colorexchangeformat.com/CxF3-core\"><x:ColorSpaceCIELab>"
+                          "<x:L>1</x:L><x:A>2</x:A><x:B>3</x:B></x:ColorSpaceCIELab></x:CxF>";
+    EXPECT_TRUE(parse_cxf_lab_data(file(v3, QStringLiteral("c.cxf"))).isEmpty());
+}
+
+TEST_F(Readers, CxfKeepsTheFirst101PatchesAndIgnoresTheRest)
+{
+    QByteArray patches;
+    for (int i = 0; i < 150; ++i)
+        patches += i == 129 ? cxfPatch("bad", "0", "0") : cxfPatch(QByteArray::number(i), "0", "0");
+    const LabList records = parse_cxf_lab_data(file(cxfDocument(patches), QStringLiteral("many.cxf")));
+    ASSERT_EQ(records.size(), MAX_PATCHES);
+    EXPECT_EQ(records.first().L, 0);
+    EXPECT_EQ(records.last().L, 100);
+}
+
+TEST_F(Readers, CxfFailures)
+{
+    const struct {
+        QByteArray content;
+        QString message;
+    } cases[] = {
+        {cxfDocument(cxfPatch("52,3", "1", "2")), QStringLiteral("CxF patch 1, L: not a number: '52,3'")},
+        {cxfDocument(cxfPatch("1", "2", "3") + "<CxF:ColorSpaceCIELab><CxF:L>1</CxF:L><CxF:A>2</CxF:A>"
+                                               "</CxF:ColorSpaceCIELab>"),
+         QStringLiteral("CxF patch 2 has no B element")},
+        {cxfDocument(cxfPatch("", "2", "3")), QStringLiteral("the L element of CxF patch 1 holds no value")},
+        {cxfDocument(cxfPatch("<CxF:V>5</CxF:V>", "2", "3")),
+         QStringLiteral("the L element of CxF patch 1 holds no value")},
+        {cxfDocument(cxfPatch("1", " ", "3")), QStringLiteral("CxF patch 1, A: not a number: ' '")},
+        {"<!DOCTYPE CxF [<!ENTITY x \"5\">]>" + cxfDocument(cxfPatch("&x;", "2", "3")),
+         QStringLiteral("the document declares a DTD, which is not accepted")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure([&] { parse_cxf_lab_data(file(c.content, QStringLiteral("f.cxf"))); }), c.message);
+
+    for (const QByteArray& broken : {QByteArray(), QByteArray("<CxF>"), cxfDocument(cxfPatch("1", "2", "3")) + "<x/>",
+                                     QByteArray("<p:CxF><p:L/></p:CxF>")})
+        EXPECT_TRUE(failure([&] { parse_cxf_lab_data(file(broken, QStringLiteral("g.cxf"))); })
+                        .startsWith(QStringLiteral("not well-formed XML (line ")))
+            << broken.toStdString();
+
+    EXPECT_TRUE(failure([&] { parse_cxf_lab_data(dir.filePath(QStringLiteral("missing.cxf"))); })
+                    .startsWith(QStringLiteral("cannot open the file: ")));
+}
+
+TEST_F(Readers, CgatsLowerCaseQuotesCommaBlankAndShortRows)
+{
+    const LabList records = parse_cgats_lab_data(kData + QStringLiteral("/lower.txt"));
+    ASSERT_EQ(records, LabList({{95.1, -0.52, 2.0}, {80.5, 0.25, 1.5}, {60.0, 0.1, -0.0}}));
+    EXPECT_TRUE(std::signbit(records[2].B));
+}
+
+TEST_F(Readers, CgatsFailures)
+{
+    const QString noL = QStringLiteral("None of the expected column names found: ['LAB_L', 'LAB_L*', 'L*', 'L']");
+    const struct {
+        QByteArray content;
+        QString message;
+    } cases[] = {
+        {"CGATS.17\nBEGIN_DATA\n1 2 3\nEND_DATA\n", QStringLiteral("BEGIN_DATA_FORMAT/END_DATA_FORMAT not found")},
+        {"END_DATA_FORMAT\nBEGIN_DATA_FORMAT\nL A B\n", QStringLiteral("BEGIN_DATA_FORMAT/END_DATA_FORMAT not found")},
+        {"BEGIN_DATA_FORMAT # fields\nL A B\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n",
+         QStringLiteral("BEGIN_DATA_FORMAT/END_DATA_FORMAT not found")},
+        {"\xEF\xBB\xBF" "BEGIN_DATA_FORMAT\nL A B\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n",
+         QStringLiteral("BEGIN_DATA_FORMAT/END_DATA_FORMAT not found")},
+        {cgats("SAMPLE_ID RGB_R RGB_G", ""), noL},
+        {cgats("LAB_L LAB_A XYZ_Z", ""),
+         QStringLiteral("None of the expected column names found: ['LAB_B', 'LAB_B*', 'B*', 'B']")},
+        {"BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nLAB_L\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
+        {"BEGIN_DATA_FORMAT\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
+        {"BEGIN_DATA_FORMAT\nL A B\nEND_DATA_FORMAT\n", QStringLiteral("BEGIN_DATA/END_DATA not found")},
+        {"BEGIN_DATA_FORMAT\nL A B\nEND_DATA_FORMAT\nEND_DATA\nBEGIN_DATA\n1 2 3\n",
+         QStringLiteral("BEGIN_DATA/END_DATA not found")},
+        {cgats("L A B", "1 2 3\n1,234.5 2 3\n"), QStringLiteral("line 7, L: not a number: '1,234.5'")},
+        {cgats("L A B", "1 \"2\" 3\n"), QStringLiteral("line 6, A: not a number: '\"2\"'")},
+        {cgats("ID NAME L A B", "1 \"two words\" 1 2 3\n"), QStringLiteral("line 6, L: not a number: 'words\"'")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure([&] { parse_cgats_lab_data(file(c.content)); }), c.message) << c.content.toStdString();
+    EXPECT_TRUE(failure([&] { parse_cgats_lab_data(dir.filePath(QStringLiteral("missing.txt"))); })
+                    .startsWith(QStringLiteral("cannot open the file: ")));
+}
+
+TEST_F(Readers, CgatsColumnChoice)
+{
+    const QStringList columns{QStringLiteral("L*"), QStringLiteral("LAB_L"), QStringLiteral("X"), QStringLiteral("LAB_L")};
+    EXPECT_EQ(_find_column_index(columns, LAB_COLUMN_CANDIDATES[0].names), 1);
+    // Names compare exactly, letter case included.
+    EXPECT_EQ(failure([] { _find_column_index({QStringLiteral("l*")}, {QStringLiteral("L*")}); }),
+              QStringLiteral("None of the expected column names found: ['L*']"));
+}
+
+TEST_F(Readers, CgatsBlocksLinesAndCaps)
+{
+    // Columns L*, a*, b* in the file; the data block stands before the format block; CR line ends.
+    EXPECT_EQ(parse_cgats_lab_data(file("BEGIN_DATA\r1 2 3\rEND_DATA\rBEGIN_DATA_FORMAT\r\"L*\" a* b*\rEND_DATA_FORMAT\r")),
+              LabList({{1, 2, 3}}));
+    // CR LF, and a second BEGIN_DATA_FORMAT names the column line.
+    EXPECT_EQ(parse_cgats_lab_data(file("BEGIN_DATA_FORMAT\r\nB A L\r\nBEGIN_DATA_FORMAT\r\nL A B\r\n"
+                                        "END_DATA_FORMAT\r\nBEGIN_DATA\r\n1 2 3\r\nEND_DATA\r\n")),
+              LabList({{1, 2, 3}}));
+    // Bytes that are no UTF-8 in a comment line are read normally.
+    EXPECT_EQ(parse_cgats_lab_data(file("ORIGINATOR \xff\xfe broken\n" + cgats("LAB_L LAB_A LAB_B", "4 5 6\n"))),
+              LabList({{4, 5, 6}}));
+    EXPECT_TRUE(parse_cgats_lab_data(file(cgats("L A B", ""))).isEmpty());
+    EXPECT_TRUE(parse_cgats_lab_data(file(cgats("L A B", "\n1 2\n \n"))).isEmpty());
+
+    // 120 rows give 101 records; the rows after the 101st are not converted.
+    QByteArray rows;
+    for (int i = 0; i < 120; ++i)
+        rows += i < 101 ? QByteArray::number(i) + " 0 0\n" : QByteArray("x y z\n");
+    const LabList capped = parse_cgats_lab_data(file(cgats("L A B", "\n" + rows)));
+    ASSERT_EQ(capped.size(), MAX_PATCHES);
+    EXPECT_EQ(capped.last().L, 100);
+}
+
+}  // namespace

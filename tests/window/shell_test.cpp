@@ -1,0 +1,205 @@
+#include "MainWindow.h"
+#include "StartProgram.h"
+#include "ToolTipFilter.h"
+#include "paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+TEST(ToolTipFilter, EatsOnlyToolTipsWhileOff)
+{
+    struct Case {
+        bool constructedWith;
+        QEvent::Type type;
+        bool eaten;
+    };
+    const Case cases[] = {
+        {true, QEvent::ToolTip, true},
+        {true, QEvent::ToolTipChange, false},
+        {true, QEvent::StatusTip, false},
+        {true, QEvent::MouseMove, false},
+        {false, QEvent::ToolTip, false},
+        {false, QEvent::StatusTip, false},
+    };
+    for (const Case& c : cases) {
+        ToolTipFilter filter(c.constructedWith);
+        EXPECT_EQ(filter.enabled, !c.constructedWith);
+        QEvent event(c.type);
+        EXPECT_EQ(filter.eventFilter(nullptr, &event), c.eaten) << c.type;
+    }
+    ToolTipFilter on(true);
+    on.enabled = true;
+    QEvent tip(QEvent::ToolTip);
+    EXPECT_FALSE(on.eventFilter(nullptr, &tip));
+}
+
+TEST(WindowShell, FirstSizeKeepsClearOfTheScreenEdges)
+{
+    struct Case {
+        QSize current, available, expected;
+    };
+    const Case cases[] = {
+        {{2000, 1500}, {1920, 1080}, {1880, 1000}},
+        {{800, 1500}, {1920, 1080}, {800, 1000}},
+        {{2000, 600}, {1920, 1080}, {1880, 600}},
+        {{640, 480}, {1920, 1080}, {640, 480}},
+        {{1880, 1000}, {1920, 1080}, {1880, 1000}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstWindowSize(c.current, c.available), c.expected);
+}
+
+TEST(WindowShell, TonerAndGlossPickTakesTheLastFlaggedRecord)
+{
+    struct Case {
+        std::vector<QString> toners, glosses;
+        QString toner, gloss;
+    };
+    const Case cases[] = {
+        {{"C", "LK"}, {"M", "Y"}, "LK", "Y"},
+        {{"MK"}, {"MK"}, "MK", "MK"},  // one record, both roles
+        {{}, {}, "LLK", "Y"},          // nothing flagged: the earlier records stay
+        {{"K"}, {}, "K", "Y"},
+    };
+    for (const Case& c : cases) {
+        WorkingState w;
+        for (Kanal* ch : w.ac)
+            ch->toner = ch->gloss = false;
+        for (const QString& n : c.toners)
+            w.channel(n)->toner = true;
+        for (const QString& n : c.glosses)
+            w.channel(n)->gloss = true;
+        pick_toner_and_gloss(w);
+        EXPECT_EQ(w.tonerChannel->name, c.toner);
+        EXPECT_EQ(w.glossChannel->name, c.gloss);
+    }
+}
+
+// A development run whose program folder is a fresh temporary folder holding a default preset.
+class WindowInDataFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlatformFacts f = detectPlatformFacts();
+        f.frozen = false;
+        f.devBaseDir = dir.path();
+        setPlatformFacts(f);
+        QDir().mkpath(dir.filePath("set"));
+        // The real preset is copied where the build has one; otherwise an empty file does
+        // for the preset stand-in.
+        const QString shipped = QDir(detectPlatformFacts().devBaseDir).filePath("set/default.set");
+        if (!QFile::copy(shipped, dir.filePath("set/default.set"))) {
+            QFile f(dir.filePath("set/default.set"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    void TearDown() override { resetPlatformFacts(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(WindowInDataFolder, ConstructionSetsTitleFoldersAndPreset)
+{
+    MainWindow w;
+    EXPECT_EQ(w.windowTitle(), "Tonvera 3.2");
+    EXPECT_EQ(w.data_dir, dir.path());
+    EXPECT_EQ(w.user_root, w.data_dir);
+    for (const QString& sub : {w.set_dir, w.cal_dir, w.lin_dir, w.raw_dir, w.quad_dir})
+        EXPECT_TRUE(QFileInfo(sub).isDir()) << sub.toStdString();
+    EXPECT_EQ(w.RelPathDefault, "set/default.set");
+    EXPECT_EQ(w.presets_filename, dir.filePath("set/default.set"));
+    EXPECT_FALSE(w.plotquad);
+    EXPECT_FALSE(w.method.isEmpty());
+    EXPECT_FALSE(w.printerChannels.empty());
+    ASSERT_TRUE(w.content_widget && w.scroll_area && w.messageBox);
+    EXPECT_EQ(w.centralWidget(), w.scroll_area.data());
+}
+
+TEST_F(WindowInDataFolder, MissingDefaultPresetEndsTheConstruction)
+{
+    QFile::remove(dir.filePath("set/default.set"));
+    EXPECT_THROW(MainWindow w, std::runtime_error);
+}
+
+TEST_F(WindowInDataFolder, FailingHandlerReportsAndKeepsTheWindow)
+{
+    MainWindow w;
+    w.guarded([] { throw std::runtime_error("the curve <is> broken"); });
+    EXPECT_TRUE(w.messageBox->toHtml().contains("the curve &lt;is&gt; broken"));
+    EXPECT_TRUE(w.messageBox->toPlainText().contains("ERROR: the curve <is> broken"));
+}
+
+TEST_F(WindowInDataFolder, MessagesBeforeThePanelAreShownOnceItExists)
+{
+    MainWindow w;
+    EXPECT_TRUE(w.pendingMessages.isEmpty());
+    w.appendMessage("second<br>");
+    EXPECT_TRUE(w.messageBox->toPlainText().contains("second"));
+}
+
+TEST_F(WindowInDataFolder, FitsItselfToItsContent)
+{
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w._initial_layout();
+    QApplication::processEvents();
+    const QSize hint = w.content_widget->sizeHint().expandedTo(w.content_widget->minimumSizeHint());
+    EXPECT_EQ(w.scroll_area->viewport()->size(), hint);
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_LE(std::abs(w.frameGeometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(w.frameGeometry().center().y() - area.center().y()), 1);
+
+    // Keep a picture of the started window where one is asked for.
+    const QString shot = qEnvironmentVariable("TONVERA_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        EXPECT_TRUE(w.grab().save(shot));
+    }
+}
+
+TEST_F(WindowInDataFolder, StartShowsTheWindowWithToolTipsOff)
+{
+    auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    MainWindow* window = nullptr;
+    StartedProgram started = startUp(app, [&] {
+        auto w = std::make_unique<MainWindow>();
+        window = w.get();
+        return w;
+    });
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(started.splash->isVisible());
+    EXPECT_TRUE(app.styleSheet().contains("QMessageBox QLabel { font-size: 15px; }"));
+    EXPECT_TRUE(app.styleSheet().contains("QMessageBox QPushButton { font-size: 13px; }"));
+    ToolTipFilter* filter = applicationToolTipFilter();
+    ASSERT_EQ(filter, started.filter.get());
+    EXPECT_FALSE(filter->enabled);
+    EXPECT_EQ(window->toggle_tool->text(), "Show Tooltips");
+    window->toggle_tool->click();
+    EXPECT_TRUE(filter->enabled);
+    EXPECT_EQ(window->toggle_tool->text(), "Hide Tooltips");
+    window->toggle_tool->click();
+    EXPECT_FALSE(filter->enabled);
+    EXPECT_EQ(window->toggle_tool->text(), "Show Tooltips");
+
+    // The splash stays about two seconds, never closing before the window is shown.
+    QTest::qWait(500);
+    EXPECT_TRUE(started.splash->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !started.splash->isVisible(); }, 4000));
+    app.removeEventFilter(started.filter.get());
+    app.setProperty("tt_filter", QVariant());
+    app.setStyleSheet(QString());
+}
+
+}  // namespace

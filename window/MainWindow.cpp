@@ -1,0 +1,195 @@
+#include "MainWindow.h"
+
+#include "Dialogs.h"
+#include "Modules.h"
+#include "ToolTipFilter.h"
+#include "paths.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+
+QSize firstWindowSize(const QSize& current, const QSize& available)
+{
+    return {std::min(current.width(), available.width() - 40),
+            std::min(current.height(), available.height() - 80)};
+}
+
+void pick_toner_and_gloss(WorkingState& w)
+{
+    // The last flagged record in channel order wins; one record may take both roles.
+    const size_t count = w.ac.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (w.ac[i]->toner)
+            w.tonerChannel = w.ac[i];
+        if (w.ac[i]->gloss)
+            w.glossChannel = w.ac[i];
+    }
+}
+
+MainWindow::MainWindow()
+    : QMainWindow(nullptr)
+{
+    version = QStringLiteral("3.2");
+    developer = 0;
+
+    data_dir = app_data_dir();
+    user_root = app_data_dir();
+
+    set_dir = user_subdir(QStringLiteral("set"), version);
+    cal_dir = user_subdir(QStringLiteral("cal"), version);
+    lin_dir = user_subdir(QStringLiteral("lin"), version);
+    raw_dir = user_subdir(QStringLiteral("raw"), version);
+    quad_dir = user_subdir(QStringLiteral("quad"), version);
+
+    setWindowTitle(QStringLiteral("Tonvera ") + version);
+    setWindowIcon(QIcon(resource_path(QStringLiteral("logo.ico"))));
+
+    QTimer::singleShot(0, this, [this] { guarded([this] { _initial_layout(); }); });
+
+    if (QScreen* s = screen())
+        resize(firstWindowSize(size(), s->availableGeometry().size()));
+
+    // The working state got its start values when the WorkingState base was built; they
+    // depend on nothing above.
+
+    default_path = QDir(set_dir).filePath(QStringLiteral("default.set"));
+    RelPathDefault = QDir(app_data_dir()).relativeFilePath(default_path);
+    plotquad = false;
+    presets_path = default_path;
+    presets_filename = presets_path;
+
+    read_preset(*this);
+
+    DensityBounds(*this);
+    BasisSeed(*this);
+    BasisBuild(*this);
+    Inkspan(*this);
+
+    pick_toner_and_gloss(*this);
+
+    store_for_reset();
+    init_ui();
+    apply_channels();
+    recalculate_and_plot();
+    if (AnsatzFunctionsButton)
+        AnsatzFunctionsButton->animateClick();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::appendMessage(const QString& html)
+{
+    if (!messageBox) {
+        WorkingState::appendMessage(html);
+        return;
+    }
+    messageBox->append(html);
+}
+
+void MainWindow::flushPendingMessages()
+{
+    if (!messageBox)
+        return;
+    const QStringList waiting = std::exchange(pendingMessages, {});
+    for (const QString& html : waiting)
+        messageBox->append(html);
+}
+
+void MainWindow::reportFailure(const QString& what) noexcept
+{
+    try {
+        appendMessage(QStringLiteral("<b>ERROR:</b> ") + what.toHtmlEscaped() + QStringLiteral("<br>"));
+    } catch (...) {
+    }
+}
+
+void MainWindow::toggle_tooltips()
+{
+    ToolTipFilter* filter = applicationToolTipFilter();
+    filter->enabled = !filter->enabled;
+    toggle_tool->setText(filter->enabled ? QStringLiteral("Hide Tooltips") : QStringLiteral("Show Tooltips"));
+}
+
+void MainWindow::_initial_layout()
+{
+    fit_window_to_content();
+    center_on_screen();
+}
+
+void MainWindow::fit_window_to_content()
+{
+    // Without the layout's widgets (a dialog ran before they were made) there is nothing to fit.
+    if (!content_widget || !scroll_area || !content_widget->layout())
+        return;
+    content_widget->ensurePolished();
+    content_widget->layout()->activate();
+    const QSize hint = content_widget->sizeHint().expandedTo(content_widget->minimumSizeHint());
+    const QSize viewport = scroll_area->viewport()->size();
+    const QSize diff = hint - viewport;
+    resize(size() + diff);
+}
+
+void MainWindow::center_on_screen()
+{
+    if (!content_widget || !scroll_area)
+        return;
+    QRect frame = frameGeometry();
+    if (QScreen* s = screen())
+        frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void MainWindow::store_for_reset()
+{
+    ink_amount_all_ref = ink_amount_all;
+    YS_ref = YS;
+    CT_ref = CT;
+    left_ref = left;
+    center_ref = center;
+    right_ref = right;
+    amplitude_ref = amplitude;
+    power_ref = power;
+    if (tonerdefined)
+        tonerChannel->amount_ref = tonerChannel->amount;
+    else
+        tonerChannel->amount_ref = Curve::Zero();
+    L_pap_ref = L_pap;
+    L_min_ref = L_min;
+    overlap_ref = overlap;
+    Gamma_ref = Gamma;
+    SmoothingSpan_ref = SmoothingSpan;
+}
+
+void MainWindow::popup_warning(const QString& warning_text)
+{
+    dialogs().warning(this, QStringLiteral("Warning"), warning_text);
+}
+
+int MainWindow::No_blacks()
+{
+    int count = 0;
+    for (const Kanal* ch : printerChannels)
+        if (ch->black)
+            ++count;
+    return count;
+}
+
+void MainWindow::recalculate_and_plot()
+{
+    makeTarget(*this);
+    DensityBounds(*this);
+    BasisSeed(*this);
+    BasisBuild(*this);
+    Inkspan(*this);
+    // The ink-distribution plot and the shown auxiliary plot are redrawn here once the
+    // plots exist.
+}

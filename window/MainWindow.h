@@ -1,0 +1,155 @@
+#pragma once
+
+#include "WorkingState.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSize>
+
+#include <exception>
+
+class QAbstractButton;
+class QButtonGroup;
+class QGridLayout;
+class QGroupBox;
+class QPushButton;
+class QScrollArea;
+class QTextEdit;
+
+// Calls X(name) for each channel, in channel order.
+#define TONVERA_FOR_EACH_CHANNEL(X) X(K) X(C) X(M) X(Y) X(LC) X(LM) X(LK) X(LLK) X(OR) X(GR) X(V) X(MK)
+
+// The first size of the window: its current size, kept 40 pixels narrower and 80 pixels
+// lower than the available screen area.
+QSize firstWindowSize(const QSize& current, const QSize& available);
+
+// Makes the toner and gloss-optimizer channels the records that carry those roles.
+void pick_toner_and_gloss(WorkingState& w);
+
+// The application's one main window. It is also the whole working state: every
+// computation takes it as a WorkingState&.
+class MainWindow : public QMainWindow, public WorkingState {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // Appends to the message panel; texts raised before the panel exists wait for it.
+    void appendMessage(const QString& html) override;
+
+    // Runs a handler so that no exception leaves it: a failure ends the handler, the
+    // state reached so far stays, and the message panel says what went wrong.
+    template <class F>
+    void guarded(F&& handler) noexcept
+    {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            reportFailure(QString::fromUtf8(e.what()));
+        } catch (...) {
+            reportFailure(QStringLiteral("unexpected failure"));
+        }
+    }
+
+    void init_ui();
+    void TabChange(int i);
+    void sync_sliders_from_arrays_safe();
+    void update_param(const QString& key, double value);
+    void recalculate_and_plot();
+    void toggle_tooltips();
+    void toggle_cursor(bool checked = false);
+    void toggle_scale();
+    void select_mode(int val);
+    void set_mode_style();
+    void toggle_reference_lines();
+    void store_for_reset();
+    void reset_ink_curves();
+    void load_calibration();
+    void load_preset();
+    void on_group_button_clicked(QAbstractButton* btn);
+    void update_fog(double val);
+    void update_Lmin_spin(double val);
+    void update_Lpap_spin(double val);
+    void update_GOAmount(double val);
+    void update_overlap_spin(double val);
+    void update_target_spin(int val);
+    void update_PercentGamma_spin(double val);
+    void update_tonerstate_spin(bool val);
+    void update_Slope(double val);
+    void update_Cutoff(double val);
+    void update_autotonerstate_spin(bool val);
+    void update_glossstate_spin(bool val);
+    void update_BW(bool val);
+    void update_smoothing_span_spin(double val);
+    void set_slider_visibility();
+    void apply_method(int val);
+    void start_linearize(int val);
+    void update_correction_type_spin(int val);
+    void update_logging_from_checkbox(bool val);
+    void update_printer_spin(int val);
+    void set_printer();
+    void update_inkType_spin(int val);
+    void update_inkload_spin(double val);
+    void tonergroup_button_clicked(QAbstractButton* val);
+    void glossgroup_button_clicked(QAbstractButton* val);
+    void graygroup_button_clicked(QAbstractButton* val);
+#define TONVERA_DECLARE_CHANNEL_HANDLERS(ch)        \
+    void update_corr_##ch##_spin(double val);       \
+    void update_##ch##_check(bool val);             \
+    void update_##ch##_is_black(bool val);          \
+    void update_##ch##_is_toner(bool val);          \
+    void update_##ch##_is_gloss(bool val);
+    TONVERA_FOR_EACH_CHANNEL(TONVERA_DECLARE_CHANNEL_HANDLERS)
+#undef TONVERA_DECLARE_CHANNEL_HANDLERS
+    int No_blacks();
+    void apply_channels();
+    void getCxF_clicked();
+    void getCGATS_clicked();
+    void quad2ink_clicked();
+    void quad2ink();
+    void write_quad_clicked();
+    void set_GO_channel(int val);
+    void make_GO_quad_clicked();
+    void plot_ansatzfunctions_clicked();
+    void plot_calibration_clicked();
+    void plot_correlation_scale_clicked();
+    void plot_transformations_clicked();
+    void plot_L_predict_clicked();
+    void plot_Lmap_global_pigment_clicked();
+    void plot_Lmap_per_channel_clicked();
+    void plot_calibration_error_clicked();
+    void plot_K_shift_clicked();
+    void plot_linearized_L_clicked();
+    void plot_linearized_ink_clicked();
+    void plot_L_all_probabilistic_clicked();
+    void set_toner_slider_color(const std::optional<RGB>& color);
+    void set_gloss_slider_color(const std::optional<RGB>& color);
+    void save_presets_clicked();
+    void fit_ink_clicked();
+    void open_user_guide();
+    void info_about_clicked();
+    void info_about();
+    void confirm_exit_clicked();
+    void confirm_exit();
+    void popup_warning(const QString& warning_text);
+    void on_draw(QEvent* event);
+    void on_mouse_move(QEvent* event);
+    void update_data_fast(double new_x, double new_y);
+    void _initial_layout();
+    void fit_window_to_content();
+    void center_on_screen();
+
+    // Widgets (made by init_ui).
+    QPointer<QWidget> content_widget;
+    QGridLayout* central_layout = nullptr;
+    QPointer<QScrollArea> scroll_area;
+    QPointer<QPushButton> toggle_tool;
+    QPointer<QPushButton> AnsatzFunctionsButton;
+    QPointer<QButtonGroup> group;
+    QPointer<QGroupBox> MessageArea;
+    QPointer<QTextEdit> messageBox;
+
+private:
+    void reportFailure(const QString& what) noexcept;
+    void flushPendingMessages();
+};

@@ -1,0 +1,157 @@
+// Window operations whose full behaviour comes with the layout, the channel roles, the
+// settings handlers and the preset set-up. Until then each is a stand-in that keeps its
+// name; the few whose effect the start-up needs do that much.
+#include "MainWindow.h"
+
+#include "Modules.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+// The window frame: a scroll area around the content grid, the plot-button group with its
+// first button, the tool-tip switch and the message panel.
+void MainWindow::init_ui()
+{
+    content_widget = new QWidget;
+    central_layout = new QGridLayout(content_widget);
+
+    auto* title = new QLabel(QStringLiteral("<h2>Tonvera %1</h2>").arg(version));
+    central_layout->addWidget(title, 0, 0, 1, 2);
+
+    group = new QButtonGroup(this);
+    group->setExclusive(true);
+    AnsatzFunctionsButton = new QPushButton(QStringLiteral("Ansatz functions"));
+    AnsatzFunctionsButton->setToolTip(QStringLiteral("Plot of the ansatz functions on which the ink distribution is based"));
+    AnsatzFunctionsButton->setCheckable(true);
+    group->addButton(AnsatzFunctionsButton);
+    connect(AnsatzFunctionsButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { plot_ansatzfunctions_clicked(); }); });
+    connect(group, &QButtonGroup::buttonClicked, this,
+            [this](QAbstractButton* b) { guarded([this, b] { on_group_button_clicked(b); }); });
+    central_layout->addWidget(AnsatzFunctionsButton, 1, 0);
+
+    toggle_tool = new QPushButton(QStringLiteral("Show Tooltips"));
+    toggle_tool->setFixedWidth(100);
+    toggle_tool->setToolTip(QStringLiteral("Enable or disable tooltips"));
+    connect(toggle_tool, &QPushButton::clicked, this, [this] { guarded([this] { toggle_tooltips(); }); });
+    central_layout->addWidget(toggle_tool, 1, 1);
+
+    MessageArea = new QGroupBox(QStringLiteral("Messages"));
+    MessageArea->setFixedHeight(180);
+    auto* messages = new QVBoxLayout(MessageArea);
+    messageBox = new QTextEdit;
+    messageBox->setReadOnly(true);
+    messageBox->setMinimumHeight(100);
+    messages->addWidget(messageBox);
+    central_layout->addWidget(MessageArea, 2, 0, 1, 2);
+
+    scroll_area = new QScrollArea;
+    scroll_area->setWidgetResizable(true);
+    scroll_area->setWidget(content_widget);
+    setCentralWidget(scroll_area);
+
+    flushPendingMessages();
+    set_slider_visibility();
+}
+
+// Counts the black inks of the printer; with none it warns and stops, otherwise it runs
+// the start-up chain again and recomputes.
+void MainWindow::apply_channels()
+{
+    set_slider_visibility();
+    if (No_blacks() == 0) {
+        popup_warning(QStringLiteral("You need to define at least one ink as BLACK."));
+        return;
+    }
+    DensityBounds(*this);
+    BasisSeed(*this);
+    BasisBuild(*this);
+    Inkspan(*this);
+    sync_sliders_from_arrays_safe();
+    recalculate_and_plot();
+    store_for_reset();
+}
+
+void MainWindow::TabChange(int) {}
+void MainWindow::sync_sliders_from_arrays_safe() {}
+void MainWindow::update_param(const QString&, double) {}
+void MainWindow::toggle_cursor(bool) {}
+void MainWindow::toggle_scale() {}
+void MainWindow::select_mode(int) {}
+void MainWindow::set_mode_style() {}
+void MainWindow::toggle_reference_lines() {}
+void MainWindow::reset_ink_curves() {}
+void MainWindow::load_calibration() {}
+void MainWindow::load_preset() {}
+void MainWindow::on_group_button_clicked(QAbstractButton*) {}
+void MainWindow::update_fog(double) {}
+void MainWindow::update_Lmin_spin(double) {}
+void MainWindow::update_Lpap_spin(double) {}
+void MainWindow::update_GOAmount(double) {}
+void MainWindow::update_overlap_spin(double) {}
+void MainWindow::update_target_spin(int) {}
+void MainWindow::update_PercentGamma_spin(double) {}
+void MainWindow::update_tonerstate_spin(bool) {}
+void MainWindow::update_Slope(double) {}
+void MainWindow::update_Cutoff(double) {}
+void MainWindow::update_autotonerstate_spin(bool) {}
+void MainWindow::update_glossstate_spin(bool) {}
+void MainWindow::update_BW(bool) {}
+void MainWindow::update_smoothing_span_spin(double) {}
+void MainWindow::set_slider_visibility() {}
+void MainWindow::apply_method(int) {}
+void MainWindow::start_linearize(int) {}
+void MainWindow::update_correction_type_spin(int) {}
+void MainWindow::update_logging_from_checkbox(bool) {}
+void MainWindow::update_printer_spin(int) {}
+void MainWindow::set_printer() {}
+void MainWindow::update_inkType_spin(int) {}
+void MainWindow::update_inkload_spin(double) {}
+void MainWindow::tonergroup_button_clicked(QAbstractButton*) {}
+void MainWindow::glossgroup_button_clicked(QAbstractButton*) {}
+void MainWindow::graygroup_button_clicked(QAbstractButton*) {}
+#define TONVERA_STANDIN_CHANNEL_HANDLERS(ch)          \
+    void MainWindow::update_corr_##ch##_spin(double) {} \
+    void MainWindow::update_##ch##_check(bool) {}       \
+    void MainWindow::update_##ch##_is_black(bool) {}    \
+    void MainWindow::update_##ch##_is_toner(bool) {}    \
+    void MainWindow::update_##ch##_is_gloss(bool) {}
+TONVERA_FOR_EACH_CHANNEL(TONVERA_STANDIN_CHANNEL_HANDLERS)
+#undef TONVERA_STANDIN_CHANNEL_HANDLERS
+void MainWindow::getCxF_clicked() {}
+void MainWindow::getCGATS_clicked() {}
+void MainWindow::quad2ink_clicked() {}
+void MainWindow::quad2ink() {}
+void MainWindow::write_quad_clicked() {}
+void MainWindow::set_GO_channel(int) {}
+void MainWindow::make_GO_quad_clicked() {}
+void MainWindow::plot_ansatzfunctions_clicked() {}
+void MainWindow::plot_calibration_clicked() {}
+void MainWindow::plot_correlation_scale_clicked() {}
+void MainWindow::plot_transformations_clicked() {}
+void MainWindow::plot_L_predict_clicked() {}
+void MainWindow::plot_Lmap_global_pigment_clicked() {}
+void MainWindow::plot_Lmap_per_channel_clicked() {}
+void MainWindow::plot_calibration_error_clicked() {}
+void MainWindow::plot_K_shift_clicked() {}
+void MainWindow::plot_linearized_L_clicked() {}
+void MainWindow::plot_linearized_ink_clicked() {}
+void MainWindow::plot_L_all_probabilistic_clicked() {}
+void MainWindow::set_toner_slider_color(const std::optional<RGB>&) {}
+void MainWindow::set_gloss_slider_color(const std::optional<RGB>&) {}
+void MainWindow::save_presets_clicked() {}
+void MainWindow::fit_ink_clicked() {}
+void MainWindow::open_user_guide() {}
+void MainWindow::info_about_clicked() {}
+void MainWindow::info_about() {}
+void MainWindow::confirm_exit_clicked() {}
+void MainWindow::confirm_exit() {}
+void MainWindow::on_draw(QEvent*) {}
+void MainWindow::on_mouse_move(QEvent*) {}
+void MainWindow::update_data_fast(double, double) {}
