@@ -34,26 +34,18 @@ std::unique_ptr<WorkingState> defaultState()
     return w;
 }
 
+// Argument 0: the gamma target; 1: the custom target (spline through the control points).
 void BM_makeTarget(benchmark::State& state)
 {
     auto w = defaultState();
+    if (state.range(0) == 1)
+        w->target = QStringLiteral("custom");
     for (auto _ : state) {
         makeTarget(*w);
         benchmark::DoNotOptimize(w->L_tar.data());
     }
 }
-BENCHMARK(BM_makeTarget);
-
-void BM_makeTargetCustom(benchmark::State& state)
-{
-    auto w = defaultState();
-    w->target = QStringLiteral("custom");
-    for (auto _ : state) {
-        makeTarget(*w);
-        benchmark::DoNotOptimize(w->L_tar.data());
-    }
-}
-BENCHMARK(BM_makeTargetCustom);
+BENCHMARK(BM_makeTarget)->Arg(0)->Arg(1);
 
 void BM_DensityBounds(benchmark::State& state)
 {
