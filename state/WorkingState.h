@@ -171,6 +171,45 @@ struct WorkingState {
     std::vector<double> Lab_b;     // measured b* per patch
 
     // ---- target curve, density limits and linearization results
+    // One value per measured patch (No_samples values), replaced by every linearization.
+    std::vector<double> K_target, Delta_KN, KN, L_tar_discrete;
+    // Tone shifts of the three correction types and the lightness change of the chosen one.
+    Curve Delta_K_piecewise = Curve::Zero();
+    Curve Delta_K_poly = Curve::Zero();
+    Curve Delta_K_moving = Curve::Zero();
+    Curve Delta_L = Curve::Zero();
+
+    // `linearization_target`: the target in force when the last linearization ran, length 0
+    // before the first one. A run binds it to L_tar itself (sharesL_tar), so the in-place
+    // clamps of L_tar by the ink distribution reach it. makeTarget computes a new target
+    // curve rather than changing the old one: before it overwrites L_tar it moves the bound
+    // values into linearization_target_own (detachLinearizationTarget). So after a run with
+    // BW 1 it keeps the target of the measured end points while L_tar is the user's again.
+    // Code that replaces L_tar as a whole must call detachLinearizationTarget() first.
+    enum class LinearizationTargetBinding { none, sharesL_tar, own };
+    LinearizationTargetBinding linearization_target_binding = LinearizationTargetBinding::none;
+    Curve linearization_target_own = Curve::Zero();
+
+    std::span<const double> linearization_target() const
+    {
+        switch (linearization_target_binding) {
+        case LinearizationTargetBinding::sharesL_tar:
+            return {L_tar.data(), 256};
+        case LinearizationTargetBinding::own:
+            return {linearization_target_own.data(), 256};
+        case LinearizationTargetBinding::none:
+            break;
+        }
+        return {};
+    }
+    void bindLinearizationTarget() { linearization_target_binding = LinearizationTargetBinding::sharesL_tar; }
+    void detachLinearizationTarget()
+    {
+        if (linearization_target_binding == LinearizationTargetBinding::sharesL_tar) {
+            linearization_target_own = L_tar;
+            linearization_target_binding = LinearizationTargetBinding::own;
+        }
+    }
 
     // ---- ansatz functions
     std::vector<Kanal*> blacks;     // gray channels with the black role, in the order of gcs
