@@ -46,11 +46,13 @@ struct PositiveInverse {
 
 double nanToZero(double v) { return std::isnan(v) ? 0.0 : v; }
 
-// Weight times single-channel amount. A channel without weight at a tone lays no ink
-// there, also where its single-channel amount is infinite (0 * inf would be NaN).
-double weighted(double weight, double amount)
+// A channel's share of `amount` at one tone: weight times amount over the summed weights.
+// Without weight a channel lays no ink, also where the amount is infinite (0 * inf would
+// be NaN); the amount is then not needed at all, which spares its logarithm and power.
+template <class Amount>
+double share(double weight, Amount amount, double norm)
 {
-    return (weight == 0 && std::isinf(amount)) ? 0.0 : weight * amount;
+    return (weight == 0 ? 0.0 : weight * amount()) / norm;
 }
 
 // Largest value; NaN as soon as any value is NaN.
@@ -69,9 +71,9 @@ double peak(const Curve& c)
 void requireRow(const WorkingState& w, std::size_t i)
 {
     if (static_cast<Eigen::Index>(i) >= w.I.rows())
-        throw std::runtime_error("The weight matrix has " + std::to_string(w.I.rows()) + " rows, but "
-                                 + std::to_string(w.gcs.size())
-                                 + " gray channels are in use: the ansatz functions must be rebuilt.");
+        throw std::runtime_error("Only " + std::to_string(w.I.rows()) + " of the " + std::to_string(w.gcs.size())
+                                 + " gray channels in use have a weight curve: the ansatz functions must be"
+                                   " rebuilt.");
 }
 
 void requireGrayChannels(const WorkingState& w)
@@ -106,18 +108,18 @@ void sumWeights(WorkingState& w, bool byCorr)
 }
 
 // Each gray channel takes its single-channel amount times its share of the summed weights;
-// then pigment, total pigment and peaks. `single` fills a channel's single-channel amounts.
+// then pigment, total pigment and peaks. single(c) gives channel c's single-channel amount
+// as a function of the tone index, NaN already replaced by 0.
 template <class Single>
 void distributeByShares(WorkingState& w, Single single)
 {
     w.pigment_abs.setZero();
-    Curve A;
     for (std::size_t i = 0; i < w.gcs.size(); ++i) {
         Kanal& c = *w.gcs[i];
-        single(c, A);
+        const auto A = single(c);
         const auto row = w.I.row(static_cast<Eigen::Index>(i));
         for (int k = 0; k < 256; ++k)
-            c.amount[k] = weighted(row[k], A[k]) / w.norm[k];
+            c.amount[k] = share(row[k], [&] { return A(k); }, w.norm[k]);
         c.hasAmount = true;
         c.pigment = c.amount * c.corr;
         w.pigment_abs += c.pigment;
@@ -137,10 +139,10 @@ void pigmentMapPositive(WorkingState& w)
         requireNonZero(c->n, "n", *c);
     }
     sumWeights(w, false);
-    distributeByShares(w, [&w](const Kanal& c, Curve& A) {
-        const PositiveInverse inverse(c.s, c.n, c.Linf, w.L_pap);
-        for (int k = 0; k < 256; ++k)
-            A[k] = nanToZero(inverse(w.L_tar[k]));
+    distributeByShares(w, [&w](const Kanal& c) {
+        return [&w, inverse = PositiveInverse(c.s, c.n, c.Linf, w.L_pap)](int k) {
+            return nanToZero(inverse(w.L_tar[k]));
+        };
     });
 }
 
@@ -156,17 +158,14 @@ void pigmentMapNegative(WorkingState& w, bool isAuto)
         requireNonZero(c->gam_N, "gam_N", *c);
     }
     sumWeights(w, false);
-    distributeByShares(w, [&w, isAuto](const Kanal& c, Curve& S) {
-        const double range = c.Lmax_N - c.Lmin_N;
-        const double invGam = 1.0 / c.gam_N;
-        const double negInvA = -(1.0 / c.A_N);
-        const double invN = 1.0 / c.n_N;
-        for (int k = 0; k < 256; ++k) {
-            const double x = (w.L_tar[k] - c.Lmin_N) / range;
+    distributeByShares(w, [&w, isAuto](const Kanal& c) {
+        return [&w, isAuto, Lmin = c.Lmin_N, range = c.Lmax_N - c.Lmin_N, invGam = 1.0 / c.gam_N,
+                negInvA = -(1.0 / c.A_N), invN = 1.0 / c.n_N](int k) {
+            const double x = (w.L_tar[k] - Lmin) / range;
             const double y = std::pow(std::fabs(x), invGam);
             const double t = negInvA * std::log(std::fabs(1 - y));
-            S[k] = nanToZero(100 * std::pow(isAuto ? std::fabs(t) : t, invN));
-        }
+            return nanToZero(100 * std::pow(isAuto ? std::fabs(t) : t, invN));
+        };
     });
 }
 
@@ -186,7 +185,7 @@ void globalPigmentMap(WorkingState& w)
         Kanal& c = *w.gcs[i];
         const auto row = w.I.row(static_cast<Eigen::Index>(i));
         for (int k = 0; k < 256; ++k)
-            c.amount[k] = weighted(row[k], w.pigment_abs[k]) / w.norm[k];
+            c.amount[k] = share(row[k], [&] { return w.pigment_abs[k]; }, w.norm[k]);
         c.hasAmount = true;
         c.pigment = c.amount * c.corr;
     }

@@ -41,6 +41,13 @@ inline void setNegativeModel(Kanal& c, double Lmin_N, double Lmax_N, double A_N,
     c.corr = corr;
 }
 
+inline void setGlobalModel(WorkingState& w, double s_G, double n_G, double L_inf_G)
+{
+    w.s_G = s_G;
+    w.n_G = n_G;
+    w.L_inf_G = L_inf_G;
+}
+
 inline std::unique_ptr<WorkingState> makeState(const char* mode, const char* method)
 {
     auto w = std::make_unique<WorkingState>();

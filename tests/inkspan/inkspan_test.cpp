@@ -135,6 +135,23 @@ TEST(PigmentMapPositive, TargetAtLinfIsCappedTo100)
     EXPECT_FALSE(std::isnan(Q.amplitude));
 }
 
+// A NaN amount stays NaN through the cap, and the peak is then NaN too.
+TEST(PigmentMapPositive, NaNPropagatesToCapAndPeak)
+{
+    auto w = makeState("positive", "auto");
+    Kanal& ch = w->ch_LK;
+    setPositiveModel(ch, 0.01, 1, 40);
+    Curve row = constant(1);
+    row[30] = nan_;
+    setGray(*w, {&ch}, {row});
+    w->L_tar = constant(40 + 60 * std::exp(-0.01 * 250));  // 250 everywhere: capped
+    Inkspan(*w);
+    EXPECT_TRUE(std::isnan(ch.amount[30]));
+    EXPECT_EQ(ch.amount[31], 100);
+    EXPECT_TRUE(std::isnan(ch.amplitude));
+    EXPECT_TRUE(std::isnan(w->amplitude[ch.index]));
+}
+
 TEST(PigmentMap, FirstTargetPointIsClampedInPlace)
 {
     struct Case {
@@ -246,9 +263,7 @@ TEST(Inkspan, EmptyGrayChannelList)
     for (const char* method : {"auto", "per channel map", "global pigment map", "free design"}) {
         SCOPED_TRACE(method);
         auto w = makeState("positive", method);
-        w->s_G = 0.05;
-        w->n_G = 1;
-        w->L_inf_G = 10;
+        setGlobalModel(*w, 0.05, 1, 10);
         w->L_tar = constant(50);
         w->norm = constant(7);
         w->pigment_abs = constant(7);
@@ -270,9 +285,7 @@ TEST(Inkspan, EmptyGrayChannelList)
 TEST(Inkspan, NegativeGlobalPigmentMapChangesNothing)
 {
     auto w = makeState("negative", "global pigment map");
-    w->s_G = 0.05;
-    w->n_G = 1;
-    w->L_inf_G = 10;
+    setGlobalModel(*w, 0.05, 1, 10);
     setNegativeModel(w->ch_LK, 10, 90, 2, 1, 1);
     setGray(*w, {&w->ch_LK, &w->ch_C}, {constant(1), constant(1)});
     for (Kanal* c : w->gcs) {
@@ -346,9 +359,7 @@ TEST(FreeDesign, WeightRowTimesAmplitudeThenCap)
 TEST(GlobalPigmentMap, SharesTheTotalPigmentByCorrWeightedRows)
 {
     auto w = makeState("positive", "global pigment map");
-    w->s_G = 0.04;
-    w->n_G = 1.2;
-    w->L_inf_G = 10;
+    setGlobalModel(*w, 0.04, 1.2, 10);
     w->L_pap = 95;
     w->L_tar = w->L_pap - 80 * w->K / 100;
     w->L_tar[0] = 97;  // not clamped in this method; above paper: no pigment
@@ -403,9 +414,7 @@ TEST(Inkspan, ShortWeightMatrixFails)
     for (const char* method : {"auto", "free design", "global pigment map"}) {
         SCOPED_TRACE(method);
         auto w = makeState("positive", method);
-        w->s_G = 0.05;
-        w->n_G = 1;
-        w->L_inf_G = 10;
+        setGlobalModel(*w, 0.05, 1, 10);
         w->L_tar = constant(50);
         w->gcs = {&w->ch_LK, &w->ch_C};
         w->I.resize(1, 256);
@@ -414,7 +423,7 @@ TEST(Inkspan, ShortWeightMatrixFails)
             Inkspan(*w);
             ADD_FAILURE() << "no failure";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("1 rows"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Only 1 of the 2 gray channels"), std::string::npos) << e.what();
         }
         if (QString::fromLatin1(method) == QLatin1String("auto")) {
             EXPECT_TRUE(sameCurve(w->norm, constant(2)));  // the rows summed so far

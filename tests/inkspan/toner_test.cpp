@@ -186,9 +186,7 @@ TEST(AutomaticToner, GlobalPigmentMapOnlyRecomputesTheRecommendation)
 {
     auto w = tonerState(50);
     w->method = QStringLiteral("global pigment map");
-    w->s_G = 0.05;
-    w->n_G = 1;
-    w->L_inf_G = 10;
+    setGlobalModel(*w, 0.05, 1, 10);
     w->Autotoner = 1;
     w->ch_LLK.clearAmount();
     Inkspan(*w);
