@@ -220,8 +220,6 @@ struct WorkingState {
     // ---- ink distribution
     // Summed (corr-)weights of the last pigment-map run, zeros replaced by 1.
     Curve norm = Curve::Ones();
-    // Global pigment lightness model; only a loaded file supplies it.
-    std::optional<double> s_G, n_G, L_inf_G;
 
     // ---- presets, calibrations, linearization files (reader)
     QString presets_filename_remember;
