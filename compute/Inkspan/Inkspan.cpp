@@ -1,6 +1,6 @@
 #include "Inkspan.h"
 
-#include "NotAKnotSpline.h"
+#include "spline.h"
 
 #include <arrays.h>
 #include <hermite.h>
@@ -243,7 +243,9 @@ void tonerStage(WorkingState& w)
     if (!w.tonerdefined)
         return;
     if (w.Toner == 1) {
-        const Curve a = inkspan::notAKnotSpline(w.KS, w.YS, w.K);
+        const numerics::CubicSpline spline({w.KS.data(), 11}, {w.YS.data(), 11});
+        Curve a;
+        spline.evaluate({w.K.data(), 256}, {a.data(), 256});
         tonerRecord(w).setAmount(0.5 * (a.abs() + a));
     }
     if (w.Toner == 1 || w.Autotoner == 1)
