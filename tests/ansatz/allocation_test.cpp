@@ -9,24 +9,7 @@
 #include <memory>
 #include <new>
 
-// Counts every allocation of the program, so a test can show that the recomputation
-// path runs without any.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 
@@ -61,15 +44,15 @@ TEST_P(SliderStep, AllocatesNothing)
     BasisSeed(w);
     BasisBuild(w);
 
-    const long before = allocations.load();
+    const long before = allocationCount().load();
     for (int step = 0; step < 20; ++step) {
         w.inkload = 20 + step;
         BasisSeed(w);
         BasisBuild(w);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount().load() - before, 0);
     const auto probe = std::make_unique<int>(1);  // the counter does see allocations
-    EXPECT_GT(allocations.load() - before, 0);
+    EXPECT_GT(allocationCount().load() - before, 0);
     EXPECT_EQ(w.I.rows(), 4);
     EXPECT_TRUE(w.pendingMessages.isEmpty());
 }

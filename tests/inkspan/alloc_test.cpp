@@ -9,28 +9,16 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 
 TEST(InkspanAllocations, NoneOnTheRecomputationPath)
 {
     {  // the counter sees the heap
-        const long before = allocations.load();
+        const long before = allocationCount().load();
         auto probe = std::make_unique<int>(1);
-        ASSERT_EQ(allocations.load() - before, 1);
+        ASSERT_EQ(allocationCount().load() - before, 1);
     }
     struct Case {
         const char* mode;
@@ -54,9 +42,9 @@ TEST(InkspanAllocations, NoneOnTheRecomputationPath)
         for (Kanal* ch : w->gcs)
             ch->amplitude = 40;
         Inkspan(*w);  // warm-up
-        const long before = allocations.load();
+        const long before = allocationCount().load();
         Inkspan(*w);
-        EXPECT_EQ(allocations.load() - before, 0);
+        EXPECT_EQ(allocationCount().load() - before, 0);
     }
 }
 
