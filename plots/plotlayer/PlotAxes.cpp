@@ -38,6 +38,9 @@ public:
     }
 
 protected:
+    // Underscores reach below the text line: clip to the whole legend, not the entry.
+    QRect clipRect() const override { return mParentLegend->outerRect(); }
+
     void draw(QCPPainter* painter) override
     {
         const QFontMetrics fm(mFont);
@@ -54,6 +57,16 @@ protected:
 private:
     QPointer<Line> line_;
     QString text_;
+};
+
+// A label beside the plot area: as wide as its text, as tall as the row it is in.
+class SideLabel : public QCPTextElement {
+public:
+    SideLabel(QCustomPlot* plot, const QFont& font) : QCPTextElement(plot, QString(), font) {}
+    QSize maximumOuterSizeHint() const override
+    {
+        return QSize(minimumOuterSizeHint().width(), QWIDGETSIZE_MAX);
+    }
 };
 
 Qt::Alignment alignmentOf(Placement p)
@@ -148,10 +161,9 @@ Axes::Axes(Canvas* canvas)
     top->addElement(0, 0, title_);
     top->addElement(1, 0, body);
     top->setRowSpacing(0);
-    yLabelH_ = new QCPTextElement(plot_, QString(), sized(base, kFontMedium));
+    yLabelH_ = new SideLabel(plot_, sized(base, kFontMedium));
     body->addElement(0, 0, yLabelH_);
     body->addElement(0, 1, rect_);
-    body->setColumnStretchFactor(0, 0.001);
     body->setColumnSpacing(0);
 
     for (QCPAxis* a : {xAxis(), yAxis(), rect_->axis(QCPAxis::atTop), rect_->axis(QCPAxis::atRight)})
@@ -168,6 +180,7 @@ Axes::Axes(Canvas* canvas)
     setGrid(false);
     plot_->legend->setVisible(false);
     plot_->legend->setRowSpacing(0);
+    plot_->legend->setMargins(QMargins(6, 4, 6, 5));
     plot_->legend->setFillOrder(QCPLayoutGrid::foRowsFirst, false);
 }
 
@@ -473,7 +486,7 @@ void Axes::setLegend(const LegendStyle& style)
             auto* entry = new LegendEntry(legend, listed[std::size_t(k)], displayText(listed[std::size_t(k)]->label()));
             entry->setFont(font);
             entry->setTextColor(style.textColor);
-            entry->setMargins(QMargins(2, 1, 2, 1));
+            entry->setMargins(QMargins(2, 1, 2, 2));
             legend->addElement(r, c, entry);
         }
     }

@@ -7,6 +7,7 @@ Canvas::Canvas(QWidget* parent) : QCustomPlot(parent)
     setLocale(QLocale::c());
     setMouseTracking(true);
     setBackground(Qt::white);
+    setAutoAddPlottableToLegend(false); // the axes builds its own legend
     // Areas and rectangles below the lines, texts above them, the overlay on top of all.
     addLayer(QStringLiteral("fills"), layer(QStringLiteral("grid")), QCustomPlot::limAbove);
     addLayer(QStringLiteral("texts"), layer(QStringLiteral("main")), QCustomPlot::limAbove);
@@ -72,6 +73,10 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
+    // The first showing (or grab) of a canvas delivers the size it already has: the
+    // buffers of the last drawing still fit, so keep them.
+    if (event->size() == viewport().size() && hasDrawn_)
+        return;
     hasDrawn_ = false;
     QCustomPlot::resizeEvent(event);
 }

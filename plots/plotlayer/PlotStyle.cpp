@@ -181,6 +181,12 @@ private:
             }
             return {};
         }
+        // Like TeX, a space after a letter's name is eaten ("\Delta L" reads ΔL); around
+        // operators and arrows the written spaces stay.
+        static const QStringList operators = {QStringLiteral("times"), QStringLiteral("cdot"), QStringLiteral("pm"),
+                                              QStringLiteral("leftarrow"), QStringLiteral("rightarrow")};
+        if (!operators.contains(name) && i_ < s_.size() && s_[i_] == QLatin1Char(' '))
+            ++i_;
         const auto it = symbols().constFind(name);
         return it != symbols().constEnd() ? *it : name;
     }
@@ -188,6 +194,8 @@ private:
     static QString script(const QString& text, bool sub)
     {
         const auto& table = sub ? subscripts() : superscripts();
+        if (text.isEmpty())
+            return sub ? QStringLiteral("_") : QStringLiteral("^");
         QString out;
         for (const QChar ch : text) {
             const auto it = table.constFind(ch);

@@ -32,10 +32,10 @@ std::vector<double> tidyTicks(double lo, double hi, int maxIntervals)
         const auto at = [&](long long units) { return p >= 0 ? double(units) * scale : double(units) / scale; };
         for (const int m : mantissas) {
             const double step = at(m);
-            if (std::ceil(hi / step) - std::floor(lo / step) > n)
-                continue;
             const auto k0 = static_cast<long long>(std::ceil(lo / step - 1e-9));
             const auto k1 = static_cast<long long>(std::floor(hi / step + 1e-9));
+            if (k1 - k0 > n)
+                continue;
             for (long long k = k0; k <= k1; ++k)
                 ticks.push_back(at(k * m) + 0.0); // + 0.0 turns -0.0 into 0.0
             return ticks;

@@ -14,8 +14,8 @@ class QCPAxis;
 namespace plotlayer {
 
 // Tidy tick values (steps of 1, 2, 2.5 or 5 times a power of ten) inside [lo, hi], with
-// the smallest step whose ticks cover the range in at most maxIntervals intervals
-// (values below 1 count as 1). Each tick is an integer multiple of the step computed so
+// the smallest step that leaves at most maxIntervals intervals between the first and the
+// last tick (values below 1 count as 1). Each tick is an integer multiple of the step computed so
 // that it is the double nearest to its decimal value: 11 steps of 0.2 give exactly 2.2,
 // and a tick at zero is +0.0. An empty or non-finite range gives no ticks.
 std::vector<double> tidyTicks(double lo, double hi, int maxIntervals);
