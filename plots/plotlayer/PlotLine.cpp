@@ -39,6 +39,94 @@ QCPScatterStyle::ScatterShape shapeOf(Marker m)
     return QCPScatterStyle::ssNone;
 }
 
+// Antialiased lines wider than one pixel go through Qt's general stroker, which costs
+// several times more than its one-pixel path. A solid line of up to 3.5 px is drawn
+// instead as a few parallel one-pixel polylines that together cover its width; on
+// vector output (PDF, SVG) the ordinary pen is used.
+bool drawAsThinStrokes(QCPPainter* painter, const QVector<QPointF>& pts)
+{
+    const QPen pen = painter->pen();
+    const double width = pen.widthF();
+    const bool dashed = pen.style() == Qt::CustomDashLine;
+    if ((pen.style() != Qt::SolidLine && !dashed) || width <= 1.0 || width > 3.5 || pen.isCosmetic()
+        || !painter->antialiasing() || painter->modes().testFlag(QCPPainter::pmVectorized))
+        return false;
+    const int strokes = int(std::ceil(width));
+    const double spread = width - 1.0;
+    QPen thin(pen.brush(), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+    thin.setCosmetic(true);
+    if (dashed) { // the pattern counts in pen widths: keep its length in pixels
+        QList<qreal> pattern = pen.dashPattern();
+        for (qreal& v : pattern)
+            v *= width;
+        thin.setDashPattern(pattern);
+    }
+    painter->setPen(thin);
+
+    QVector<QPointF> normals(pts.size());
+    QVector<QPointF> shifted;
+    int i = 0;
+    const int n = int(pts.size());
+    const auto finite = [&](int k) { return std::isfinite(pts[k].x()) && std::isfinite(pts[k].y()); };
+    while (i < n) {
+        while (i < n && !finite(i))
+            ++i;
+        int j = i;
+        while (j < n && finite(j))
+            ++j;
+        if (j - i >= 2) {
+            QPointF last(0, 1);
+            for (int k = i; k < j; ++k) {
+                const QPointF d = pts[std::min(k + 1, j - 1)] - pts[std::max(k - 1, i)];
+                const double len = std::sqrt(d.x() * d.x() + d.y() * d.y());
+                if (len > 1e-9)
+                    last = QPointF(-d.y() / len, d.x() / len);
+                normals[k] = last;
+            }
+            for (int s = 0; s < strokes; ++s) {
+                const double offset = -spread / 2 + spread * s / double(strokes - 1);
+                shifted.resize(j - i);
+                for (int k = i; k < j; ++k)
+                    shifted[k - i] = pts[k] + normals[k] * offset;
+                painter->drawPolyline(shifted.constData(), int(shifted.size()));
+            }
+        }
+        i = j;
+    }
+    painter->setPen(pen);
+    return true;
+}
+
+class Graph : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override
+    {
+        if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0)
+            return;
+        applyDefaultAntialiasingHint(painter);
+        if (!drawAsThinStrokes(painter, lines))
+            QCPGraph::drawLinePlot(painter, lines);
+    }
+};
+
+class Curve : public QCPCurve {
+public:
+    using QCPCurve::QCPCurve;
+
+protected:
+    void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override
+    {
+        if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0)
+            return;
+        applyDefaultAntialiasingHint(painter);
+        if (!drawAsThinStrokes(painter, lines))
+            QCPCurve::drawCurveLine(painter, lines);
+    }
+};
+
 } // namespace
 
 Line::Line(QCPAxis* xAxis, QCPAxis* yAxis, QCPLayer* layer, const LineOptions& opts, QObject* parent)
@@ -59,9 +147,9 @@ void Line::rebuildPlottable(bool curve)
         plottable_->parentPlot()->removePlottable(plottable_);
     curve_ = curve;
     if (curve)
-        plottable_ = new QCPCurve(xAxis_, yAxis_);
+        plottable_ = new Curve(xAxis_, yAxis_);
     else
-        plottable_ = new QCPGraph(xAxis_, yAxis_);
+        plottable_ = new Graph(xAxis_, yAxis_);
     plottable_->setLayer(layer_);
     plottable_->setName(displayText(label_));
     applyStyle();
