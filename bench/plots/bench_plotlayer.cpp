@@ -22,8 +22,8 @@ QApplication& app()
     static int argc = 1;
     static char name[] = "plotlayer_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    static QApplication* a = new QApplication(argc, argv); // outlives Qt's statics at exit
+    return *a;
 }
 
 struct InkPlot {

@@ -11,6 +11,17 @@
 // saved background, so a crosshair follows the pointer without a full drawing.
 //
 // Mouse motion over the canvas is reported in data coordinates by mouseMoved().
+//
+//   Canvas canvas;
+//   Axes& ax = canvas.axes();
+//   ax.clear();
+//   QPointer<Line> k = ax.plot(K, amount, {.label = "K", .color = rgbColor(0, 0, 0), .width = 1.2});
+//   ax.setLegend({.columns = 4, .placement = Placement::UpperLeft, .fontSize = kFontSmall});
+//   ax.setXLim(0, 100);
+//   ax.setYLabel("L", 0);                 // horizontal
+//   ax.setTitle("Title\nPaper, Inks");    // "$...$" markup allowed in texts
+//   ax.setGrid(true);
+//   canvas.requestRedraw();
 
 #include "plotlayer/PlotAxes.h"
 

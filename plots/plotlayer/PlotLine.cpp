@@ -97,6 +97,14 @@ bool drawAsThinStrokes(QCPPainter* painter, const QVector<QPointF>& pts)
     return true;
 }
 
+// True when the line is drawn here (or has nothing to draw); false leaves it to QCustomPlot.
+bool drawLineFast(QCPPainter* painter, const QVector<QPointF>& lines)
+{
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0)
+        return true;
+    return drawAsThinStrokes(painter, lines);
+}
+
 class Graph : public QCPGraph {
 public:
     using QCPGraph::QCPGraph;
@@ -104,10 +112,8 @@ public:
 protected:
     void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override
     {
-        if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0)
-            return;
         applyDefaultAntialiasingHint(painter);
-        if (!drawAsThinStrokes(painter, lines))
+        if (!drawLineFast(painter, lines))
             QCPGraph::drawLinePlot(painter, lines);
     }
 };
@@ -119,10 +125,8 @@ public:
 protected:
     void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override
     {
-        if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0)
-            return;
         applyDefaultAntialiasingHint(painter);
-        if (!drawAsThinStrokes(painter, lines))
+        if (!drawLineFast(painter, lines))
             QCPCurve::drawCurveLine(painter, lines);
     }
 };

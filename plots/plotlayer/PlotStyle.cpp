@@ -78,34 +78,30 @@ const QHash<QString, QString>& symbols()
     return table;
 }
 
+QHash<QChar, QChar> scriptTable(const QString& from, const QString& to)
+{
+    QHash<QChar, QChar> t;
+    for (int i = 0; i < from.size(); ++i)
+        t.insert(from[i], to[i]);
+    return t;
+}
+
 const QHash<QChar, QChar>& subscripts()
 {
-    static const QHash<QChar, QChar> table = [] {
-        QHash<QChar, QChar> t;
-        const QString from = QStringLiteral("0123456789aehijklmnoprstuvx+-=()");
-        const QString to = QStringLiteral(
-            "\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089"
-            "\u2090\u2091\u2095\u1D62\u2C7C\u2096\u2097\u2098\u2099\u2092\u209A\u1D63\u209B\u209C"
-            "\u1D64\u1D65\u2093\u208A\u208B\u208C\u208D\u208E");
-        for (int i = 0; i < from.size(); ++i)
-            t.insert(from[i], to[i]);
-        return t;
-    }();
+    static const QHash<QChar, QChar> table = scriptTable(
+        QStringLiteral("0123456789aehijklmnoprstuvx+-=()"),
+        QStringLiteral("\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089"
+                       "\u2090\u2091\u2095\u1D62\u2C7C\u2096\u2097\u2098\u2099\u2092\u209A\u1D63\u209B\u209C"
+                       "\u1D64\u1D65\u2093\u208A\u208B\u208C\u208D\u208E"));
     return table;
 }
 
 const QHash<QChar, QChar>& superscripts()
 {
-    static const QHash<QChar, QChar> table = [] {
-        QHash<QChar, QChar> t;
-        const QString from = QStringLiteral("0123456789+-=()in");
-        const QString to = QStringLiteral(
-            "\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079"
-            "\u207A\u207B\u207C\u207D\u207E\u2071\u207F");
-        for (int i = 0; i < from.size(); ++i)
-            t.insert(from[i], to[i]);
-        return t;
-    }();
+    static const QHash<QChar, QChar> table = scriptTable(
+        QStringLiteral("0123456789+-=()in"),
+        QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079"
+                       "\u207A\u207B\u207C\u207D\u207E\u2071\u207F"));
     return table;
 }
 
