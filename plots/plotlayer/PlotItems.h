@@ -12,7 +12,7 @@
 namespace plotlayer {
 
 // The area between y1 and y2 over x, filled with one colour. It keeps its own copy of
-// the data; points where x, y1 or y2 is not finite split the area into pieces.
+// the data; points where x, y1 or y2 is not finite leave gaps in the area.
 class FillBetween : public QCPAbstractItem {
     Q_OBJECT
 public:
