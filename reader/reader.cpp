@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "calibrate.h"
 #include "formats.h"
+#include "paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +62,13 @@ void read_preset(WorkingState& w)
             tempsFromRecords(w);
             return;
         }
+    }
+    // Only a packaged macOS build seeds the user's folders; elsewhere a first start finds
+    // the set folder empty and starts from the shipped default preset instead.
+    if (!QFileInfo::exists(path) && QFileInfo(path).fileName() == QStringLiteral("default.set")) {
+        const QString shipped = resource_path(QStringLiteral("set/default.set"));
+        if (QFileInfo(shipped).isFile())
+            path = shipped;
     }
     try {
         const Preset p = parsePreset(readFile(path), path, w);

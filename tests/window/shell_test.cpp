@@ -132,6 +132,28 @@ TEST_F(WindowInDataFolder, MissingDefaultPresetEndsTheConstruction)
     EXPECT_THROW(MainWindow w, std::runtime_error);
 }
 
+// Only macOS seeds the user's folders: an installed build elsewhere starts from the
+// shipped default preset while the user's set folder is still empty.
+TEST(InstalledBuild, StartsFromTheShippedPresetWhenTheUserHasNone)
+{
+    QTemporaryDir home;
+    PlatformFacts f = detectPlatformFacts();
+    f.system = PlatformFacts::System::Other;
+    f.frozen = true;
+    f.home = home.path();
+    f.bundleResourceDir = QStringLiteral(TONVERA_RESOURCES);
+    setPlatformFacts(f);
+    {
+        MainWindow w;
+        EXPECT_EQ(w.data_dir, home.filePath(".local/share/Tonvera"));
+        EXPECT_TRUE(QFileInfo(w.set_dir).isDir());
+        EXPECT_TRUE(QDir(w.set_dir).isEmpty());
+        EXPECT_EQ(w.presets_filename, QStringLiteral(TONVERA_RESOURCES "/set/default.set"));
+        EXPECT_FALSE(w.printerChannels.empty());
+    }
+    resetPlatformFacts();
+}
+
 TEST_F(WindowInDataFolder, FailingHandlerReportsAndKeepsTheWindow)
 {
     MainWindow w;
