@@ -1,14 +1,20 @@
 // Makes the starter data in resources/ so that they agree with each other: raw lightness
 // files of eight invented gray inks (model plus measured-like noise), the calibration
 // fitted from them, a 21-patch linearization of a test print, the default preset built on
-// that calibration and a sample quad file. Same input, same bytes: the noise comes from a
-// fixed-seed generator of our own.
+// that calibration and a sample quad file computed from it. Same input, same bytes: the
+// noise comes from a fixed-seed generator of our own.
 //
 //   make_starter_data <resources folder>
 
+#include "BasisBuild.h"
+#include "BasisSeed.h"
+#include "DensityBounds.h"
+#include "Inkspan.h"
 #include "calibrate.h"
 #include "formats.h"
 #include "inkfit.h"
+#include "reader.h"
+#include "updater.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 
 using namespace tvfile;
@@ -194,27 +201,18 @@ int main(int argc, char** argv)
                              QStringLiteral("R2880-gray8-linear"), K, L, a, b));
         }
 
-        // A sample quad: smooth bumps between each gray ink's nodes, the black rising to
-        // full tone, no toner and no gloss optimizer.
-        for (const Nodes& nd : nodes) {
-            Curve c = Curve::Zero();
-            for (int i = 0; i < 256; ++i) {
-                const double k = w.K[i];
-                double v = 0;
-                if (nd.ch->black) {
-                    if (k > nd.left)
-                        v = std::pow((k - nd.left) / (100 - nd.left), 1.6);
-                } else if (k > nd.left && k < nd.right) {
-                    const double t = k < nd.center ? (k - nd.left) / (nd.center - nd.left)
-                                                   : (nd.right - k) / (nd.right - nd.center);
-                    v = std::pow(std::sin(std::numbers::pi / 2 * t), 2);
-                }
-                c[i] = nd.amplitude * v;
-            }
-            nd.ch->setAmount(c);
-        }
+        // A sample quad: what the program computes from the default preset at start.
+        auto v = std::make_unique<WorkingState>();
+        v->data_dir = v->user_root = root;
+        v->presets_filename = presetPath;
+        read_preset(*v);
+        makeTarget(*v);
+        DensityBounds(*v);
+        BasisSeed(*v);
+        BasisBuild(*v);
+        Inkspan(*v);
         const QDateTime when(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
-        saveFile(root + QStringLiteral("/quad/R2880-gray8-sample.quad"), quadText(w, when));
+        saveFile(root + QStringLiteral("/quad/R2880-gray8-sample.quad"), quadText(*v, when));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_starter_data: %s\n", e.what());
         return 1;
