@@ -44,6 +44,19 @@ void applyLinearization(const LabTable& t, const QString& path, WorkingState& w)
     w.linearization_filename = QDir::cleanPath(path);
 }
 
+// Asks for the file name, gives it its suffix and saves `bytes` there; the empty text when
+// the user cancelled.
+QString saveAs(const QString& caption, const QString& dir, const QString& filter, const QString& suffix,
+               const QByteArray& bytes)
+{
+    QString path = dialogs().getSaveFileName(nullptr, caption, dir, filter);
+    if (path.isEmpty())
+        return path;
+    path = withSuffix(path, suffix);
+    saveFile(path, bytes);
+    return path;
+}
+
 }  // namespace
 
 void setQuadDrawer(QuadDrawer drawer) { quadDrawer() = std::move(drawer); }
@@ -98,12 +111,10 @@ void read_preset(WorkingState& w)
 void save_presets(WorkingState& w)
 {
     const QByteArray bytes = presetJson(w);
-    QString path = dialogs().getSaveFileName(nullptr, QStringLiteral("Save Preset"), w.set_dir,
-                                             QStringLiteral("Preset files (*.set)"));
+    const QString path = saveAs(QStringLiteral("Save Preset"), w.set_dir, QStringLiteral("Preset files (*.set)"),
+                                QStringLiteral("set"), bytes);
     if (path.isEmpty())
         return;
-    path = withSuffix(path, QStringLiteral("set"));
-    saveFile(path, bytes);
     w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path));
 }
 
@@ -152,12 +163,10 @@ void fit_ink(WorkingState& w)
     dialogs().information(nullptr, QStringLiteral("Calibration"), report);
 
     const QByteArray bytes = calibrationJson(cal, w);
-    QString path = dialogs().getSaveFileName(nullptr, QStringLiteral("Save Calibration"), w.cal_dir,
-                                             QStringLiteral("Calibration files (*.cal)"));
+    const QString path = saveAs(QStringLiteral("Save Calibration"), w.cal_dir,
+                                QStringLiteral("Calibration files (*.cal)"), QStringLiteral("cal"), bytes);
     if (path.isEmpty())
         return;
-    path = withSuffix(path, QStringLiteral("cal"));
-    saveFile(path, bytes);
     w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" has been written.<br>").arg(path));
 }
 
@@ -188,11 +197,9 @@ void write_quad(WorkingState& w)
     const QByteArray bytes = quadText(w, when);  // refuses bad curves before asking for a name
     const QString caption = w.GO_flag == 1 ? QStringLiteral("Save Gloss Optimizer Quad File")
                                            : QStringLiteral("Save Quad File");
-    QString path = dialogs().getSaveFileName(nullptr, caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"));
+    const QString path = saveAs(caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"), QStringLiteral("quad"), bytes);
     if (path.isEmpty())
         return;
-    path = withSuffix(path, QStringLiteral("quad"));
-    saveFile(path, bytes);
     QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path);
     if (w.LogFile == 1) {
         const QFileInfo fi(path);
