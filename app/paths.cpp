@@ -1,10 +1,13 @@
 #include "paths.h"
 
+#include "guardedfile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <dlfcn.h>
@@ -71,10 +74,12 @@ void copyFile(const QString& from, const QString& to)
 // marker only makes the folder count as outdated.
 std::optional<QString> readMarker(const QString& marker)
 {
-    QFile file(marker);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readGuardedFile(marker, file_kind::versionMarker);
+    } catch (const std::runtime_error&) {
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    }
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decode(bytes);
     if (decode.hasError())
@@ -82,11 +87,13 @@ std::optional<QString> readMarker(const QString& marker)
     return text.trimmed();
 }
 
+// Written whole to a new file that then replaces the marker: never through whatever the
+// old marker was.
 void writeMarker(const QString& marker, const QString& version)
 {
-    QFile file(marker);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(version.toUtf8()) != version.toUtf8().size() || !file.flush())
+    QSaveFile file(marker);
+    const QByteArray bytes = version.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(marker)));
 }
 

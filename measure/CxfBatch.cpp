@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MeasureText.h"
 #include "RawLabFile.h"
+#include "guardedfile.h"
 #include "paths.h"
 
 #include <QDialog>
@@ -53,15 +54,6 @@ QByteArray jsonString(const QString& text)
 // that is no object, gives the defaults with a warning that names the file.
 QJsonObject readSavedSettings(QWidget* parent, const QString& settings_file)
 {
-    if (!QFileInfo::exists(settings_file))
-        return {};
-    QFile file(settings_file);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-
     const auto unusable = [&](const QString& why) {
         dialogs().warning(parent, QStringLiteral("Warning"),
                           QStringLiteral("The batch settings file %1 cannot be used: %2. "
@@ -69,6 +61,17 @@ QJsonObject readSavedSettings(QWidget* parent, const QString& settings_file)
                               .arg(QDir::toNativeSeparators(settings_file), why));
         return QJsonObject();
     };
+    const QFileInfo info(settings_file);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    QByteArray bytes;
+    try {
+        bytes = readGuardedFile(settings_file, file_kind::batchSettings);
+    } catch (const FileRefused& e) {
+        return unusable(messageOf(e));  // a special or oversized file is worth a word
+    } catch (const std::runtime_error&) {
+        return {};
+    }
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     if (const QString decoded = strict(bytes); strict.hasError())
         return unusable(QStringLiteral("it is not UTF-8 text"));
@@ -142,8 +145,11 @@ bool sameFile(const QString& a, const QString& b)
 // measurement file: it is recognized by its first line.
 bool isRawLightnessFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(27) == "# Lab data extracted from: ";
+    try {
+        return readGuardedFile(path, file_kind::lightness).startsWith("# Lab data extracted from: ");
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 QString outputPath(const QString& folder, const QString& source, const QString& extension)

@@ -1,8 +1,8 @@
 #include "MeasureReaders.h"
 
 #include "MeasureText.h"
+#include "guardedfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -12,17 +12,6 @@
 namespace measure {
 
 namespace {
-
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot open the file: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
-    return bytes;
-}
 
 const std::array<QString, 3> kComponents{QStringLiteral("L"), QStringLiteral("A"), QStringLiteral("B")};
 
@@ -45,7 +34,7 @@ struct OpenElement {
 
 LabList parse_cxf_lab_data(const QString& cxf_path)
 {
-    const QByteArray bytes = readWholeFile(cxf_path);
+    const QByteArray bytes = readGuardedFile(cxf_path, file_kind::cxf);
     const QString patchName = QStringLiteral("ColorSpaceCIELab");
 
     // The whole document is checked first; the values are converted only once it is
@@ -176,7 +165,7 @@ QString stripQuotes(const QString& piece)
 
 LabList parse_cgats_lab_data(const QString& cgats_path)
 {
-    const QByteArray bytes = readWholeFile(cgats_path);
+    const QByteArray bytes = readGuardedFile(cgats_path, file_kind::cgats);
     // Bad byte sequences become U+FFFD; a byte-order mark stays part of the first line.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QStringList lines = splitLines(decode(bytes));

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,15 +190,6 @@ const QString kQuadKind = QStringLiteral("Quad file");
 }  // namespace
 
 // ---------------------------------------------------------------- files and paths
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString()).toStdString());
-    return f.readAll();
-}
 
 void saveFile(const QString& path, const QByteArray& bytes)
 {

@@ -24,8 +24,6 @@ inline const QString kCalibrationFormat = QStringLiteral("Tonvera calibration");
 inline constexpr int kPresetVersion = 1;
 inline constexpr int kCalibrationVersion = 1;
 
-// Reads a whole file; a missing or unreadable file is refused with its name.
-QByteArray readFile(const QString& path);
 // Writes through QSaveFile: either the new content is complete on disk or the old file
 // stays as it was.
 void saveFile(const QString& path, const QByteArray& bytes);

@@ -107,8 +107,8 @@ TEST_F(Readers, CxfFailures)
                         .startsWith(QStringLiteral("not well-formed XML (line ")))
             << broken.toStdString();
 
-    EXPECT_TRUE(failure([&] { parse_cxf_lab_data(dir.filePath(QStringLiteral("missing.cxf"))); })
-                    .startsWith(QStringLiteral("cannot open the file: ")));
+    EXPECT_EQ(failure([&] { parse_cxf_lab_data(dir.filePath(QStringLiteral("missing.cxf"))); }),
+              QStringLiteral("Cannot open \"%1\": No such file or directory").arg(dir.filePath(QStringLiteral("missing.cxf"))));
 }
 
 TEST_F(Readers, CgatsLowerCaseQuotesCommaBlankAndShortRows)
@@ -145,8 +145,8 @@ TEST_F(Readers, CgatsFailures)
     };
     for (const auto& c : cases)
         EXPECT_EQ(failure([&] { parse_cgats_lab_data(file(c.content)); }), c.message) << c.content.toStdString();
-    EXPECT_TRUE(failure([&] { parse_cgats_lab_data(dir.filePath(QStringLiteral("missing.txt"))); })
-                    .startsWith(QStringLiteral("cannot open the file: ")));
+    EXPECT_EQ(failure([&] { parse_cgats_lab_data(dir.filePath(QStringLiteral("missing.txt"))); }),
+              QStringLiteral("Cannot open \"%1\": No such file or directory").arg(dir.filePath(QStringLiteral("missing.txt"))));
 }
 
 TEST_F(Readers, CgatsColumnChoice)
