@@ -15,11 +15,25 @@ namespace {
 
 const std::array<QString, 3> kComponents{QStringLiteral("L"), QStringLiteral("A"), QStringLiteral("B")};
 
+// Measured lightness and colour can only lie within these ranges; anything else (NaN and
+// infinity included) is a broken file, not a measurement.
+void checkRange(size_t component, double value, const QString& text, const QString& where)
+{
+    const int lo = component == 0 ? 0 : -200;
+    const int hi = component == 0 ? 100 : 200;
+    if (!(value >= lo && value <= hi))
+        fail(QStringLiteral("%1, %2: %3 is outside %4 to %5")
+                 .arg(where, kComponents[component], stripWhiteSpace(text))
+                 .arg(lo)
+                 .arg(hi));
+}
+
 // The texts found for one patch element: for each of L, A, B whether its first direct
 // child was seen and the character data before that child's first own child element.
 struct CxfPatch {
     std::array<bool, 3> found{};
     std::array<QString, 3> text;
+    qint64 line = 0;  // where the patch element begins
 };
 
 // One open element while the document streams past.
@@ -57,6 +71,7 @@ LabList parse_cxf_lab_data(const QString& cxf_path)
                 if (parent && name == patchName && patches.size() < MAX_PATCHES) {
                     element.patch = int(patches.size());
                     patches.append(CxfPatch{});
+                    patches.last().line = xml.lineNumber();
                 } else if (parent && parent->patch >= 0) {
                     for (int c = 0; c < 3; ++c) {
                         CxfPatch& owner = patches[parent->patch];
@@ -103,6 +118,7 @@ LabList parse_cxf_lab_data(const QString& cxf_path)
             } catch (const std::exception& e) {
                 fail(QStringLiteral("CxF patch %1, %2: %3").arg(i + 1).arg(kComponents[c], messageOf(e)));
             }
+            checkRange(c, values[c], patch.text[c], QStringLiteral("CxF patch %1 (line %2)").arg(i + 1).arg(patch.line));
         }
         records.append(LabRecord{values[0], values[1], values[2]});
     }
@@ -202,6 +218,7 @@ LabList parse_cgats_lab_data(const QString& cgats_path)
             } catch (const std::exception& e) {
                 fail(QStringLiteral("line %1, %2: %3").arg(row + 1).arg(kComponents[c], messageOf(e)));
             }
+            checkRange(c, values[c], fields[idx[c]], QStringLiteral("line %1").arg(row + 1));
         }
         records.append(LabRecord{values[0], values[1], values[2]});
     }

@@ -9,7 +9,8 @@
 // Readers of measurement files: one file of measured patches in, its Lab records out.
 namespace measure {
 
-// One measured patch: CIE L*, a* and b* as they stand in the file.
+// One measured patch: CIE L*, a* and b* as they stand in the file. A reader refuses a
+// value outside L* 0 to 100, a* and b* -200 to 200 with its place and text.
 struct LabRecord {
     double L = 0;
     double A = 0;

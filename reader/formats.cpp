@@ -223,6 +223,9 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
     LabTable t;
     const QStringList lines = splitLines(bytes);
     static const QRegularExpression ws(QStringLiteral("\\s+"));
+    // The C locale accepts "95,000" as 95000 unless told otherwise.
+    QLocale strictC = QLocale::c();
+    strictC.setNumberOptions(QLocale::RejectGroupSeparator);
     for (qsizetype ln = 0; ln < lines.size(); ++ln) {
         const QString line = lines[ln].trimmed();
         if (line.startsWith(QLatin1Char('#'))) {
@@ -241,10 +244,24 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
         double v[4];
         for (int i = 0; i < 4; ++i) {
             bool ok = false;
-            v[i] = QLocale::c().toDouble(f[i], &ok);
+            v[i] = strictC.toDouble(f[i], &ok);
             if (!ok || !std::isfinite(v[i]))
                 refuse(kRawKind, fileName,
-                       QStringLiteral("line %1: \"%2\" is not a finite number").arg(ln + 1).arg(f[i]));
+                       QStringLiteral("line %1: \"%2\" is not a finite number").arg(ln + 1).arg(f[i]) +
+                           (f[i].contains(QLatin1Char(',')) ? QStringLiteral(" (numbers take a decimal point and no group separators)")
+                                                            : QString()));
+        }
+        // Measured lightness and colour can only lie in these ranges.
+        const struct {
+            const char* name;
+            double lo, hi;
+        } ranges[] = {{"L*", 0, 100}, {"a*", -200, 200}, {"b*", -200, 200}};
+        for (int i = 1; i < 4; ++i) {
+            const auto& r = ranges[i - 1];
+            if (v[i] < r.lo || v[i] > r.hi)
+                refuse(kRawKind, fileName, QStringLiteral("line %1: %2 = %3 is outside %4 to %5")
+                                               .arg(ln + 1)
+                                               .arg(QLatin1String(r.name), f[i], num(r.lo), num(r.hi)));
         }
         t.K.push_back(v[0]);
         t.L.push_back(v[1]);

@@ -149,6 +149,42 @@ TEST_F(Readers, CgatsFailures)
               QStringLiteral("Cannot open \"%1\": No such file or directory").arg(dir.filePath(QStringLiteral("missing.txt"))));
 }
 
+// Measured values outside their physical range are refused with the line (CGATS) or the
+// patch and its line (CxF) and the value as written; a decimal comma in CGATS is a decimal
+// comma, never a group separator.
+TEST_F(Readers, ValuesOutsideTheirRangeAreRefused)
+{
+    const struct {
+        QByteArray content;
+        QString message;
+    } cgatsCases[] = {
+        {cgats("L A B", "100 0 0\n100.01 0 0\n"), QStringLiteral("line 7, L: 100.01 is outside 0 to 100")},
+        {cgats("L A B", "-0.5 0 0\n"), QStringLiteral("line 6, L: -0.5 is outside 0 to 100")},
+        {cgats("L A B", "95,000 0 0\n95000 0 0\n"), QStringLiteral("line 7, L: 95000 is outside 0 to 100")},
+        {cgats("L A B", "50 -200,5 0\n"), QStringLiteral("line 6, A: -200,5 is outside -200 to 200")},
+        {cgats("L A B", "50 0 nan\n"), QStringLiteral("line 6, B: nan is outside -200 to 200")},
+        {cgats("L A B", "inf 0 0\n"), QStringLiteral("line 6, L: inf is outside 0 to 100")},
+    };
+    for (const auto& c : cgatsCases)
+        EXPECT_EQ(failure([&] { parse_cgats_lab_data(file(c.content)); }), c.message) << c.content.toStdString();
+    EXPECT_EQ(parse_cgats_lab_data(file(cgats("L A B", "95,000 -200 200\n0 0,5 -0,25\n"))),
+              LabList({{95, -200, 200}, {0, 0.5, -0.25}}));
+
+    const struct {
+        QByteArray content;
+        QString message;
+    } cxfCases[] = {
+        {cxfDocument(cxfPatch("50", "0", "0") + "\n" + cxfPatch("100.5", "0", "0")),
+         QStringLiteral("CxF patch 2 (line 3), L: 100.5 is outside 0 to 100")},
+        {cxfDocument(cxfPatch("50", "201", "0")), QStringLiteral("CxF patch 1 (line 2), A: 201 is outside -200 to 200")},
+        {cxfDocument(cxfPatch("50", "0", "-1e3")), QStringLiteral("CxF patch 1 (line 2), B: -1e3 is outside -200 to 200")},
+        {cxfDocument(cxfPatch("NaN", "0", "0")), QStringLiteral("CxF patch 1 (line 2), L: NaN is outside 0 to 100")},
+    };
+    for (const auto& c : cxfCases)
+        EXPECT_EQ(failure([&] { parse_cxf_lab_data(file(c.content, QStringLiteral("r.cxf"))); }), c.message)
+            << c.content.toStdString();
+}
+
 TEST_F(Readers, CgatsColumnChoice)
 {
     const QStringList columns{QStringLiteral("L*"), QStringLiteral("LAB_L"), QStringLiteral("X"), QStringLiteral("LAB_L")};

@@ -86,6 +86,42 @@ TEST_F(FitInkTest, CalibrationFromStarterRawFilesEqualsStarterCalibration)
     EXPECT_EQ(readText(tmp.filePath("fitted.cal")), readText(resources() + "/cal/R2880-gray8.cal"));
 }
 
+// Numbers have a decimal point and no group separators: a file written with decimal commas
+// and three decimals must not load as L* 95000. Values outside their physical range are
+// refused with the file, the line and the value, before any fit or save.
+TEST_F(FitInkTest, GroupSeparatorsAndOutOfRangeValuesAreRefused)
+{
+    const QByteArray head = "# Channel: K\n# Begin data\n";
+    QByteArray commas = head;
+    for (int i = 0; i <= 20; ++i)
+        commas += QByteArray::number(5 * i) + ",000\t" + QByteArray::number(95 - 4 * i) + ",000\t0,120\t-1,500\n";
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::string message;
+    } cases[] = {
+        {"decimal commas", commas, "line 3: \"0,000\" is not a finite number (numbers take a decimal point and no group separators)"},
+        {"group separator", head + "0\t96\t0\t0\n5\t1,234.5\t0\t0\n", "line 4: \"1,234.5\" is not a finite number (numbers take a decimal point and no group separators)"},
+        {"L above 100", head + "0\t96\t0\t0\n5\t100.5\t0\t0\n", "line 4: L* = 100.5 is outside 0 to 100"},
+        {"L below 0", head + "0\t-0.1\t0\t0\n", "line 3: L* = -0.1 is outside 0 to 100"},
+        {"a beyond 200", head + "0\t96\t200.01\t0\n", "line 3: a* = 200.01 is outside -200 to 200"},
+        {"b beyond -200", head + "0\t96\t0\t-250\n", "line 3: b* = -250 is outside -200 to 200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        writeText(tmp.filePath("K.dat"), c.body);
+        auto w = starterState();
+        w->printerChannels = w->channelsGroup8;
+        dlg.calls.clear();
+        dlg.dirAnswers = {tmp.path()};
+        dlg.saveAnswers = {tmp.filePath("never")};
+        const std::string msg = failureOf([&] { fit_ink(*w); });
+        EXPECT_EQ(msg, "Lightness file \"" + tmp.filePath("K.dat").toStdString() + "\": " + c.message);
+        EXPECT_EQ(dlg.calls, QStringList{"dir"});  // neither a fit shown nor a save offered
+    }
+}
+
 TEST_F(FitInkTest, CancelledFolderDoesNothing)
 {
     auto w = starterState();
