@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace measure {
 
@@ -177,6 +178,39 @@ QString stripQuotes(const QString& piece)
     return piece.mid(begin, end - begin);
 }
 
+// A line that only carries a comment.
+bool isComment(const QString& line) { return stripWhiteSpace(line).startsWith(QLatin1Char('#')); }
+
+// The fields of a CGATS line: runs of white space separate them, except inside double
+// quotes, so a quoted text with blanks is one field. A field keeps its quotes: a quoted
+// number stays a text. `lineNumber` names the line when a quote is not closed.
+QStringList splitFields(const QString& line, qsizetype lineNumber)
+{
+    QStringList fields;
+    QString field;
+    bool inField = false;
+    bool quoted = false;
+    for (const QChar c : line) {
+        if (quoted) {
+            field += c;
+            quoted = c != QLatin1Char('"');
+        } else if (isWhiteSpace(c.unicode())) {
+            if (inField)
+                fields.append(std::exchange(field, QString()));
+            inField = false;
+        } else {
+            field += c;
+            inField = true;
+            quoted = c == QLatin1Char('"');
+        }
+    }
+    if (quoted)
+        fail(QStringLiteral("line %1: a quoted value is not closed").arg(lineNumber));
+    if (inField)
+        fields.append(field);
+    return fields;
+}
+
 }  // namespace
 
 LabList parse_cgats_lab_data(const QString& cgats_path)
@@ -189,9 +223,14 @@ LabList parse_cgats_lab_data(const QString& cgats_path)
     const auto format = findBlock(lines, QStringLiteral("BEGIN_DATA_FORMAT"), QStringLiteral("END_DATA_FORMAT"));
     if (!format)
         fail(QStringLiteral("BEGIN_DATA_FORMAT/END_DATA_FORMAT not found"));
+    // The field names may run over several lines, with blank and comment lines between.
     QStringList columns;
-    for (const QString& piece : splitWhiteSpace(lines[format->first + 1]))
-        columns.append(stripQuotes(piece).toUpper());
+    for (qsizetype row = format->first + 1; row < format->second; ++row) {
+        if (isComment(lines[row]))
+            continue;
+        for (const QString& piece : splitFields(lines[row], row + 1))
+            columns.append(stripQuotes(piece).toUpper());
+    }
 
     std::array<int, 3> idx{};
     for (size_t c = 0; c < 3; ++c)
@@ -204,11 +243,11 @@ LabList parse_cgats_lab_data(const QString& cgats_path)
 
     LabList records;
     for (qsizetype row = data->first + 1; row < data->second; ++row) {
-        if (stripWhiteSpace(lines[row]).isEmpty())
+        if (stripWhiteSpace(lines[row]).isEmpty() || isComment(lines[row]))
             continue;
         if (records.size() >= MAX_PATCHES)
             break;
-        const QStringList fields = splitWhiteSpace(lines[row]);
+        const QStringList fields = splitFields(lines[row], row + 1);
         if (fields.size() <= widest)
             continue;
         std::array<double, 3> values{};

@@ -134,14 +134,17 @@ TEST_F(Readers, CgatsFailures)
         {cgats("SAMPLE_ID RGB_R RGB_G", ""), noL},
         {cgats("LAB_L LAB_A XYZ_Z", ""),
          QStringLiteral("None of the expected column names found: ['LAB_B', 'LAB_B*', 'B*', 'B']")},
-        {"BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nLAB_L\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
+        {"BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nXYZ_X\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
         {"BEGIN_DATA_FORMAT\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
         {"BEGIN_DATA_FORMAT\nL A B\nEND_DATA_FORMAT\n", QStringLiteral("BEGIN_DATA/END_DATA not found")},
         {"BEGIN_DATA_FORMAT\nL A B\nEND_DATA_FORMAT\nEND_DATA\nBEGIN_DATA\n1 2 3\n",
          QStringLiteral("BEGIN_DATA/END_DATA not found")},
         {cgats("L A B", "1 2 3\n1,234.5 2 3\n"), QStringLiteral("line 7, L: not a number: '1,234.5'")},
         {cgats("L A B", "1 \"2\" 3\n"), QStringLiteral("line 6, A: not a number: '\"2\"'")},
-        {cgats("ID NAME L A B", "1 \"two words\" 1 2 3\n"), QStringLiteral("line 6, L: not a number: 'words\"'")},
+        {cgats("ID NAME L A B", "1 \"two words 1 2 3\n"), QStringLiteral("line 6: a quoted value is not closed")},
+        {"BEGIN_DATA_FORMAT\nSAMPLE_ID \"SAMPLE NAME\nL A B\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n",
+         QStringLiteral("line 2: a quoted value is not closed")},
+        {cgats("L A B", "1 2 3\n# comment\n4 5 x\n"), QStringLiteral("line 8, B: not a number: 'x'")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failure([&] { parse_cgats_lab_data(file(c.content)); }), c.message) << c.content.toStdString();
@@ -183,6 +186,40 @@ TEST_F(Readers, ValuesOutsideTheirRangeAreRefused)
     for (const auto& c : cxfCases)
         EXPECT_EQ(failure([&] { parse_cxf_lab_data(file(c.content, QStringLiteral("r.cxf"))); }), c.message)
             << c.content.toStdString();
+}
+
+// What measuring-device software writes: the field list over several lines with blank and
+// comment lines in it, quoted names with blanks, comment lines between the data rows.
+TEST_F(Readers, CgatsAsDeviceSoftwareWritesIt)
+{
+    const QByteArray device = "CGATS.17\n"
+                              "ORIGINATOR \"i1Profiler\"\n"
+                              "NUMBER_OF_FIELDS 6\n"
+                              "BEGIN_DATA_FORMAT\n"
+                              "SAMPLE_ID SAMPLE_NAME\n"
+                              "\n"
+                              "# the measured values\n"
+                              "  LAB_L\tLAB_A LAB_B \"DE 2000\"\n"
+                              "END_DATA_FORMAT\n"
+                              "NUMBER_OF_SETS 3\n"
+                              "BEGIN_DATA\n"
+                              "1 \"Patch 1\" 95.10 -0.50 2.00 0\n"
+                              "\n"
+                              "# row two was measured again\n"
+                              "2 \"Patch #2, again\" 50.00 0.25 -1.50 0.4\n"
+                              "   # indented comment\n"
+                              "3 \"\" 20.00 0 0 1.2\n"
+                              "END_DATA\n";
+    EXPECT_EQ(parse_cgats_lab_data(file(device)), LabList({{95.1, -0.5, 2.0}, {50.0, 0.25, -1.5}, {20.0, 0, 0}}));
+    // A quoted name with blanks is one field, so the values after it keep their columns.
+    EXPECT_EQ(parse_cgats_lab_data(file(cgats("ID NAME L A B", "1 \"two words\" 1 2 3\n"))), LabList({{1, 2, 3}}));
+    // A Lab column named only on a later line of the field list is found.
+    EXPECT_TRUE(parse_cgats_lab_data(
+                    file("BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nLAB_L\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n"))
+                    .isEmpty());
+    EXPECT_EQ(parse_cgats_lab_data(file("BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nLAB_L\nEND_DATA_FORMAT\n"
+                                        "BEGIN_DATA\n7 1 2 3\nEND_DATA\n")),
+              LabList({{3, 1, 2}}));
 }
 
 TEST_F(Readers, CgatsColumnChoice)
