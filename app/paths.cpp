@@ -60,14 +60,17 @@ void copyFile(const QString& from, const QString& to)
     if (!QFile::copy(from, to))  // refuses an existing target: nothing is overwritten
         fail(QStringLiteral("Cannot copy %1 to %2")
                  .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
+    // Times first, then the permissions: once a read-only file's permissions are on the
+    // copy (the copy brings them along), only root could still open it to set the times.
     QFile copy(to);
     const QFileInfo source(from);
+    if (!copy.setPermissions(source.permissions() | QFileDevice::WriteOwner) || !copy.open(QIODevice::ReadWrite)
+        || !copy.setFileTime(source.fileTime(QFileDevice::FileAccessTime), QFileDevice::FileAccessTime)
+        || !copy.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime))
+        fail(QStringLiteral("Cannot set the times of %1").arg(QDir::toNativeSeparators(to)));
+    copy.close();
     if (!copy.setPermissions(source.permissions()))
         fail(QStringLiteral("Cannot set the permissions of %1").arg(QDir::toNativeSeparators(to)));
-    if (copy.open(QIODevice::ReadWrite)) {
-        copy.setFileTime(source.fileTime(QFileDevice::FileAccessTime), QFileDevice::FileAccessTime);
-        copy.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
-    }
 }
 
 // The marker's version, or no value when it cannot be read as UTF-8 text: a damaged
@@ -182,7 +185,8 @@ void copy_missing(const QString& src, const QString& dst)
         const QString entry = it.next();
         const QFileInfo info = it.fileInfo();
         const QString target = join(dst, source.relativeFilePath(entry));
-        if (info.isDir() && !info.isSymLink()) {
+        // A link to a folder counts as a folder: made, not followed.
+        if (info.isDir()) {
             makeFolder(target);
         } else if (!somethingAt(target)) {
             copyFile(entry, target);
