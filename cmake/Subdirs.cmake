@@ -21,7 +21,9 @@ function(tonvera_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-  target_compile_definitions(${name} PRIVATE TONVERA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_compile_definitions(${name} PRIVATE TONVERA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                                             TONVERA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens"
+                                             TONVERA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

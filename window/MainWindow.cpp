@@ -1,7 +1,14 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
-#include "Modules.h"
+#include "BasisBuild.h"
+#include "BasisSeed.h"
+#include "DensityBounds.h"
+#include "Inkspan.h"
+#include "plotting/AuxPlots.h"
+#include "plotting/InkPlot.h"
+#include "reader.h"
+#include "updater.h"
 #include "ToolTipFilter.h"
 #include "paths.h"
 
@@ -38,6 +45,12 @@ void pick_toner_and_gloss(WorkingState& w)
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
 {
+    // A quad file read for viewing is drawn on the ink plot of the window that read it.
+    setQuadDrawer([](WorkingState& state) {
+        if (auto* w = dynamic_cast<PlotWindow*>(&state); w && w->ax1)
+            draw_quad(*w);
+    });
+
     version = QStringLiteral("3.2");
     setDeveloper(0);  // also the method list, which the base built before this flag was final
 
@@ -165,6 +178,9 @@ void MainWindow::store_for_reset()
         tonerChannel->amount_ref = tonerChannel->amount;
     else
         tonerChannel->amount_ref = Curve::Zero();
+    // Our plot lines keep copies of their data: the reference total is given again.
+    if (const auto it = lines.constFind(QStringLiteral("all_ref")); it != lines.constEnd() && *it)
+        (*it)->setData({K.data(), 256}, {ink_amount_all_ref.data(), 256});
     L_pap_ref = L_pap;
     L_min_ref = L_min;
     overlap_ref = overlap;
@@ -193,6 +209,6 @@ void MainWindow::recalculate_and_plot()
     BasisSeed(*this);
     BasisBuild(*this);
     Inkspan(*this);
-    // The ink-distribution plot and the shown auxiliary plot are redrawn here once the
-    // plots exist.
+    _do_plot_ink(*this);
+    _do_plot_ax2(*this);
 }

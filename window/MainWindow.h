@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkingState.h"
+#include "plotting/PlotWindow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -10,10 +10,17 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
+class QTabWidget;
 class QTextEdit;
 
 // Calls X(name) for each channel, in channel order.
@@ -27,8 +34,12 @@ QSize firstWindowSize(const QSize& current, const QSize& available);
 void pick_toner_and_gloss(WorkingState& w);
 
 // The application's one main window. It is also the whole working state: every
-// computation takes it as a WorkingState&.
-class MainWindow : public QMainWindow, public WorkingState {
+// computation takes it as a WorkingState&, every plot as a PlotWindow&.
+//
+// One class over several files, one per area: MainWindow.cpp (construction, guard,
+// messages), Frame.cpp (init_ui, the frame and the plot canvases), then a file per area
+// of the window and per group of handlers, as the sections below name them.
+class MainWindow : public QMainWindow, public PlotWindow {
     Q_OBJECT
 public:
     MainWindow();
@@ -36,6 +47,7 @@ public:
 
     // Appends to the message panel; texts raised before the panel exists wait for it.
     void appendMessage(const QString& html) override;
+    QWidget* dialogParent() override { return this; }
 
     // Runs a handler so that no exception leaves it: a failure ends the handler, the
     // state reached so far stays, and the message panel says what went wrong.
@@ -132,24 +144,54 @@ public:
     void confirm_exit_clicked();
     void confirm_exit();
     void popup_warning(const QString& warning_text);
-    void on_draw(QEvent* event);
-    void on_mouse_move(QEvent* event);
+    void on_draw();
+    void on_mouse_move(const plotlayer::MouseMove& event);
     void update_data_fast(double new_x, double new_y);
     void _initial_layout();
     void fit_window_to_content();
     void center_on_screen();
 
-    // Widgets (made by init_ui).
+    // ---- frame and plot canvases (Frame.cpp)
     QPointer<QWidget> content_widget;
     QGridLayout* central_layout = nullptr;
+    QString widget_color;
     QPointer<QScrollArea> scroll_area;
+    QPointer<QSplitter> plot_splitter;
+
+    // ---- Files, Settings, Plots, Controls, Messages and About areas
     QPointer<QPushButton> toggle_tool;
     QPointer<QPushButton> AnsatzFunctionsButton;
     QPointer<QButtonGroup> group;
     QPointer<QGroupBox> MessageArea;
     QPointer<QTextEdit> messageBox;
 
+    // ---- tab widget, Ink tab, role boxes and slider tabs
+
+    // ---- channel roles and slider visibility
+
+    // ---- settings handlers
+
+    // ---- file actions, plot buttons and views
+
+    // ---- presets, calibration and printer set-up
+
 private:
+    // The steps of init_ui, in build order.
+    void build_frame();
+    void build_plot_canvases();
+    void build_files_area();
+    void build_settings_area();
+    void build_plots_area();
+    void build_controls_area();
+    void build_messages_area();
+    void build_about_area();
+    void build_ink_tab();
+    void build_role_boxes();
+    void place_ink_tab();
+    void build_role_groups();
+    void build_slider_tabs();
+    void transfer_settings();
+
     void reportFailure(const QString& what) noexcept;
     void flushPendingMessages();
 };

@@ -3,7 +3,10 @@
 // name; the few whose effect the start-up needs do that much.
 #include "MainWindow.h"
 
-#include "Modules.h"
+#include "BasisBuild.h"
+#include "BasisSeed.h"
+#include "DensityBounds.h"
+#include "Inkspan.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -14,16 +17,15 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-// The window frame: a scroll area around the content grid, the plot-button group with its
-// first button, the tool-tip switch and the message panel.
-void MainWindow::init_ui()
+// The areas that are still being built: the plot-button group with its first button, the
+// tool-tip switch and the message panel, at their places in the grid.
+void MainWindow::build_files_area() {}
+void MainWindow::build_settings_area() {}
+
+void MainWindow::build_plots_area()
 {
-    content_widget = new QWidget;
-    central_layout = new QGridLayout(content_widget);
-
-    auto* title = new QLabel(QStringLiteral("<h2>Tonvera %1</h2>").arg(version));
-    central_layout->addWidget(title, 0, 0, 1, 2);
-
+    auto* box = new QGroupBox(QStringLiteral("Plots"));
+    auto* layout = new QVBoxLayout(box);
     group = new QButtonGroup(this);
     group->setExclusive(true);
     AnsatzFunctionsButton = new QPushButton(QStringLiteral("Ansatz functions"));
@@ -34,14 +36,24 @@ void MainWindow::init_ui()
             [this] { guarded([this] { plot_ansatzfunctions_clicked(); }); });
     connect(group, &QButtonGroup::buttonClicked, this,
             [this](QAbstractButton* b) { guarded([this, b] { on_group_button_clicked(b); }); });
-    central_layout->addWidget(AnsatzFunctionsButton, 1, 0);
+    layout->addWidget(AnsatzFunctionsButton);
+    central_layout->addWidget(box, 3, 2, 1, 1, Qt::AlignBottom);
+}
 
+void MainWindow::build_controls_area()
+{
+    auto* box = new QGroupBox(QStringLiteral("Controls"));
+    auto* layout = new QVBoxLayout(box);
     toggle_tool = new QPushButton(QStringLiteral("Show Tooltips"));
     toggle_tool->setFixedWidth(100);
     toggle_tool->setToolTip(QStringLiteral("Enable or disable tooltips"));
     connect(toggle_tool, &QPushButton::clicked, this, [this] { guarded([this] { toggle_tooltips(); }); });
-    central_layout->addWidget(toggle_tool, 1, 1);
+    layout->addWidget(toggle_tool);
+    central_layout->addWidget(box, 4, 1);
+}
 
+void MainWindow::build_messages_area()
+{
     MessageArea = new QGroupBox(QStringLiteral("Messages"));
     MessageArea->setFixedHeight(180);
     auto* messages = new QVBoxLayout(MessageArea);
@@ -49,16 +61,16 @@ void MainWindow::init_ui()
     messageBox->setReadOnly(true);
     messageBox->setMinimumHeight(100);
     messages->addWidget(messageBox);
-    central_layout->addWidget(MessageArea, 2, 0, 1, 2);
-
-    scroll_area = new QScrollArea;
-    scroll_area->setWidgetResizable(true);
-    scroll_area->setWidget(content_widget);
-    setCentralWidget(scroll_area);
-
-    flushPendingMessages();
-    set_slider_visibility();
+    central_layout->addWidget(MessageArea, 4, 2);
 }
+
+void MainWindow::build_about_area() {}
+void MainWindow::build_ink_tab() {}
+void MainWindow::build_role_boxes() {}
+void MainWindow::place_ink_tab() {}
+void MainWindow::build_role_groups() {}
+void MainWindow::build_slider_tabs() {}
+void MainWindow::transfer_settings() { set_slider_visibility(); }
 
 // Counts the black inks of the printer; with none it warns and stops, otherwise it runs
 // the start-up chain again and recomputes.
@@ -131,18 +143,6 @@ void MainWindow::quad2ink() {}
 void MainWindow::write_quad_clicked() {}
 void MainWindow::set_GO_channel(int) {}
 void MainWindow::make_GO_quad_clicked() {}
-void MainWindow::plot_ansatzfunctions_clicked() {}
-void MainWindow::plot_calibration_clicked() {}
-void MainWindow::plot_correlation_scale_clicked() {}
-void MainWindow::plot_transformations_clicked() {}
-void MainWindow::plot_L_predict_clicked() {}
-void MainWindow::plot_Lmap_global_pigment_clicked() {}
-void MainWindow::plot_Lmap_per_channel_clicked() {}
-void MainWindow::plot_calibration_error_clicked() {}
-void MainWindow::plot_K_shift_clicked() {}
-void MainWindow::plot_linearized_L_clicked() {}
-void MainWindow::plot_linearized_ink_clicked() {}
-void MainWindow::plot_L_all_probabilistic_clicked() {}
 void MainWindow::set_toner_slider_color(const std::optional<RGB>&) {}
 void MainWindow::set_gloss_slider_color(const std::optional<RGB>&) {}
 void MainWindow::save_presets_clicked() {}
@@ -152,6 +152,6 @@ void MainWindow::info_about_clicked() {}
 void MainWindow::info_about() {}
 void MainWindow::confirm_exit_clicked() {}
 void MainWindow::confirm_exit() {}
-void MainWindow::on_draw(QEvent*) {}
-void MainWindow::on_mouse_move(QEvent*) {}
+void MainWindow::on_draw() {}
+void MainWindow::on_mouse_move(const plotlayer::MouseMove&) {}
 void MainWindow::update_data_fast(double, double) {}

@@ -2,6 +2,7 @@
 #include "StartProgram.h"
 #include "ToolTipFilter.h"
 #include "paths.h"
+#include "window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -85,29 +86,6 @@ TEST(WindowShell, TonerAndGlossPickTakesTheLastFlaggedRecord)
         EXPECT_EQ(w.glossChannel->name, c.gloss);
     }
 }
-
-// A development run whose program folder is a fresh temporary folder holding a default preset.
-class WindowInDataFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PlatformFacts f = detectPlatformFacts();
-        f.frozen = false;
-        f.devBaseDir = dir.path();
-        setPlatformFacts(f);
-        QDir().mkpath(dir.filePath("set"));
-        // The real preset is copied where the build has one; otherwise an empty file does
-        // for the preset stand-in.
-        const QString shipped = QDir(detectPlatformFacts().devBaseDir).filePath("set/default.set");
-        if (!QFile::copy(shipped, dir.filePath("set/default.set"))) {
-            QFile f(dir.filePath("set/default.set"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
-    }
-    void TearDown() override { resetPlatformFacts(); }
-
-    QTemporaryDir dir;
-};
 
 TEST_F(WindowInDataFolder, ConstructionSetsTitleFoldersAndPreset)
 {

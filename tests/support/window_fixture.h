@@ -1,0 +1,35 @@
+#pragma once
+// A window test's own data folder: a development run whose program folder is a fresh
+// temporary folder holding the shipped default preset.
+
+#include "paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// A development run whose program folder is a fresh temporary folder holding copies of
+// the shipped data folders (set, cal, lin, raw, quad).
+class WindowInDataFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString shipped = detectPlatformFacts().devBaseDir;
+        PlatformFacts f = detectPlatformFacts();
+        f.frozen = false;
+        f.devBaseDir = dir.path();
+        setPlatformFacts(f);
+        for (const char* sub : {"set", "cal", "lin", "raw", "quad"}) {
+            const QDir from(QDir(shipped).filePath(QLatin1String(sub)));
+            QDir().mkpath(dir.filePath(QLatin1String(sub)));
+            for (const QString& name : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(name), QDir(dir.filePath(QLatin1String(sub))).filePath(name));
+        }
+        ASSERT_TRUE(QFile::exists(dir.filePath("set/default.set")));
+    }
+    void TearDown() override { resetPlatformFacts(); }
+
+    QTemporaryDir dir;
+};
