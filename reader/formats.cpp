@@ -576,7 +576,9 @@ Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, c
 
     static const char* const posKeys[3] = {"s", "n", "Linf"};
     static const char* const negKeys[5] = {"A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"};
-    for (const auto& [idx, ch] : r.channels(o, w, false)) {
+    for (const auto& entry : r.channels(o, w, false)) {
+        const int idx = entry.first;
+        const QJsonObject& ch = entry.second;  // a named reference: the lambda below takes it
         const QString path = QStringLiteral("channels.%1.").arg(w.allChannelNames[idx]);
         CalibrationChannel cc;
         auto group = [&](const char* const* keys, int n, auto& out) {
