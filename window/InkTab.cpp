@@ -1,6 +1,6 @@
 // The tab widget and its Ink page: printer, ink type, ink load, overlap, the correlation
 // factors and the four role check boxes of every channel.
-#include "GuardedSlot.h"
+#include "GuardedConnect.h"
 #include "InkChannels.h"
 #include "InkTabParts.h"
 #include "MainWindow.h"
@@ -121,7 +121,7 @@ void MainWindow::build_ink_tab()
     tab_widget = new QTabWidget;
     tab_widget->setDocumentMode(true);
     tab_widget->tabBar()->setElideMode(Qt::ElideNone);
-    connect(tab_widget, &QTabWidget::currentChanged, this, guardedSlot(this, &MainWindow::TabChange));
+    connectGuarded(this, tab_widget.data(), &QTabWidget::currentChanged, &MainWindow::TabChange);
     central_layout->addWidget(tab_widget, 3, 3, 2, 1);
 
     p.ink_tab = new QWidget;
@@ -134,7 +134,7 @@ void MainWindow::build_ink_tab()
         "QPushButton { background-color: darkmagenta; color: white; font-size: 14px; padding: 2px;"
         " border-style: solid; border-color: black; border-width: 1px; border-radius: 4px; }"
         "QPushButton:hover { background-color: lightpink; color: black; }"));
-    connect(refresh_button, &QPushButton::clicked, this, guardedSlot(this, &MainWindow::apply_channels));
+    connectGuarded(this, refresh_button.data(), &QPushButton::clicked, &MainWindow::apply_channels);
     refresh_button->setToolTip(QStringLiteral("Apply the settings made under the Ink tab to the ink distribution"));
 
     p.PrinterInk = header(QStringLiteral("PRINTER & INK"));
@@ -159,24 +159,24 @@ void MainWindow::build_ink_tab()
 
     p.labelSelectPrinter = rowLabel(QStringLiteral("Printer:"));
     SelectPrinter = choiceBox(printerModels, printerName);
-    connect(SelectPrinter, &QComboBox::activated, this, guardedSlot(this, &MainWindow::update_printer_spin));
+    connectGuarded(this, SelectPrinter.data(), &QComboBox::activated, &MainWindow::update_printer_spin);
 
     p.labelPK_MK = rowLabel(QStringLiteral("Ink Type:"),
                             QStringLiteral("PK: all inks diluted from PK, MK: all inks diluted from MK, PK & MK: MK "
                                            "black combined with PK grays"));
     PK_MK_Box = choiceBox(inkTypes, inkType);
-    connect(PK_MK_Box, &QComboBox::activated, this, guardedSlot(this, &MainWindow::update_inkType_spin));
+    connectGuarded(this, PK_MK_Box.data(), &QComboBox::activated, &MainWindow::update_inkType_spin);
 
     p.label_inkload = rowLabel(QStringLiteral("Ink Load:"),
                                QStringLiteral("Global amount of ink used. Adjust to achieve a balanced distribution "
                                               "among the different inks. Only available for the Method \"auto\""));
     E_inkload = wholeNumberBox(1, 200, inkload);
-    connect(E_inkload, &QDoubleSpinBox::valueChanged, this, guardedSlot(this, &MainWindow::update_inkload_spin));
+    connectGuarded(this, E_inkload.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_inkload_spin);
 
     p.labelEoverlap = rowLabel(QStringLiteral("Ink Overlap:"),
                                QStringLiteral("Overlap in units of K bewteen next but one ansatz functions"));
     Eoverlap = wholeNumberBox(0, 100, overlap);
-    connect(Eoverlap, &QDoubleSpinBox::valueChanged, this, guardedSlot(this, &MainWindow::update_overlap_spin));
+    connectGuarded(this, Eoverlap.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_overlap_spin);
 
     // The value goes in before the connection: building the tab runs no corr handler.
     for (int i = 0; i < 12; ++i) {
@@ -184,7 +184,7 @@ void MainWindow::build_ink_tab()
         box->setRange(0, 2);
         box->setSingleStep(0.01);
         box->setValue(allChannels[static_cast<size_t>(i)]->corr);
-        connect(box, &QDoubleSpinBox::valueChanged, this, guardedSlot(this, kRows[i].corrHandler));
+        connectGuarded(this, box, &QDoubleSpinBox::valueChanged, kRows[i].corrHandler);
         box->setReadOnly(true);
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
         this->*kRows[i].corr = box;
@@ -204,7 +204,7 @@ void MainWindow::build_role_boxes()
         for (int i = 0; i < 12; ++i) {
             auto* box = new QCheckBox(QString());
             box->setChecked(allChannels[static_cast<size_t>(i)]->*column.flag);
-            connect(box, &QCheckBox::toggled, this, guardedSlot(this, kRows[i].*column.handler));
+            connectGuarded(this, box, &QCheckBox::toggled, kRows[i].*column.handler);
             box->setStyleSheet(kRoleBoxStyle);
             this->*(kRows[i].*column.box) = box;
         }
@@ -249,8 +249,7 @@ void MainWindow::build_role_groups()
     graygroup->setExclusive(false);
     for (const RowMembers& r : kRows)
         graygroup->addButton(this->*r.gray);
-    connect(graygroup, &QButtonGroup::buttonClicked, this,
-            guardedSlot(this, &MainWindow::graygroup_button_clicked));
+    connectGuarded(this, graygroup, &QButtonGroup::buttonClicked, &MainWindow::graygroup_button_clicked);
 
     const auto roleGroup = [this](QPointer<QCheckBox> MainWindow::*RowMembers::*box,
                                   void (MainWindow::*clicked)(QAbstractButton*),
@@ -259,7 +258,7 @@ void MainWindow::build_role_groups()
         for (const RowMembers& r : kRows)
             group->addButton(this->*(r.*box));
         group->setExclusive(false);
-        connect(group, &QButtonGroup::buttonClicked, this, guardedSlot(this, clicked));
+        connectGuarded(this, group, &QButtonGroup::buttonClicked, clicked);
         list.clear();
         for (int i : kToneListOrder)
             list.push_back(this->*(kRows[i].*box));
