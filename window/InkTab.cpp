@@ -1,5 +1,6 @@
 // The tab widget and its Ink page: printer, ink type, ink load, overlap, the correlation
 // factors and the four role check boxes of every channel.
+#include "AreaWidgets.h"
 #include "GuardedConnect.h"
 #include "InkChannels.h"
 #include "InkTabParts.h"
@@ -66,18 +67,10 @@ const QString kRoleBoxStyle = QStringLiteral(
     "QCheckBox::indicator:checked { background-color: darkblue; border: 1px solid black; border-radius: 4px; }"
     "QCheckBox::indicator:unchecked { background-color: white; border: 1px solid black; border-radius: 4px; }");
 
-QLabel* header(const QString& text, const QString& toolTip = {})
+// A column header of the Ink page: its style, then its tool tip.
+QLabel* header(const QString& name, const QString& text, const QString& toolTip = {})
 {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(kHeaderStyle);
-    if (!toolTip.isEmpty())
-        label->setToolTip(toolTip);
-    return label;
-}
-
-QLabel* rowLabel(const QString& text, const QString& toolTip = {})
-{
-    auto* label = new QLabel(text);
+    QLabel* label = areaHeader(text, name, kHeaderStyle);
     if (!toolTip.isEmpty())
         label->setToolTip(toolTip);
     return label;
@@ -137,44 +130,42 @@ void MainWindow::build_ink_tab()
     connectGuarded(this, refresh_button.data(), &QPushButton::clicked, &MainWindow::apply_channels);
     refresh_button->setToolTip(QStringLiteral("Apply the settings made under the Ink tab to the ink distribution"));
 
-    p.PrinterInk = header(QStringLiteral("PRINTER & INK"));
-    p.InkConc = header(QStringLiteral("CORR"),
+    p.PrinterInk = header(QStringLiteral("PrinterInk"), QStringLiteral("PRINTER & INK"));
+    p.InkConc = header(QStringLiteral("InkConc"), QStringLiteral("CORR"),
                        QStringLiteral("Lightness correlation factors for each ink relative to the darkest (black) ink"));
-    p.InkChannels = header(QStringLiteral("GRAY  "),
+    p.InkChannels = header(QStringLiteral("InkChannels"), QStringLiteral("GRAY  "),
                            QStringLiteral("Tick the boxes of the inks which should be used as gray inks"));
-    p.InkBlackChan = header(QStringLiteral("BLACK "),
+    p.InkBlackChan = header(QStringLiteral("InkBlackChan"), QStringLiteral("BLACK "),
                             QStringLiteral("Tick one or two boxes of the inks which should be used as black inks"));
-    p.InkTonerChan = header(QStringLiteral("TONER "),
+    p.InkTonerChan = header(QStringLiteral("InkTonerChan"), QStringLiteral("TONER "),
                             QStringLiteral("Tick the box of the ink which should function as a toner. To activate: "
                                            "Also check the Toner box in the \"Settings\" panel"));
-    p.InkGlossChan = header(QStringLiteral("GLOSS "),
+    p.InkGlossChan = header(QStringLiteral("InkGlossChan"), QStringLiteral("GLOSS "),
                             QStringLiteral("Tick the box of the ink which should function as a gloss optimizer. To "
                                            "activate: Also check the Gloss box in the \"Settings\" panel"));
     const QString placeStyle = kHeaderStyle +
                                QStringLiteral(" padding-top: 0px; padding-bottom: 0px; padding-left: 0px; padding-right: 0px;");
-    p.InkPlace3 = new QLabel(QString());
-    p.InkPlace3->setStyleSheet(placeStyle);
-    p.InkPlace4 = new QLabel(QString());
-    p.InkPlace4->setStyleSheet(placeStyle);
+    p.InkPlace3 = areaHeader(QString(), QStringLiteral("InkPlace3"), placeStyle);
+    p.InkPlace4 = areaHeader(QString(), QStringLiteral("InkPlace4"), placeStyle);
 
-    p.labelSelectPrinter = rowLabel(QStringLiteral("Printer:"));
+    p.labelSelectPrinter = areaLabel(QStringLiteral("Printer:"), QStringLiteral("labelSelectPrinter"));
     SelectPrinter = choiceBox(printerModels, printerName);
     connectGuarded(this, SelectPrinter.data(), &QComboBox::activated, &MainWindow::update_printer_spin);
 
-    p.labelPK_MK = rowLabel(QStringLiteral("Ink Type:"),
-                            QStringLiteral("PK: all inks diluted from PK, MK: all inks diluted from MK, PK & MK: MK "
-                                           "black combined with PK grays"));
+    p.labelPK_MK = areaLabel(QStringLiteral("Ink Type:"), QStringLiteral("labelPK_MK"),
+                             QStringLiteral("PK: all inks diluted from PK, MK: all inks diluted from MK, PK & MK: "
+                                            "MK black combined with PK grays"));
     PK_MK_Box = choiceBox(inkTypes, inkType);
     connectGuarded(this, PK_MK_Box.data(), &QComboBox::activated, &MainWindow::update_inkType_spin);
 
-    p.label_inkload = rowLabel(QStringLiteral("Ink Load:"),
-                               QStringLiteral("Global amount of ink used. Adjust to achieve a balanced distribution "
-                                              "among the different inks. Only available for the Method \"auto\""));
+    p.label_inkload = areaLabel(QStringLiteral("Ink Load:"), QStringLiteral("label_inkload"),
+                                QStringLiteral("Global amount of ink used. Adjust to achieve a balanced distribution "
+                                               "among the different inks. Only available for the Method \"auto\""));
     E_inkload = wholeNumberBox(1, 200, inkload);
     connectGuarded(this, E_inkload.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_inkload_spin);
 
-    p.labelEoverlap = rowLabel(QStringLiteral("Ink Overlap:"),
-                               QStringLiteral("Overlap in units of K bewteen next but one ansatz functions"));
+    p.labelEoverlap = areaLabel(QStringLiteral("Ink Overlap:"), QStringLiteral("labelEoverlap"),
+                                QStringLiteral("Overlap in units of K bewteen next but one ansatz functions"));
     Eoverlap = wholeNumberBox(0, 100, overlap);
     connectGuarded(this, Eoverlap.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_overlap_spin);
 

@@ -436,6 +436,20 @@ TEST_F(SliderTabs, InkTabWidgetsStartFromTheState)
         EXPECT_TRUE(row.gray->text().isEmpty());
     }
     EXPECT_NE(w.chanLabel_C->styleSheet().indexOf("rgb(90, 153, 242)"), -1);
+    const std::pair<const char*, const char*> labels[] = {
+        {"InkConc", "Lightness correlation factors for each ink relative to the darkest (black) ink"},
+        {"InkTonerChan", "Tick the box of the ink which should function as a toner. To activate: Also check the "
+                         "Toner box in the \"Settings\" panel"},
+        {"labelPK_MK", "PK: all inks diluted from PK, MK: all inks diluted from MK, PK & MK: MK black combined "
+                       "with PK grays"},
+        {"labelEoverlap", "Overlap in units of K bewteen next but one ansatz functions"},
+    };
+    for (const auto& [name, tip] : labels) {
+        auto* label = w.tab_widget->widget(0)->findChild<QLabel*>(name);
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->toolTip(), tip);
+    }
+    EXPECT_EQ(w.tab_widget->widget(0)->findChild<QLabel*>("InkChannels")->text(), "GRAY  ");
     EXPECT_EQ(w.inkRow(6).black, w.LK_black.data());
     EXPECT_THROW(w.inkRow(12), std::runtime_error);
 
