@@ -91,6 +91,13 @@ Curve grayLayerDrop(const WorkingState& w, Members m, const Curve& P_PK)
     return R_PK;
 }
 
+const Kanal& tonerOf(const WorkingState& w)
+{
+    if (!w.tonerChannel)
+        throw std::runtime_error("no channel is set as the toner channel");
+    return *w.tonerChannel;
+}
+
 QString escaped(const QString& s)
 {
     return s.toHtmlEscaped();
@@ -131,7 +138,7 @@ LightnessPrediction predictGrayAndToner(const WorkingState& w)
         r.problem = lightAsPaper(*blackchan, QStringLiteral("black channel"), L_pap);
         return r;
     }
-    const Kanal& toner = *w.tonerChannel;
+    const Kanal& toner = tonerOf(w);
 
     // Gray layer: every channel, the black ones too, at the whole pigment load.
     const Curve R_PK = grayLayerDrop(w, Members::all, pigmentLoad(w, Members::all));
@@ -172,7 +179,7 @@ LightnessPrediction predictPhotoMatteToner(const WorkingState& w)
                                    "prediction. Give the matte-black channel the black role.<br>");
         return r;
     }
-    const Kanal& toner = *w.tonerChannel;
+    const Kanal& toner = tonerOf(w);
 
     // Photo-black class: the non-black channels.
     const Curve R_PK = grayLayerDrop(w, Members::nonBlack, pigmentLoad(w, Members::nonBlack));
