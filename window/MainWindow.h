@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSize>
 
+#include <array>
 #include <exception>
 
 class QAbstractButton;
@@ -159,11 +160,35 @@ public:
     QPointer<QSplitter> plot_splitter;
 
     // ---- Files, Settings, Plots, Controls, Messages and About areas
-    QPointer<QPushButton> toggle_tool;
-    QPointer<QPushButton> AnsatzFunctionsButton;
+    // Files (FilesArea.cpp)
+    QPointer<QGroupBox> FilesArea;
+    QGridLayout* filesbox = nullptr;
+    QPointer<QLineEdit> CalibrationFile, PresetsFile, LinearizationFile;
+    QPointer<QPushButton> SelectCalibrationButton, LoadPresetsButton, SavePresetsButton;
+    // Settings (SettingsArea.cpp)
+    QPointer<QGroupBox> InputArea;
+    QPointer<QComboBox> selectModeBox, methodbox, Etarget, CorrectionBox, CorrectionTypeBox;
+    QPointer<QLineEdit> EInkName, EPaperName, NoPatchesBox;
+    QPointer<QDoubleSpinBox> ELpap, ELmin, EGamma, Slope, Cutoff, ESmoothingSpan;
+    QPointer<QCheckBox> checkToner, checkAutotoner, checkGloss, checkUpdate_bw, checkLog;
+    QPointer<QLabel> labelSlope, labelCutoff;
+    // Plots (PlotsArea.cpp)
+    QPointer<QGroupBox> ButtonArea;
+    QPointer<QPushButton> Calibration, CorrelationScale, CalibrationError, Transformation, AnsatzFunctionsButton,
+        LpredFreeDesign, LallExperimental, LmapPerChannel, KshiftSmoothing, LightnessCurves, LinearizedInkCurves,
+        LmapGlobalPigment;
     QPointer<QButtonGroup> group;
+    // Controls and Messages (ControlsArea.cpp)
+    QPointer<QGroupBox> ControlsArea;
+    QPointer<QPushButton> Tonvera;
     QPointer<QGroupBox> MessageArea;
     QPointer<QTextEdit> messageBox;
+    // About (AboutArea.cpp)
+    QPointer<QWidget> AboutArea;
+    QPointer<QPushButton> AboutButton, GuideButton, toggle_tool, cursor_button, toggleScaleBox, toggle_ref_button,
+        reset_button;
+    // The role boxes by role in channel order, rebuilt by every update_gui_entries.
+    std::array<QCheckBox*, 12> cb_gray{}, cb_toner{}, cb_gloss{}, cb_black{};
 
     // ---- tab widget, Ink tab, role boxes and slider tabs
 

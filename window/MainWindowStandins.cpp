@@ -17,60 +17,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-// The areas that are still being built: the plot-button group with its first button, the
-// tool-tip switch and the message panel, at their places in the grid.
-void MainWindow::build_files_area() {}
-void MainWindow::build_settings_area() {}
-
-void MainWindow::build_plots_area()
-{
-    auto* box = new QGroupBox(QStringLiteral("Plots"));
-    auto* layout = new QVBoxLayout(box);
-    group = new QButtonGroup(this);
-    group->setExclusive(true);
-    AnsatzFunctionsButton = new QPushButton(QStringLiteral("Ansatz functions"));
-    AnsatzFunctionsButton->setToolTip(QStringLiteral("Plot of the ansatz functions on which the ink distribution is based"));
-    AnsatzFunctionsButton->setCheckable(true);
-    group->addButton(AnsatzFunctionsButton);
-    connect(AnsatzFunctionsButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { plot_ansatzfunctions_clicked(); }); });
-    connect(group, &QButtonGroup::buttonClicked, this,
-            [this](QAbstractButton* b) { guarded([this, b] { on_group_button_clicked(b); }); });
-    layout->addWidget(AnsatzFunctionsButton);
-    central_layout->addWidget(box, 3, 2, 1, 1, Qt::AlignBottom);
-}
-
-void MainWindow::build_controls_area()
-{
-    auto* box = new QGroupBox(QStringLiteral("Controls"));
-    auto* layout = new QVBoxLayout(box);
-    toggle_tool = new QPushButton(QStringLiteral("Show Tooltips"));
-    toggle_tool->setFixedWidth(100);
-    toggle_tool->setToolTip(QStringLiteral("Enable or disable tooltips"));
-    connect(toggle_tool, &QPushButton::clicked, this, [this] { guarded([this] { toggle_tooltips(); }); });
-    layout->addWidget(toggle_tool);
-    central_layout->addWidget(box, 4, 1);
-}
-
-void MainWindow::build_messages_area()
-{
-    MessageArea = new QGroupBox(QStringLiteral("Messages"));
-    MessageArea->setFixedHeight(180);
-    auto* messages = new QVBoxLayout(MessageArea);
-    messageBox = new QTextEdit;
-    messageBox->setReadOnly(true);
-    messageBox->setMinimumHeight(100);
-    messages->addWidget(messageBox);
-    central_layout->addWidget(MessageArea, 4, 2);
-}
-
-void MainWindow::build_about_area() {}
 void MainWindow::build_ink_tab() {}
 void MainWindow::build_role_boxes() {}
 void MainWindow::place_ink_tab() {}
 void MainWindow::build_role_groups() {}
 void MainWindow::build_slider_tabs() {}
-void MainWindow::transfer_settings() { set_slider_visibility(); }
 
 // Counts the black inks of the printer; with none it warns and stops, otherwise it runs
 // the start-up chain again and recomputes.

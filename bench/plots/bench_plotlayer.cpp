@@ -79,23 +79,49 @@ void BM_InkPlotReplot(benchmark::State& state)
 }
 BENCHMARK(BM_InkPlotReplot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// New data for every channel line, as one slider step gives.
+void moveChannels(InkPlot& plot, double shift)
+{
+    std::vector<double> y(256);
+    for (Line* l : plot.channels) {
+        for (std::size_t i = 0; i < 256; ++i)
+            y[i] = 50 + 10 * std::sin(plot.K[i] / 10 + shift);
+        l->setData(plot.K, y);
+    }
+}
+
 void BM_InkPlotUpdateAndReplot(benchmark::State& state)
 {
     app();
     InkPlot plot;
-    std::vector<double> y(256);
     double shift = 0;
     for (auto _ : state) {
         shift += 0.1;
-        for (Line* l : plot.channels) {
-            for (std::size_t i = 0; i < 256; ++i)
-                y[i] = 50 + 10 * std::sin(plot.K[i] / 10 + shift);
-            l->setData(plot.K, y);
-        }
+        moveChannels(plot, shift);
         plot.canvas->replot(QCustomPlot::rpImmediateRefresh);
     }
 }
 BENCHMARK(BM_InkPlotUpdateAndReplot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What the ink plot does on every slider step: new data, the legend, title and labels set
+// again, one drawing. The texts repeat, so their laid-out form comes from the cache.
+void BM_InkPlotRelabelAndReplot(benchmark::State& state)
+{
+    app();
+    InkPlot plot;
+    Axes& ax = plot.canvas->axes();
+    double shift = 0;
+    for (auto _ : state) {
+        shift += 0.1;
+        moveChannels(plot, shift);
+        ax.setLegend({.columns = 4, .placement = Placement::UpperLeft, .fontSize = kFontSmall});
+        ax.setTitle("Ink distribution (method: auto, target: linear)\nPaper, Inks");
+        ax.setXLabel("Ink amount $K_\\text{ink}$ [%]");
+        ax.setYLabel("$\\Delta$K,   \n$\\Delta$L    ", 0);
+        plot.canvas->replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+BENCHMARK(BM_InkPlotRelabelAndReplot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_OverlayRedraw(benchmark::State& state)
 {

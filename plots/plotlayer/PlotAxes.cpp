@@ -20,25 +20,26 @@ QFont sized(QFont f, double points)
 }
 
 // One legend entry: the line's sample (drawn with its current pen and marker) and the
-// label text of the moment the legend was built.
+// label of the moment the legend was built, as rich text.
 class LegendEntry : public QCPAbstractLegendItem {
 public:
-    LegendEntry(QCPLegend* legend, Line* line, const QString& text)
-        : QCPAbstractLegendItem(legend), line_(line), text_(text)
+    LegendEntry(QCPLegend* legend, Line* line, const QString& markup, const QFont& font)
+        : QCPAbstractLegendItem(legend), line_(line), text_(markup, font)
     {
+        setFont(font);
     }
 
     QSize minimumOuterSizeHint() const override
     {
         const QFontMetrics fm(mFont);
-        const QRect t = fm.boundingRect(QRect(0, 0, 0, 0), Qt::TextDontClip, text_);
+        const QSizeF t = text_.size();
         const int h = fm.height();
-        return QSize(2 * h + h * 4 / 5 + t.width() + mMargins.left() + mMargins.right(),
-                     std::max(h, t.height()) + mMargins.top() + mMargins.bottom());
+        return QSize(2 * h + h * 4 / 5 + int(std::ceil(t.width())) + mMargins.left() + mMargins.right(),
+                     std::max(h, int(std::ceil(t.height()))) + mMargins.top() + mMargins.bottom());
     }
 
 protected:
-    // Underscores reach below the text line: clip to the whole legend, not the entry.
+    // Subscripts reach below the text line: clip to the whole legend, not the entry.
     QRect clipRect() const override { return mParentLegend->outerRect(); }
 
     void draw(QCPPainter* painter) override
@@ -48,25 +49,14 @@ protected:
         const QRectF sample(mRect.left(), mRect.top(), 2 * h, mRect.height());
         if (line_)
             line_->drawSample(painter, sample);
-        painter->setFont(mFont);
-        painter->setPen(QPen(mTextColor));
-        const QRectF textRect(sample.right() + h * 4 / 5, mRect.top(), mRect.right() - sample.right(), mRect.height());
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text_);
+        const QSizeF t = text_.size();
+        text_.draw(painter, QPointF(sample.right() + h * 4 / 5, mRect.top() + (mRect.height() - t.height()) / 2),
+                   mTextColor);
     }
 
 private:
     QPointer<Line> line_;
-    QString text_;
-};
-
-// A label beside the plot area: as wide as its text, as tall as the row it is in.
-class SideLabel : public QCPTextElement {
-public:
-    SideLabel(QCustomPlot* plot, const QFont& font) : QCPTextElement(plot, QString(), font) {}
-    QSize maximumOuterSizeHint() const override
-    {
-        return QSize(minimumOuterSizeHint().width(), QWIDGETSIZE_MAX);
-    }
+    RichText text_;
 };
 
 Qt::Alignment alignmentOf(Placement p)
@@ -152,19 +142,26 @@ Axes::Axes(Canvas* canvas)
       fillLayer_(canvas->layer(QStringLiteral("fills"))), textLayer_(canvas->layer(QStringLiteral("texts")))
 {
     const QFont base = plot_->font();
-    // Layout: the title above a row of [horizontal y label, plot area].
+    // Layout: the title above [y label, plot area, secondary label] over [-, x label, -].
+    // The labels are rich texts of their own; the axes' own labels stay empty.
     QCPLayoutGrid* top = plot_->plotLayout();
     top->take(rect_);
     top->simplify();
-    title_ = new QCPTextElement(plot_, QString(), sized(base, kFontLarge));
+    title_ = new SideText(plot_, SideText::Side::Top, kFontLarge, rect_);
     auto* body = new QCPLayoutGrid;
     top->addElement(0, 0, title_);
     top->addElement(1, 0, body);
     top->setRowSpacing(0);
-    yLabelH_ = new SideLabel(plot_, sized(base, kFontMedium));
-    body->addElement(0, 0, yLabelH_);
+    yLabel_ = new SideText(plot_, SideText::Side::Left, kFontMedium, rect_);
+    xLabel_ = new SideText(plot_, SideText::Side::Bottom, kFontMedium, rect_);
+    y2Label_ = new SideText(plot_, SideText::Side::Right, kFontMedium, rect_);
+    y2Label_->setUpwards(true);
+    body->addElement(0, 0, yLabel_);
     body->addElement(0, 1, rect_);
+    body->addElement(0, 2, y2Label_);
+    body->addElement(1, 1, xLabel_);
     body->setColumnSpacing(0);
+    body->setRowSpacing(0);
 
     for (QCPAxis* a : {xAxis(), yAxis(), rect_->axis(QCPAxis::atTop), rect_->axis(QCPAxis::atRight)})
         styleAxis(a, base);
@@ -291,7 +288,7 @@ void Axes::clear()
 
 void Axes::setTitle(const QString& markup)
 {
-    title_->setText(displayText(markup));
+    title_->setText(markup);
 }
 
 QString Axes::title() const
@@ -299,32 +296,45 @@ QString Axes::title() const
     return title_->text();
 }
 
+QString Axes::titleHtml() const
+{
+    return title_->html();
+}
+
 void Axes::setXLabel(const QString& markup)
 {
-    xAxis()->setLabel(displayText(markup));
+    xLabel_->setText(markup);
 }
 
 QString Axes::xLabel() const
 {
-    return xAxis()->label();
+    return xLabel_->text();
+}
+
+QString Axes::xLabelHtml() const
+{
+    return xLabel_->html();
 }
 
 void Axes::setYLabel(const QString& markup, double rotationDegrees)
 {
-    yLabelText_ = displayText(markup);
-    yLabelHorizontal_ = std::abs(std::remainder(rotationDegrees, 180.0)) < 45.0;
-    yAxis()->setLabel(yLabelHorizontal_ ? QString() : yLabelText_);
-    yLabelH_->setText(yLabelHorizontal_ ? yLabelText_ : QString());
+    yLabel_->setText(markup);
+    yLabel_->setUpwards(std::abs(std::remainder(rotationDegrees, 180.0)) >= 45.0);
 }
 
 QString Axes::yLabel() const
 {
-    return yLabelText_;
+    return yLabel_->text();
+}
+
+QString Axes::yLabelHtml() const
+{
+    return yLabel_->html();
 }
 
 bool Axes::yLabelHorizontal() const
 {
-    return yLabelHorizontal_;
+    return !yLabel_->upwards();
 }
 
 void Axes::setGrid(bool on)
@@ -483,8 +493,7 @@ void Axes::setLegend(const LegendStyle& style)
     for (int c = 0; c < columns; ++c) {
         const int count = rows + (c < larger ? 1 : 0);
         for (int r = 0; r < count; ++r, ++k) {
-            auto* entry = new LegendEntry(legend, listed[std::size_t(k)], displayText(listed[std::size_t(k)]->label()));
-            entry->setFont(font);
+            auto* entry = new LegendEntry(legend, listed[std::size_t(k)], listed[std::size_t(k)]->label(), font);
             entry->setTextColor(style.textColor);
             entry->setMargins(QMargins(2, 1, 2, 2));
             legend->addElement(r, c, entry);
@@ -495,8 +504,12 @@ void Axes::setLegend(const LegendStyle& style)
     if (index >= 0)
         rect_->insetLayout()->setInsetAlignment(index, alignmentOf(style.placement));
     legendLabels_.clear();
-    for (Line* l : listed)
-        legendLabels_ << displayText(l->label());
+    legendHtml_.clear();
+    for (Line* l : listed) {
+        const ShownText t = shownText(l->label());
+        legendLabels_ << t.plain;
+        legendHtml_ << t.html;
+    }
 }
 
 void Axes::removeLegend()
@@ -505,6 +518,7 @@ void Axes::removeLegend()
     plot_->legend->setVisible(false);
     legendOn_ = false;
     legendLabels_.clear();
+    legendHtml_.clear();
 }
 
 bool Axes::hasLegend() const
@@ -515,6 +529,11 @@ bool Axes::hasLegend() const
 QStringList Axes::legendLabels() const
 {
     return legendLabels_;
+}
+
+QStringList Axes::legendHtml() const
+{
+    return legendHtml_;
 }
 
 QRect Axes::legendRect() const
@@ -563,7 +582,7 @@ SecondaryAxis* Axes::secondaryYAxis(Conversion forward, Conversion inverse)
 {
     secondary_.reset();
     secondary_ = std::make_unique<SecondaryAxis>(rect_->axis(QCPAxis::atRight), yAxis(), std::move(forward),
-                                                 std::move(inverse));
+                                                 std::move(inverse), y2Label_);
     return secondary_.get();
 }
 

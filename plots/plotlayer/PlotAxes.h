@@ -26,7 +26,6 @@
 #include <vector>
 
 class QCPAxisRect;
-class QCPTextElement;
 class QCPItemRect;
 class QCPLayer;
 class QCPLegend;
@@ -78,13 +77,19 @@ public:
     void clear();
 
     // --- frame ---------------------------------------------------------------------
+    // Titles and labels are drawn as rich text (real sub- and superscripts); title(),
+    // xLabel() and yLabel() give them as plain text (see displayText), the …Html()
+    // accessors as the rich text drawn.
     void setTitle(const QString& markup); // "\n" breaks lines
     QString title() const;                // as shown
+    QString titleHtml() const;
     void setXLabel(const QString& markup);
     QString xLabel() const;
-    // rotation 0: written horizontally left of the axis; 90: along the axis.
+    QString xLabelHtml() const;
+    // rotation 0: written horizontally left of the axis; 90: along the axis, reading upwards.
     void setYLabel(const QString& markup, double rotationDegrees = 90);
     QString yLabel() const;
+    QString yLabelHtml() const;
     bool yLabelHorizontal() const;
     void setGrid(bool on);
     bool grid() const;
@@ -110,6 +115,7 @@ public:
     void removeLegend();
     bool hasLegend() const;
     QStringList legendLabels() const; // entries as shown, row by row within each column
+    QStringList legendHtml() const;   // the same as the rich text drawn
     const LegendStyle& legendStyle() const { return legendStyle_; }
     QRect legendRect() const;         // where the last drawing put the legend
 
@@ -141,8 +147,10 @@ private:
     Canvas* canvas_;
     QCustomPlot* plot_;
     QCPAxisRect* rect_;
-    QCPTextElement* title_;
-    QCPTextElement* yLabelH_;
+    SideText* title_;
+    SideText* xLabel_;
+    SideText* yLabel_;
+    SideText* y2Label_;
     QCPLayer* fillLayer_;
     QCPLayer* textLayer_;
     std::vector<QPointer<Line>> lines_;
@@ -151,11 +159,10 @@ private:
     bool xAuto_ = true;
     bool yAuto_ = true;
     bool grid_ = false;
-    QString yLabelText_;
-    bool yLabelHorizontal_ = false;
     LegendStyle legendStyle_;
     bool legendOn_ = false;
     QStringList legendLabels_;
+    QStringList legendHtml_;
 };
 
 } // namespace plotlayer

@@ -1,5 +1,6 @@
 #include "plotlayer/PlotItems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -47,8 +48,9 @@ void FillBetween::draw(QCPPainter* painter)
 
 TextItem::TextItem(QCPAxis* xAxis, QCPAxis* yAxis, double x, double y, const QString& markup, const TextOptions& opts)
     : QCPAbstractItem(xAxis->parentPlot()), position_(createPosition(QStringLiteral("position"))),
-      text_(displayText(markup)), opts_(opts)
+      opts_(opts)
 {
+    text_ = RichText(markup, font(), Qt::AlignHCenter, RichText::Layout::Own);
     position_->setAxes(xAxis, yAxis);
     position_->setType(QCPItemPosition::ptPlotCoords);
     position_->setCoords(x, y);
@@ -57,7 +59,7 @@ TextItem::TextItem(QCPAxis* xAxis, QCPAxis* yAxis, double x, double y, const QSt
 
 void TextItem::setText(const QString& markup)
 {
-    text_ = displayText(markup);
+    text_ = RichText(markup, font(), Qt::AlignHCenter, RichText::Layout::Own);
 }
 
 void TextItem::setPosition(double x, double y)
@@ -74,9 +76,7 @@ QFont TextItem::font() const
 
 QRectF TextItem::boxRect() const
 {
-    const QFont f = font();
-    const QFontMetricsF fm(f);
-    QRectF r = fm.boundingRect(QRectF(0, 0, 0, 0), Qt::AlignCenter | Qt::TextDontClip, text_);
+    QRectF r(QPointF(0, 0), text_.size());
     const QPointF anchor = position_->pixelPosition();
     double left = anchor.x() - r.width() / 2;
     if (opts_.align & Qt::AlignLeft)
@@ -108,9 +108,79 @@ void TextItem::draw(QCPPainter* painter)
         painter->drawRoundedRect(box, radius, radius);
     }
     const double pad = opts_.box ? opts_.boxPad * opts_.fontSize * kPixelsPerPoint : 0.0;
-    painter->setFont(font());
-    painter->setPen(opts_.color);
-    painter->drawText(box.adjusted(pad, pad, -pad, -pad), Qt::AlignCenter | Qt::TextDontClip, text_);
+    text_.draw(painter, box.topLeft() + QPointF(pad, pad), opts_.color);
+}
+
+SideText::SideText(QCustomPlot* plot, Side side, double fontPoints, QCPAxisRect* plotArea)
+    : QCPLayoutElement(plot), side_(side), font_(plot->font()), plotArea_(plotArea)
+{
+    font_.setPointSizeF(fontPoints);
+    setLayer(QStringLiteral("axes"));
+    // Room towards the canvas edge, in pixels; the axis keeps its own padding towards
+    // its tick labels.
+    switch (side_) {
+    case Side::Top: setMargins(QMargins(2, 2, 2, 2)); break;
+    case Side::Bottom: setMargins(QMargins(2, 0, 2, 5)); break;
+    case Side::Left: setMargins(QMargins(5, 2, 0, 2)); break;
+    case Side::Right: setMargins(QMargins(0, 2, 5, 2)); break;
+    }
+}
+
+void SideText::setText(const QString& markup)
+{
+    text_ = RichText(markup, font_, Qt::AlignHCenter);
+}
+
+void SideText::setUpwards(bool upwards)
+{
+    upwards_ = upwards && (side_ == Side::Left || side_ == Side::Right);
+}
+
+QSizeF SideText::box() const
+{
+    const QSizeF s = text_.size();
+    return upwards_ ? s.transposed() : s;
+}
+
+QSize SideText::minimumOuterSizeHint() const
+{
+    if (text_.isEmpty())
+        return {0, 0};
+    const QSizeF b = box();
+    return {int(std::ceil(b.width())) + mMargins.left() + mMargins.right(),
+            int(std::ceil(b.height())) + mMargins.top() + mMargins.bottom()};
+}
+
+QSize SideText::maximumOuterSizeHint() const
+{
+    const QSize min = minimumOuterSizeHint();
+    if (side_ == Side::Top || side_ == Side::Bottom)
+        return {QWIDGETSIZE_MAX, min.height()};
+    return {min.width(), QWIDGETSIZE_MAX};
+}
+
+void SideText::draw(QCPPainter* painter)
+{
+    if (text_.isEmpty())
+        return;
+    const QSizeF b = box();
+    const QRect area = plotArea_->rect();
+    const QRect own = mRect;
+    double left = 0, top = 0;
+    if (side_ == Side::Top || side_ == Side::Bottom) {
+        // Centred on the plot area, but kept inside the canvas.
+        left = area.center().x() + 0.5 - b.width() / 2;
+        left = std::max(double(mOuterRect.left()), std::min(left, mOuterRect.right() + 1 - b.width()));
+        top = own.top();
+    } else {
+        left = side_ == Side::Left ? own.right() + 1 - b.width() : own.left();
+        top = area.center().y() + 0.5 - b.height() / 2;
+        top = std::max(double(mOuterRect.top()), std::min(top, mOuterRect.bottom() + 1 - b.height()));
+    }
+    if (upwards_)
+        text_.drawUpwards(painter, QPointF(left, top), Qt::black);
+    else
+        text_.draw(painter, QPointF(left, top), Qt::black);
 }
 
 } // namespace plotlayer

@@ -1,8 +1,10 @@
 #pragma once
 // Plot items in data coordinates that QCustomPlot lacks: a filled area between two
-// curves, and a text with an optional rounded box.
+// curves, and a text with an optional rounded box; and the rich-text labels around the
+// plot area.
 
 #include "plotlayer/PlotStyle.h"
+#include "plotlayer/RichText.h"
 
 #include "plotlayer/QCustomPlotInclude.h"
 
@@ -57,7 +59,8 @@ public:
     TextItem(QCPAxis* xAxis, QCPAxis* yAxis, double x, double y, const QString& markup, const TextOptions& opts);
 
     void setText(const QString& markup);
-    QString text() const { return text_; } // as shown, markup resolved
+    QString text() const { return text_.plain(); } // as shown, markup resolved
+    QString html() const { return text_.html(); }
     void setPosition(double x, double y);
     QPointF positionCoords() const { return position_->coords(); }
     const TextOptions& options() const { return opts_; }
@@ -72,8 +75,40 @@ protected:
 private:
     QFont font() const;
     QCPItemPosition* position_;
-    QString text_;
+    RichText text_;
     TextOptions opts_;
+};
+
+// A text beside the plot area, as an element of the canvas layout: the title above it,
+// the x label below it, the y label left of it (written horizontally, or along the axis
+// reading upwards) and the secondary axis label right of it, reading upwards. Each is
+// centred on the plot area it belongs to, not on its whole cell; an empty one takes no
+// room.
+class SideText : public QCPLayoutElement {
+public:
+    enum class Side { Top, Bottom, Left, Right };
+    SideText(QCustomPlot* plot, Side side, double fontPoints, QCPAxisRect* plotArea);
+
+    void setText(const QString& markup);
+    QString text() const { return text_.plain(); } // as shown
+    QString html() const { return text_.html(); }
+    // Left and right only: along the axis instead of horizontal.
+    void setUpwards(bool upwards);
+    bool upwards() const { return upwards_; }
+
+    QSize minimumOuterSizeHint() const override;
+    QSize maximumOuterSizeHint() const override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    QSizeF box() const; // the text's box as drawn, turned when upwards
+    Side side_;
+    QFont font_;
+    QCPAxisRect* plotArea_;
+    RichText text_;
+    bool upwards_ = false;
 };
 
 } // namespace plotlayer

@@ -27,11 +27,12 @@ QColor withAlpha(QColor c, double alpha);
 enum class LineStyle { Solid, Dashed, Dotted, None };
 enum class Marker { None, Circle, Square, Plus };
 
-// Turns the plots' math markup into text that Qt's text drawing shows. Between dollar
-// signs: \Delta and the other Greek letters, \leftarrow, \rightarrow, \times, \text{…},
-// sub- and superscripts (Unicode sub/superscript letters where every letter has one,
-// otherwise "_text" / "^text"), and "-" becomes a minus sign. Text outside dollar signs
-// stays as it is; a lone dollar sign is kept literally.
+// The plots' math markup as plain text: what a title, label or legend entry shows, with
+// sub- and superscripts written "_x" / "^x" after their base. Between dollar signs:
+// \Delta and the other Greek letters, \leftarrow, \rightarrow, \times, \text{…}, sub- and
+// superscripts; "-" becomes a minus sign, spaces are set by the operators as in TeX.
+// Text outside dollar signs stays as it is; a lone dollar sign is kept literally. The
+// drawing itself uses the rich form (RichText.h) with real sub- and superscripts.
 QString displayText(const QString& markup);
 
 // Fixed-point text with the given number of decimals, locale-independent; a value that

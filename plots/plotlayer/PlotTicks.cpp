@@ -1,5 +1,6 @@
 #include "plotlayer/PlotTicks.h"
 
+#include "plotlayer/PlotItems.h"
 #include "plotlayer/PlotStyle.h"
 
 #include "plotlayer/QCustomPlotInclude.h"
@@ -96,8 +97,9 @@ private:
 
 } // namespace
 
-SecondaryAxis::SecondaryAxis(QCPAxis* axis, QCPAxis* mainAxis, Conversion forward, Conversion inverse)
-    : axis_(axis), main_(mainAxis), state_(std::make_shared<State>())
+SecondaryAxis::SecondaryAxis(QCPAxis* axis, QCPAxis* mainAxis, Conversion forward, Conversion inverse,
+                             SideText* label)
+    : axis_(axis), main_(mainAxis), label_(label), state_(std::make_shared<State>())
 {
     state_->forward = std::move(forward);
     state_->inverse = std::move(inverse);
@@ -114,18 +116,31 @@ SecondaryAxis::~SecondaryAxis()
     // The axis outlives this object and goes back to closing the frame.
     axis_->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
     axis_->setLabel(QString());
+    if (label_)
+        label_->setText(QString());
     axis_->setTicks(false);
     axis_->setTickLabels(false);
 }
 
 void SecondaryAxis::setLabel(const QString& markup)
 {
-    axis_->setLabel(displayText(markup));
+    const ShownText t = shownText(markup);
+    plainLabel_ = t.plain;
+    htmlLabel_ = t.html;
+    if (label_)
+        label_->setText(markup);
+    else
+        axis_->setLabel(t.plain);
 }
 
 QString SecondaryAxis::label() const
 {
-    return axis_->label();
+    return plainLabel_;
+}
+
+QString SecondaryAxis::labelHtml() const
+{
+    return htmlLabel_;
 }
 
 void SecondaryAxis::setTickLabelStyle(double sizePoints, double rotationDegrees)

@@ -13,6 +13,8 @@ class QCPAxis;
 
 namespace plotlayer {
 
+class SideText;
+
 // Tidy tick values (steps of 1, 2, 2.5 or 5 times a power of ten) inside [lo, hi], with
 // the smallest step that leaves at most maxIntervals intervals between the first and the
 // last tick (values below 1 count as 1). Each tick is an integer multiple of the step computed so
@@ -36,13 +38,16 @@ public:
         QString label;
     };
 
-    SecondaryAxis(QCPAxis* axis, QCPAxis* mainAxis, Conversion forward, Conversion inverse);
+    // `label` (may be null) shows the axis label as rich text beside the axis.
+    SecondaryAxis(QCPAxis* axis, QCPAxis* mainAxis, Conversion forward, Conversion inverse,
+                  SideText* label = nullptr);
     ~SecondaryAxis();
     SecondaryAxis(const SecondaryAxis&) = delete;
     SecondaryAxis& operator=(const SecondaryAxis&) = delete;
 
     void setLabel(const QString& markup);
-    QString label() const;
+    QString label() const;     // as shown
+    QString labelHtml() const; // as the rich text drawn
     // Tick label font size in points and rotation in degrees.
     void setTickLabelStyle(double sizePoints, double rotationDegrees);
     void setFormatter(TickFormatter formatter);
@@ -62,6 +67,8 @@ public:
 private:
     QCPAxis* axis_;
     QCPAxis* main_;
+    SideText* label_;
+    QString plainLabel_, htmlLabel_;
     std::shared_ptr<State> state_;
 };
 

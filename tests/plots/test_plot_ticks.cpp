@@ -112,7 +112,8 @@ TEST(PlotTicks, SecondaryAxisFromForwardAndInverse)
             EXPECT_EQ(ticks.front().label, "0.0");
             EXPECT_NEAR(scale.forward(95), 0.0, 1e-15);
         }
-        EXPECT_EQ(ax.axisRect()->axis(QCPAxis::atRight)->label(), c.Lpap == 95 ? "Relative density" : "Relative density");
+        EXPECT_EQ(sec->label(), "Relative density");
+        EXPECT_EQ(sec->labelHtml(), "Relative&nbsp;density");
         // Drawing calls the conversions again, after this scope's locals are gone.
         canvas.replot();
         EXPECT_EQ(canvas.fullDrawCount(), 1);

@@ -1,0 +1,110 @@
+// The transfer of the working state into the widgets: update_gui_entries, which handlers
+// run after a load or a change of roles, and the last step of the window build.
+#include "SettingsTransfer.h"
+
+#include "MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+QString pathForDisplay(const QString& path, const QString& root)
+{
+    if (path.isEmpty())
+        return {};
+    if (!QFileInfo(path).isAbsolute())
+        return QDir::toNativeSeparators(QDir::cleanPath(path));
+    const QString relative = QDir(root).relativeFilePath(QDir::cleanPath(path));
+    const bool outside = relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"))
+        || QFileInfo(relative).isAbsolute();
+    return QDir::toNativeSeparators(outside ? QDir::cleanPath(path) : relative);
+}
+
+namespace {
+
+// Selects the item with exactly this text; without one the box keeps its item.
+void selectText(QComboBox& box, const QString& text)
+{
+    const int i = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        box.setCurrentIndex(i);
+}
+
+// The target, mode and correction boxes offer fixed items; any other value leaves them.
+void selectIndexFor(QComboBox& box, const QString& value, std::initializer_list<const char*> values)
+{
+    int i = 0;
+    for (const char* v : values) {
+        if (value == QLatin1String(v)) {
+            box.setCurrentIndex(i);
+            return;
+        }
+        ++i;
+    }
+}
+
+// A switch of 0 unchecks, 1 checks, anything else leaves the box.
+bool setSwitch(QCheckBox& box, int value)
+{
+    if (value != 0 && value != 1)
+        return false;
+    box.setChecked(value == 1);
+    return value == 1;
+}
+
+} // namespace
+
+void update_gui_entries(MainWindow& w)
+{
+    selectIndexFor(*w.selectModeBox, w.mode, {"positive", "negative"});
+    w.CalibrationFile->setText(pathForDisplay(w.calibration_filename, w.user_root));
+    w.LinearizationFile->setText(w.linearization_filename == QLatin1String("n.a.")
+                                     ? w.linearization_filename
+                                     : pathForDisplay(w.linearization_filename, w.user_root));
+    w.EInkName->setText(w.inkName);
+    w.EPaperName->setText(w.paperName);
+    w.ELpap->setValue(w.L_pap);
+    w.ELmin->setValue(w.L_min);
+    selectText(*w.methodbox, w.method);
+    selectIndexFor(*w.Etarget, w.target, {"linear", "gamma", "custom"});
+    w.EGamma->setValue(w.Gamma);
+    if (setSwitch(*w.checkToner, w.Toner)) {
+        w.Slope->setValue(w.slope);
+        w.Cutoff->setValue(w.cutoff);
+    }
+    if (setSwitch(*w.checkAutotoner, w.Autotoner)) {
+        w.Slope->setValue(w.slope);
+        w.Cutoff->setValue(w.cutoff);
+    }
+    setSwitch(*w.checkGloss, w.Gloss);
+    selectIndexFor(*w.CorrectionBox, w.correction, {"none", "linearize"});
+    if (w.NoPatches == 21 || w.NoPatches == 51)
+        w.NoPatchesBox->setText(QString::number(w.NoPatches));
+    selectText(*w.CorrectionTypeBox, w.CorrectionType);
+    w.ESmoothingSpan->setValue(w.SmoothingSpan);
+    setSwitch(*w.checkLog, w.LogFile);
+    // Pending: the overlap, correlation factors, role boxes, printer, ink type and ink load of
+    // the Ink tab, written here once that tab exists.
+}
+
+void MainWindow::transfer_settings()
+{
+    PresetsFile->setText(QDir::toNativeSeparators(RelPathDefault));
+    CalibrationFile->setText(pathForDisplay(calibration_filename, user_root));
+    LinearizationFile->setText(linearization_filename);
+    ELpap->setValue(L_pap);
+    ELmin->setValue(L_min);
+    selectText(*methodbox, method);
+    selectIndexFor(*Etarget, target, {"linear", "gamma", "custom"});
+    checkToner->setChecked(Toner == 1 && tonerdefined);
+    checkGloss->setChecked(Gloss == 1 && glossdefined);
+    selectIndexFor(*CorrectionBox, correction, {"none", "linearize"});
+    NoPatchesBox->setText(QStringLiteral("n.a."));
+    selectText(*CorrectionTypeBox, CorrectionType);
+    ESmoothingSpan->setValue(SmoothingSpan);
+    setSwitch(*checkLog, LogFile);
+    set_slider_visibility();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Writing the working state into the window's widgets.
+
+#include <QString>
+
+class MainWindow;
+
+// A file as the file fields show it: relative to `root` in the system's own notation; a
+// file outside `root` with its full path instead, and no name as the empty text.
+QString pathForDisplay(const QString& path, const QString& root);
+
+// Copies the settings, the correlation factors and the channel roles into the widgets.
+// The role boxes are set with their signals blocked; every other spin box and check box
+// whose shown value changes runs its handler at once; the combo boxes run nothing. Takes
+// the toner and gloss-optimizer channels from the records' role flags on the way.
+void update_gui_entries(MainWindow& w);
