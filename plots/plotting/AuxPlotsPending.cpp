@@ -22,5 +22,3 @@ void plot_Lmap_global_pigment(PlotWindow& w) { pending(w, "plot_Lmap_global_pigm
 void plot_K_shift(PlotWindow& w) { pending(w, "plot_K_shift"); }
 void plot_linearized_L(PlotWindow& w) { pending(w, "plot_linearized_L"); }
 void plot_linearized_ink(PlotWindow& w) { pending(w, "plot_linearized_ink"); }
-void plot_L_predict(PlotWindow& w) { pending(w, "plot_L_predict"); }
-void plot_L_all_probabilistic(PlotWindow& w) { pending(w, "plot_L_all_probabilistic"); }
