@@ -13,14 +13,5 @@ void pending(PlotWindow& w, const char* name)
 }
 } // namespace
 
-void plot_calibration(PlotWindow& w) { pending(w, "plot_calibration"); }
-void plot_correlation_scale(PlotWindow& w) { pending(w, "plot_correlation_scale"); }
-void plot_calibration_error(PlotWindow& w) { pending(w, "plot_calibration_error"); }
-void plot_transformations(PlotWindow& w) { pending(w, "plot_transformations"); }
-void plot_Lmap_per_channel(PlotWindow& w) { pending(w, "plot_Lmap_per_channel"); }
-void plot_Lmap_global_pigment(PlotWindow& w) { pending(w, "plot_Lmap_global_pigment"); }
-void plot_K_shift(PlotWindow& w) { pending(w, "plot_K_shift"); }
-void plot_linearized_L(PlotWindow& w) { pending(w, "plot_linearized_L"); }
-void plot_linearized_ink(PlotWindow& w) { pending(w, "plot_linearized_ink"); }
 void plot_L_predict(PlotWindow& w) { pending(w, "plot_L_predict"); }
 void plot_L_all_probabilistic(PlotWindow& w) { pending(w, "plot_L_all_probabilistic"); }
