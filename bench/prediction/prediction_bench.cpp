@@ -1,0 +1,68 @@
+// The lightness predictions that run on every redraw while their plot is shown: the
+// probabilistic one over all combinations of ten inks, and the coverage model.
+#include "prediction/LightnessModel.h"
+#include "prediction/Probabilistic.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace prediction;
+
+namespace {
+
+// A ten-ink printer whose inks all lay ink, each its own bell over the tone axis.
+void tenInks(WorkingState& w)
+{
+    w.printerName = QStringLiteral("P7000");
+    w.mode = QStringLiteral("positive");
+    w.inkType = QStringLiteral("PK");
+    int i = 0;
+    for (Kanal* ch : w.allChannels) {
+        const double centre = 10.0 + 9.0 * i;
+        for (int j = 0; j < 256; ++j)
+            ch->amount[j] = 40 * std::exp(-std::pow((w.K[j] - centre) / 25, 2));
+        ch->s = 0.03 + 0.002 * i;
+        ch->n = 1.0 + 0.01 * i;
+        ch->Linf = 5.0 + 6.0 * i;
+        ++i;
+    }
+}
+
+void BM_ProbabilisticTenInks(benchmark::State& state, bool wide)
+{
+    WorkingState w;
+    tenInks(w);
+    ProbabilisticWorkspace ws;
+    const bool before = useWideLanes(wide);
+    for (auto _ : state) {
+        InkTables t = inkCoverage(w, AmountSource::channels);
+        removeGlossInk(w, t);
+        Curve L = predictProbabilistic(w, t, ws);
+        benchmark::DoNotOptimize(L.data());
+    }
+    useWideLanes(before);
+}
+
+void BM_PredictLightness(benchmark::State& state)
+{
+    WorkingState w;
+    tenInks(w);
+    w.gcs = {&w.ch_K, &w.ch_C, &w.ch_M, &w.ch_LC, &w.ch_LM, &w.ch_LK};
+    w.ch_K.black = true;
+    w.I.setConstant(static_cast<Eigen::Index>(w.gcs.size()), 256, 1.0);
+    for (auto _ : state) {
+        LightnessPrediction p = predictLightness(w);
+        benchmark::DoNotOptimize(p.L_all.data());
+    }
+}
+
+} // namespace
+
+// Four-tone registers where the processor has them (what the program uses there), and the
+// two-tone registers of any x86-64 processor.
+BENCHMARK_CAPTURE(BM_ProbabilisticTenInks, program, true)
+    ->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ProbabilisticTenInks, sse2, false)
+    ->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PredictLightness)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,41 @@
+#pragma once
+// The lightness the print is expected to have, computed from the current ink curves:
+// the coverage model of the gray inks and the toner ("L predict"). Pure functions of the
+// working state; the plot stores and draws what they return.
+
+#include "WorkingState.h"
+
+#include <QString>
+
+namespace prediction {
+
+// What one prediction gives. The partial curves are set as the model that ran has them:
+// positive "PK"/"MK" sets L_PK and L_toner, positive "PK & MK" also L_MK, negative mode
+// only L_all.
+struct LightnessPrediction {
+    Curve L_all = Curve::Zero();
+    Curve L_PK = Curve::Zero();
+    Curve L_MK = Curve::Zero();
+    Curve L_toner = Curve::Zero();
+    bool hasMK = false;
+    // Empty when the model ran; otherwise why it could not (HTML for the message panel),
+    // and the curves are not valid.
+    QString problem;
+    bool ok() const { return problem.isEmpty(); }
+};
+
+// The model that mode and inkType select: positive mode with "PK" or "MK" (gray layer and
+// toner), positive "PK & MK" (photo-black, matte-black and toner), negative mode (every
+// ink type). Throws std::runtime_error when I has fewer rows than gcs has channels.
+LightnessPrediction predictLightness(const WorkingState& w);
+
+// The three models on their own.
+LightnessPrediction predictGrayAndToner(const WorkingState& w);
+LightnessPrediction predictPhotoMatteToner(const WorkingState& w);
+LightnessPrediction predictNegative(const WorkingState& w);
+
+// The toner amount the predictions use: the toner channel's curve while a toner switch
+// is on and some channel has the toner role, otherwise zeros.
+Curve tonerAmount(const WorkingState& w);
+
+} // namespace prediction
