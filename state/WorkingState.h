@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kanal.h"
+#include "OrderedMap.h"
 
 #include <QMap>
 #include <QString>
@@ -15,8 +16,8 @@ using WeightMatrix = Eigen::Array<double, Eigen::Dynamic, 256, Eigen::RowMajor, 
 
 // Which array or record field a slider edits (filled by the layout).
 struct ParamTarget {
-    QString array;  // tab key of the array, e.g. "left", "toner"
-    int index = 0;  // index in that array
+    QString array;  // record field "left" ... "power", or window array "YS", "gloss", "CT"
+    int index = 0;  // channel index, or index in that array
 };
 
 // The array (or pair of arrays) that a slider tab edits.
@@ -141,9 +142,9 @@ struct WorkingState {
     // ---- option lists
     QStringList methods, targets, corrections, correctiontypes, inkTypes;
 
-    // ---- slider tables (the widgets themselves live in the window)
-    QMap<QString, double> params;
-    QMap<QString, ParamTarget> param_to_index;
+    // ---- slider tables (the widgets themselves live in the window), keys in build order
+    OrderedMap<double> params;
+    OrderedMap<ParamTarget> param_to_index;
     std::vector<TabArray> tab_arrays;
 
     // ---- start values that no computation reads

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FloatSlider.h"
 #include "plotting/PlotWindow.h"
 
 #include <QMainWindow>
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <exception>
+#include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -190,7 +193,50 @@ public:
     // The role boxes by role in channel order, rebuilt by every update_gui_entries.
     std::array<QCheckBox*, 12> cb_gray{}, cb_toner{}, cb_gloss{}, cb_black{};
 
-    // ---- tab widget, Ink tab, role boxes and slider tabs
+    // ---- tab widget, Ink tab, role boxes and slider tabs (InkTab.cpp, SliderTabs.cpp)
+    QPointer<QTabWidget> tab_widget;
+    QPointer<QPushButton> refresh_button;
+    QPointer<QComboBox> SelectPrinter;
+    QPointer<QComboBox> PK_MK_Box;
+    QPointer<QDoubleSpinBox> E_inkload;
+    QPointer<QDoubleSpinBox> Eoverlap;
+    // One row of the Ink tab per channel: K_corr, chanLabel_K, K_gray, K_black, K_toner,
+    // K_gloss. The role boxes LLK_toner, Y_gloss and LK_black hide the start flags of the
+    // same names.
+#define TONVERA_DECLARE_INK_ROW(ch)                                                     \
+    QPointer<QDoubleSpinBox> ch##_corr;                                                 \
+    QPointer<QLabel> chanLabel_##ch;                                                    \
+    QPointer<QCheckBox> ch##_gray, ch##_black, ch##_toner, ch##_gloss;
+    TONVERA_FOR_EACH_CHANNEL(TONVERA_DECLARE_INK_ROW)
+#undef TONVERA_DECLARE_INK_ROW
+    // The Ink-tab widgets of the channel with index `index` (0 = K ... 11 = MK).
+    struct InkRow {
+        QDoubleSpinBox* corr;
+        QLabel* label;
+        QCheckBox* gray;
+        QCheckBox* black;
+        QCheckBox* toner;
+        QCheckBox* gloss;
+    };
+    InkRow inkRow(int index) const;
+    // The toner and gloss boxes in the order K, C, M, Y, LM, LC, LK, LLK, OR, GR, V, MK.
+    std::vector<QPointer<QCheckBox>> all_toner_boxes, all_gloss_boxes;
+    // Tab key -> (slider key -> slider). The nine tab keys "left" ... "starter" exist from
+    // the start; both levels keep the order in which their keys were added.
+    using SliderTab = OrderedMap<QPointer<FloatSliderWithSpin>>;
+    static OrderedMap<SliderTab> emptySliderTabs();
+    OrderedMap<SliderTab> sliders = emptySliderTabs();
+    std::vector<QPointer<FloatSliderWithSpinH>> allSlidersLeft, allSlidersCenter, allSlidersRight;
+    std::vector<QPointer<FloatSliderWithSpinV>> allSlidersAmplitude, allSlidersPower, allSlidersToner,
+        allSlidersGloss, allSlidersCustom;
+    // True while the slider tabs are built: a slider's start-value report that fails ends
+    // the build instead of landing in the message panel.
+    bool reporting_start_values = false;
+    // For tests: sees the key and value of every update_param call before it acts.
+    static inline std::function<void(const QString&, double)> update_param_probe;
+    // The Ink page and its local widgets, handed from one build step to the next.
+    struct InkTabParts;
+    std::shared_ptr<InkTabParts> ink_tab_parts;
 
     // ---- channel roles and slider visibility
 

@@ -17,12 +17,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-void MainWindow::build_ink_tab() {}
-void MainWindow::build_role_boxes() {}
-void MainWindow::place_ink_tab() {}
-void MainWindow::build_role_groups() {}
-void MainWindow::build_slider_tabs() {}
-
 // Counts the black inks of the printer; with none it warns and stops, otherwise it runs
 // the start-up chain again and recomputes.
 void MainWindow::apply_channels()
@@ -42,8 +36,6 @@ void MainWindow::apply_channels()
 }
 
 void MainWindow::TabChange(int) {}
-void MainWindow::sync_sliders_from_arrays_safe() {}
-void MainWindow::update_param(const QString&, double) {}
 void MainWindow::toggle_cursor(bool) {}
 void MainWindow::toggle_scale() {}
 void MainWindow::select_mode(int) {}
