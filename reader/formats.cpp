@@ -1,5 +1,7 @@
 #include "formats.h"
 
+#include "guardedfile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -271,6 +273,11 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
     if (t.K.empty())
         refuse(kRawKind, fileName, QStringLiteral("no patch lines (K, L, a, b) found"));
     return t;
+}
+
+LabTable readRawLightness(const QString& path)
+{
+    return parseRawLightness(readGuardedFile(path, file_kind::lightness), path);
 }
 
 void checkLinearization(const LabTable& t, const QString& fileName)

@@ -41,6 +41,8 @@ struct LabTable {
     QString paper, ink;
 };
 LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName);
+// Reads (through the guarded open) and parses the raw lightness file at `path`.
+LabTable readRawLightness(const QString& path);
 // Checks what a linearization needs on top: 21 or 51 patches, tones rising from 0 to at
 // most 100, lightness within 0..100.
 void checkLinearization(const LabTable& t, const QString& fileName);

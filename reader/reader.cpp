@@ -30,7 +30,7 @@ QString withSuffix(const QString& path, const QString& suffix)
 
 LabTable readLinearizationFile(const QString& path)
 {
-    LabTable t = parseRawLightness(readGuardedFile(path, file_kind::lightness), path);
+    LabTable t = readRawLightness(path);
     checkLinearization(t, path);
     return t;
 }
@@ -154,7 +154,7 @@ void fit_ink(WorkingState& w)
     for (Kanal* k : channels) {
         const QString file = QDir(folder).filePath(k->name + QStringLiteral(".dat"));
         if (QFileInfo::exists(file))
-            data.push_back({k->index, k->name, parseRawLightness(readGuardedFile(file, file_kind::lightness), file)});
+            data.push_back({k->index, k->name, readRawLightness(file)});
     }
     if (data.empty())
         throw std::runtime_error(QStringLiteral("No raw lightness file (<channel>.dat) of the printer's channels in \"%1\".")
