@@ -34,7 +34,7 @@ void MainWindow::update_GOAmount(double) {}
 void MainWindow::update_overlap_spin(double) {}
 void MainWindow::update_target_spin(int) {}
 void MainWindow::update_PercentGamma_spin(double) {}
-void MainWindow::update_tonerstate_spin(bool) {}
+void MainWindow::update_tonerstate_spin(bool val) { Toner = val ? 1 : 0; }
 void MainWindow::update_Slope(double) {}
 void MainWindow::update_Cutoff(double) {}
 void MainWindow::update_autotonerstate_spin(bool) {}
