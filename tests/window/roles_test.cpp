@@ -210,6 +210,8 @@ TEST_F(Roles, BlackBoxRows)
     arrange(w, "LLK", false, false, true, false);
     w.LLK_black->setChecked(true);
     EXPECT_EQ(roles(w, "LLK"), "1100 1100");
+    // A refused third black says nothing.
+    EXPECT_TRUE(dlg.warnings.isEmpty());
 }
 
 // The toner and gloss roles behave alike; each row runs for both.
