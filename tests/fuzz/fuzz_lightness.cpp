@@ -11,18 +11,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& seam = fuzz::dialogs();
-    auto w = fuzz::freshState();
     seam.answer = fuzz::inputFile(data, size, "input.dat");
-    const QByteArray before = fuzz::digest(*w);
-    w->correction = QStringLiteral("linearize");  // what the window does before it asks
-    if (fuzz::refused([&] { read_linearization(*w); })) {
-        fuzz::require(fuzz::digest(*w) == before, "a refused linearization changed the state");
+    WorkingState& w = fuzz::keptState();
+    w.correction = QStringLiteral("linearize");  // what the window does before it asks
+    if (fuzz::refused([&] { read_linearization(w); })) {
+        fuzz::require(fuzz::digest(w) == fuzz::keptDigest(), "a refused linearization changed the state");
     } else {
-        fuzz::require(w->No_samples == 21 || w->No_samples == 51, "not 21 or 51 patches");
-        fuzz::require(w->K_sample.size() == size_t(w->No_samples) && w->Lab_L.size() == w->K_sample.size(),
+        fuzz::require(w.No_samples == 21 || w.No_samples == 51, "not 21 or 51 patches");
+        fuzz::require(w.K_sample.size() == size_t(w.No_samples) && w.Lab_L.size() == w.K_sample.size(),
                       "one value per patch");
-        for (size_t i = 0; i < w->Lab_L.size(); ++i)
-            fuzz::require(w->Lab_L[i] >= 0 && w->Lab_L[i] <= 100, "L* outside 0 to 100");
+        for (size_t i = 0; i < w.Lab_L.size(); ++i)
+            fuzz::require(w.Lab_L[i] >= 0 && w.Lab_L[i] <= 100, "L* outside 0 to 100");
+        fuzz::dropState();
     }
 
     tvfile::LabTable table;

@@ -54,20 +54,37 @@ AnsweringDialogs& dialogs()
     return *d;
 }
 
-std::unique_ptr<WorkingState> freshState()
+namespace {
+
+std::unique_ptr<WorkingState> kept;
+QByteArray keptBytes;
+
+}  // namespace
+
+WorkingState& keptState(void (*setup)(WorkingState&))
 {
-    auto w = std::make_unique<WorkingState>();
-    const QString root = scratchFolder();
-    w->data_dir = w->user_root = root;
-    w->set_dir = w->cal_dir = w->lin_dir = w->raw_dir = w->quad_dir = root;
-    w->printerName = QStringLiteral("R2880");
-    w->printerChannels = w->channelsGroup8;
-    w->mode = QStringLiteral("positive");
-    w->correction = QStringLiteral("none");
-    w->L_pap = 96;
-    w->L_min = 5;
-    return w;
+    if (!kept) {
+        kept = std::make_unique<WorkingState>();
+        WorkingState& w = *kept;
+        const QString root = scratchFolder();
+        w.data_dir = w.user_root = root;
+        w.set_dir = w.cal_dir = w.lin_dir = w.raw_dir = w.quad_dir = root;
+        w.printerName = QStringLiteral("R2880");
+        w.printerChannels = w.channelsGroup8;
+        w.mode = QStringLiteral("positive");
+        w.correction = QStringLiteral("none");
+        w.L_pap = 96;
+        w.L_min = 5;
+        if (setup)
+            setup(w);
+        keptBytes = digest(w);
+    }
+    return *kept;
 }
+
+const QByteArray& keptDigest() { return keptBytes; }
+
+void dropState() { kept.reset(); }
 
 namespace {
 

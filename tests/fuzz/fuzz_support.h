@@ -36,9 +36,13 @@ struct AnsweringDialogs : Dialogs {
 // Installed once for the whole run.
 AnsweringDialogs& dialogs();
 
-// A fresh working state whose folders are the scratch folder and whose printer is the
-// R2880 (eight inks), as after the start.
-std::unique_ptr<WorkingState> freshState();
+// The working state the readers work on: folders in the scratch folder, the R2880 (eight
+// inks) as printer, then `setup`. It is kept from input to input while the readers refuse
+// them (a refusal must leave it as it was, which every target checks against
+// keptDigest()) and made anew after an input that a reader accepted (dropState()).
+WorkingState& keptState(void (*setup)(WorkingState&) = nullptr);
+const QByteArray& keptDigest();
+void dropState();
 
 // Every attribute a reader may set, as bytes: equal digests, equal states.
 QByteArray digest(const WorkingState& w);
