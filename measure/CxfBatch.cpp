@@ -52,8 +52,9 @@ QByteArray jsonString(const QString& text)
 }
 
 // The folder's saved settings as the dialog takes them. A missing or unreadable file and
-// text that is no JSON give the defaults without a word; text that is no UTF-8, or JSON
-// that is no object, gives the defaults with a warning that names the file.
+// text that is no JSON give the defaults without a word; a special or oversized file, text
+// that is no UTF-8, or JSON that is no object, gives the defaults with a warning that names
+// the file.
 QJsonObject readSavedSettings(QWidget* parent, const QString& settings_file)
 {
     const auto unusable = [&](const QString& why) {
