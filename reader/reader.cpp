@@ -172,21 +172,14 @@ void fit_ink(WorkingState& w)
 
 // ---------------------------------------------------------------- linearization
 
-void read_linearization(WorkingState& w)
+bool read_linearization(WorkingState& w)
 {
     const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Linearization"), w.lin_dir,
                                                    QStringLiteral("Lightness files (*.dat *.txt);;All files (*)"));
-    // The caller has already switched the correction on; without data it must go off again.
-    if (path.isEmpty()) {
-        w.correction = QStringLiteral("none");
-        return;
-    }
-    try {
-        applyLinearization(readLinearizationFile(path), path, w);
-    } catch (...) {
-        w.correction = QStringLiteral("none");
-        throw;
-    }
+    if (path.isEmpty())
+        return false;
+    applyLinearization(readLinearizationFile(path), path, w);
+    return true;
 }
 
 // ---------------------------------------------------------------- quad files

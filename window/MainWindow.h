@@ -241,6 +241,10 @@ public:
     // ---- channel roles and slider visibility
 
     // ---- settings handlers
+    // When the correction is on: Linearize, then the linearization plot on view again.
+    void linearization_step();
+    // The curves from the settings: makeTarget, DensityBounds, BasisSeed, BasisBuild, Inkspan.
+    void compute_curves();
 
     // ---- file actions, plot buttons and views
 
