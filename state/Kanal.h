@@ -8,8 +8,9 @@
 
 // A curve over the tone axis K: one value per tone, 256 tones.
 using Curve = Eigen::Array<double, 256, 1>;
-// Measured lightness of the calibration patches, patches 0 to 50.
-using PatchArray = Eigen::Array<double, 51, 1>;
+// Measured lightness of the calibration patches, patches 0 to 100 (the measurement import
+// writes raw lightness files of up to 101 patches).
+using PatchArray = Eigen::Array<double, 101, 1>;
 // One value per ink channel, in channel order.
 using PerChannel = Eigen::Array<double, 12, 1>;
 // The eleven control points of the target, toner and starter sliders (K = 0, 10, ..., 100).

@@ -165,12 +165,3 @@ void MainWindow::popup_warning(const QString& warning_text)
 {
     dialogs().warning(this, QStringLiteral("Warning"), warning_text);
 }
-
-int MainWindow::No_blacks()
-{
-    int count = 0;
-    for (const Kanal* ch : printerChannels)
-        if (ch->black)
-            ++count;
-    return count;
-}

@@ -238,7 +238,9 @@ public:
     struct InkTabParts;
     std::shared_ptr<InkTabParts> ink_tab_parts;
 
-    // ---- channel roles and slider visibility
+    // ---- channel roles and slider visibility (ChannelRoles.cpp, SliderVisibility.cpp)
+    // Black channels of printerChannels at the last No_blacks.
+    int no_blacks = 0;
 
     // ---- settings handlers
     // When the correction is on: Linearize, then the linearization plot on view again.

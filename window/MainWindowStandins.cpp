@@ -17,24 +17,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-// Counts the black inks of the printer; with none it warns and stops, otherwise it runs
-// the start-up chain again and recomputes.
-void MainWindow::apply_channels()
-{
-    set_slider_visibility();
-    if (No_blacks() == 0) {
-        popup_warning(QStringLiteral("You need to define at least one ink as BLACK."));
-        return;
-    }
-    DensityBounds(*this);
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
-    sync_sliders_from_arrays_safe();
-    recalculate_and_plot();
-    store_for_reset();
-}
-
 void MainWindow::TabChange(int) {}
 void MainWindow::toggle_cursor(bool) {}
 void MainWindow::toggle_scale() {}
@@ -43,22 +25,10 @@ void MainWindow::toggle_reference_lines() {}
 void MainWindow::load_calibration() {}
 void MainWindow::load_preset() {}
 void MainWindow::on_group_button_clicked(QAbstractButton*) {}
-void MainWindow::set_slider_visibility() {}
 void MainWindow::update_printer_spin(int) {}
 void MainWindow::set_printer() {}
 void MainWindow::update_inkType_spin(int) {}
 void MainWindow::update_inkload_spin(double) {}
-void MainWindow::tonergroup_button_clicked(QAbstractButton*) {}
-void MainWindow::glossgroup_button_clicked(QAbstractButton*) {}
-void MainWindow::graygroup_button_clicked(QAbstractButton*) {}
-#define TONVERA_STANDIN_CHANNEL_HANDLERS(ch)          \
-    void MainWindow::update_corr_##ch##_spin(double) {} \
-    void MainWindow::update_##ch##_check(bool) {}       \
-    void MainWindow::update_##ch##_is_black(bool) {}    \
-    void MainWindow::update_##ch##_is_toner(bool) {}    \
-    void MainWindow::update_##ch##_is_gloss(bool) {}
-TONVERA_FOR_EACH_CHANNEL(TONVERA_STANDIN_CHANNEL_HANDLERS)
-#undef TONVERA_STANDIN_CHANNEL_HANDLERS
 void MainWindow::getCxF_clicked() {}
 void MainWindow::getCGATS_clicked() {}
 void MainWindow::quad2ink_clicked() {}
@@ -66,8 +36,6 @@ void MainWindow::quad2ink() {}
 void MainWindow::write_quad_clicked() {}
 void MainWindow::set_GO_channel(int) {}
 void MainWindow::make_GO_quad_clicked() {}
-void MainWindow::set_toner_slider_color(const std::optional<RGB>&) {}
-void MainWindow::set_gloss_slider_color(const std::optional<RGB>&) {}
 void MainWindow::save_presets_clicked() {}
 void MainWindow::fit_ink_clicked() {}
 void MainWindow::open_user_guide() {}

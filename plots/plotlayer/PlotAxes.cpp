@@ -111,10 +111,12 @@ void styleAxis(QCPAxis* axis, const QFont& base)
     axis->setLabelFont(sized(base, kFontMedium));
     axis->setTickLabelFont(sized(base, kFontSmall + 0.5));
     axis->setNumberFormat(QStringLiteral("g"));
-    QPen gridPen(QColor(176, 176, 176), 0.8 * kPixelsPerPoint);
+    QPen gridPen(QColor(176, 176, 176), 1.0);
     axis->grid()->setPen(gridPen);
     axis->grid()->setZeroLinePen(Qt::NoPen);
     axis->grid()->setSubGridVisible(false);
+    // A grid line of one crisp pixel (0.8 pt on screen): smoothed, it smears over two.
+    axis->grid()->setAntialiased(false);
     axis->setSubTicks(false);
 }
 

@@ -270,7 +270,8 @@ TEST_F(PlotCanvas, DemoFigureMatchesItsFixture)
     moveCursor(canvas, d, 30, 62);
     const QImage img = canvas.grab().toImage();
     ASSERT_EQ(img.size(), QSize(640, 480));
-    img.save(QDir::current().filePath("plotlayer_demo.png"));
+    QDir().mkpath(QStringLiteral(TONVERA_SCREENS_DIR));
+    img.save(QStringLiteral(TONVERA_SCREENS_DIR "/plotlayer_demo.png"));
     EXPECT_EQ(canvas.axes().legendLabels().size(), 12); // hidden line listed, "_" left out
     checkProbes(img, canvas, d, "rendered");
 
