@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -237,10 +238,19 @@ TEST_F(Traced, TransferSetsTheRoleBoxesSilently)
     w.ch_Y.gloss = w.ch_M.gloss = true;  // two: the last in channel order wins
     w.ch_K.corr = 1.25;
     w.tonerChannel = &w.ch_C;
+    // The role boxes are set with their signals blocked: none reports.
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int i = 0; i < 12; ++i) {
+        const MainWindow::InkRow row = w.inkRow(i);
+        for (QCheckBox* box : {row.gray, row.black, row.toner, row.gloss})
+            spies.push_back(std::make_unique<QSignalSpy>(box, &QCheckBox::toggled));
+    }
     trace::Recording recording;
     update_gui_entries(w);
-    // The correlation box is live; the role boxes run nothing.
-    EXPECT_EQ(trace::stepsOf("update_gui_entries"), QStringList{"update_corr_K_spin(1.25)"});
+    for (const auto& spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+    // The correlation box is live: its handler recomputes.
+    EXPECT_EQ(trace::stepsOf("update_gui_entries"), QStringList{"recalculate_and_plot"});
     for (int i = 0; i < 12; ++i) {
         const Kanal* ch = w.ac[static_cast<size_t>(i)];
         SCOPED_TRACE(ch->name.toStdString());
