@@ -52,7 +52,7 @@ MainWindow::MainWindow()
     });
 
     version = QStringLiteral("3.2");
-    developer = 0;
+    setDeveloper(0);  // also the method list, which the base built before this flag was final
 
     data_dir = app_data_dir();
     user_root = app_data_dir();
@@ -127,7 +127,10 @@ void MainWindow::reportFailure(const QString& what) noexcept
 
 void MainWindow::toggle_tooltips()
 {
+    // Only the start installs the filter; a window built without it has nothing to switch.
     ToolTipFilter* filter = applicationToolTipFilter();
+    if (!filter)
+        return;
     filter->enabled = !filter->enabled;
     toggle_tool->setText(filter->enabled ? QStringLiteral("Hide Tooltips") : QStringLiteral("Show Tooltips"));
 }
