@@ -116,7 +116,7 @@ void save_presets(WorkingState& w)
                                 QStringLiteral("set"), bytes);
     if (path.isEmpty())
         return;
-    w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path));
+    w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path.toHtmlEscaped()));
 }
 
 // ---------------------------------------------------------------- calibrations
@@ -168,7 +168,8 @@ void fit_ink(WorkingState& w)
                                 QStringLiteral("Calibration files (*.cal)"), QStringLiteral("cal"), bytes);
     if (path.isEmpty())
         return;
-    w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" has been written.<br>").arg(path));
+    w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" has been written.<br>")
+                        .arg(path.toHtmlEscaped()));
 }
 
 // ---------------------------------------------------------------- linearization
@@ -194,12 +195,12 @@ void write_quad(WorkingState& w)
     const QString path = saveAs(caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"), QStringLiteral("quad"), bytes);
     if (path.isEmpty())
         return;
-    QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path);
+    QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path.toHtmlEscaped());
     if (w.LogFile == 1) {
         const QFileInfo fi(path);
         const QString logPath = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".log"));
         saveFile(logPath, logText(w, path, when));
-        message += QStringLiteral(" Log file: \"%1\".").arg(logPath);
+        message += QStringLiteral(" Log file: \"%1\".").arg(logPath.toHtmlEscaped());
     }
     w.appendMessage(message + QStringLiteral("<br>"));
 }

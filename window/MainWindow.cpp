@@ -125,16 +125,6 @@ void MainWindow::reportFailure(const QString& what) noexcept
     }
 }
 
-void MainWindow::toggle_tooltips()
-{
-    // Only the start installs the filter; a window built without it has nothing to switch.
-    ToolTipFilter* filter = applicationToolTipFilter();
-    if (!filter)
-        return;
-    filter->enabled = !filter->enabled;
-    toggle_tool->setText(filter->enabled ? QStringLiteral("Hide Tooltips") : QStringLiteral("Show Tooltips"));
-}
-
 void MainWindow::_initial_layout()
 {
     fit_window_to_content();
@@ -162,9 +152,4 @@ void MainWindow::center_on_screen()
     if (QScreen* s = screen())
         frame.moveCenter(s->availableGeometry().center());
     move(frame.topLeft());
-}
-
-void MainWindow::popup_warning(const QString& warning_text)
-{
-    dialogs().warning(this, QStringLiteral("Warning"), warning_text);
 }

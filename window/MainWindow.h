@@ -150,7 +150,6 @@ public:
     void popup_warning(const QString& warning_text);
     void on_draw();
     void on_mouse_move(const plotlayer::MouseMove& event);
-    void update_data_fast(double new_x, double new_y);
     void _initial_layout();
     void fit_window_to_content();
     void center_on_screen();

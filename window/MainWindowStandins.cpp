@@ -17,32 +17,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-void MainWindow::TabChange(int) {}
-void MainWindow::toggle_cursor(bool) {}
-void MainWindow::toggle_scale() {}
-void MainWindow::set_mode_style() {}
-void MainWindow::toggle_reference_lines() {}
 void MainWindow::load_calibration() {}
 void MainWindow::load_preset() {}
-void MainWindow::on_group_button_clicked(QAbstractButton*) {}
 void MainWindow::update_printer_spin(int) {}
 void MainWindow::set_printer() {}
 void MainWindow::update_inkType_spin(int) {}
 void MainWindow::update_inkload_spin(double) {}
-void MainWindow::getCxF_clicked() {}
-void MainWindow::getCGATS_clicked() {}
-void MainWindow::quad2ink_clicked() {}
-void MainWindow::quad2ink() {}
-void MainWindow::write_quad_clicked() {}
-void MainWindow::set_GO_channel(int) {}
-void MainWindow::make_GO_quad_clicked() {}
-void MainWindow::save_presets_clicked() {}
-void MainWindow::fit_ink_clicked() {}
-void MainWindow::open_user_guide() {}
-void MainWindow::info_about_clicked() {}
-void MainWindow::info_about() {}
-void MainWindow::confirm_exit_clicked() {}
-void MainWindow::confirm_exit() {}
-void MainWindow::on_draw() {}
-void MainWindow::on_mouse_move(const plotlayer::MouseMove&) {}
-void MainWindow::update_data_fast(double, double) {}
