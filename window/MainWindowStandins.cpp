@@ -24,8 +24,6 @@ void MainWindow::select_mode(int) {}
 void MainWindow::set_mode_style() {}
 void MainWindow::toggle_reference_lines() {}
 void MainWindow::reset_ink_curves() {}
-void MainWindow::load_calibration() {}
-void MainWindow::load_preset() {}
 void MainWindow::on_group_button_clicked(QAbstractButton*) {}
 void MainWindow::update_fog(double) {}
 void MainWindow::update_Lmin_spin(double) {}
@@ -45,10 +43,6 @@ void MainWindow::apply_method(int) {}
 void MainWindow::start_linearize(int) {}
 void MainWindow::update_correction_type_spin(int) {}
 void MainWindow::update_logging_from_checkbox(bool) {}
-void MainWindow::update_printer_spin(int) {}
-void MainWindow::set_printer() {}
-void MainWindow::update_inkType_spin(int) {}
-void MainWindow::update_inkload_spin(double) {}
 void MainWindow::getCxF_clicked() {}
 void MainWindow::getCGATS_clicked() {}
 void MainWindow::quad2ink_clicked() {}
