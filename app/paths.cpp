@@ -1,10 +1,13 @@
 #include "paths.h"
 
+#include "guardedfile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <dlfcn.h>
@@ -57,24 +60,29 @@ void copyFile(const QString& from, const QString& to)
     if (!QFile::copy(from, to))  // refuses an existing target: nothing is overwritten
         fail(QStringLiteral("Cannot copy %1 to %2")
                  .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
+    // Times first, then the permissions: once a read-only file's permissions are on the
+    // copy (the copy brings them along), only root could still open it to set the times.
     QFile copy(to);
     const QFileInfo source(from);
+    if (!copy.setPermissions(source.permissions() | QFileDevice::WriteOwner) || !copy.open(QIODevice::ReadWrite)
+        || !copy.setFileTime(source.fileTime(QFileDevice::FileAccessTime), QFileDevice::FileAccessTime)
+        || !copy.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime))
+        fail(QStringLiteral("Cannot set the times of %1").arg(QDir::toNativeSeparators(to)));
+    copy.close();
     if (!copy.setPermissions(source.permissions()))
         fail(QStringLiteral("Cannot set the permissions of %1").arg(QDir::toNativeSeparators(to)));
-    if (copy.open(QIODevice::ReadWrite)) {
-        copy.setFileTime(source.fileTime(QFileDevice::FileAccessTime), QFileDevice::FileAccessTime);
-        copy.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
-    }
 }
 
 // The marker's version, or no value when it cannot be read as UTF-8 text: a damaged
 // marker only makes the folder count as outdated.
 std::optional<QString> readMarker(const QString& marker)
 {
-    QFile file(marker);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readGuardedFile(marker, file_kind::versionMarker);
+    } catch (const std::runtime_error&) {
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    }
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decode(bytes);
     if (decode.hasError())
@@ -82,11 +90,13 @@ std::optional<QString> readMarker(const QString& marker)
     return text.trimmed();
 }
 
+// Written whole to a new file that then replaces the marker: never through whatever the
+// old marker was.
 void writeMarker(const QString& marker, const QString& version)
 {
-    QFile file(marker);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(version.toUtf8()) != version.toUtf8().size() || !file.flush())
+    QSaveFile file(marker);
+    const QByteArray bytes = version.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(marker)));
 }
 
@@ -175,7 +185,8 @@ void copy_missing(const QString& src, const QString& dst)
         const QString entry = it.next();
         const QFileInfo info = it.fileInfo();
         const QString target = join(dst, source.relativeFilePath(entry));
-        if (info.isDir() && !info.isSymLink()) {
+        // A link to a folder counts as a folder: made, not followed.
+        if (info.isDir()) {
             makeFolder(target);
         } else if (!somethingAt(target)) {
             copyFile(entry, target);

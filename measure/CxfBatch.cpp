@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MeasureText.h"
 #include "RawLabFile.h"
+#include "guardedfile.h"
 #include "paths.h"
 
 #include <QDialog>
@@ -12,12 +13,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 
 #if defined(Q_OS_UNIX)
+#include <dirent.h>
 #include <sys/stat.h>
 #endif
 
@@ -53,15 +56,6 @@ QByteArray jsonString(const QString& text)
 // that is no object, gives the defaults with a warning that names the file.
 QJsonObject readSavedSettings(QWidget* parent, const QString& settings_file)
 {
-    if (!QFileInfo::exists(settings_file))
-        return {};
-    QFile file(settings_file);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-
     const auto unusable = [&](const QString& why) {
         dialogs().warning(parent, QStringLiteral("Warning"),
                           QStringLiteral("The batch settings file %1 cannot be used: %2. "
@@ -69,6 +63,17 @@ QJsonObject readSavedSettings(QWidget* parent, const QString& settings_file)
                               .arg(QDir::toNativeSeparators(settings_file), why));
         return QJsonObject();
     };
+    const QFileInfo info(settings_file);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    QByteArray bytes;
+    try {
+        bytes = readGuardedFile(settings_file, file_kind::batchSettings);
+    } catch (const FileRefused& e) {
+        return unusable(messageOf(e));  // a special or oversized file is worth a word
+    } catch (const std::runtime_error&) {
+        return {};
+    }
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     if (const QString decoded = strict(bytes); strict.hasError())
         return unusable(QStringLiteral("it is not UTF-8 text"));
@@ -99,28 +104,51 @@ void saveSettings(QWidget* parent, const QString& settings_file, const BatchSett
                               .arg(file.errorString(), QDir::toNativeSeparators(settings_file)));
 }
 
+// One entry of a measurement folder. `path` is empty when the name is not valid in the
+// file system's encoding: no text path reaches such a file, so it is named and skipped.
+struct FolderEntry {
+    QString name;  // as shown, with U+FFFD for bytes that are no text
+    QString path;
+};
+
+bool byName(const FolderEntry& a, const FolderEntry& b)
+{
+#if defined(Q_OS_WIN)
+    const QString la = a.name.toLower();
+    const QString lb = b.name.toLower();
+    if (la != lb)
+        return lessByCodePoint(la, lb);
+#endif
+    return lessByCodePoint(a.name, b.name);
+}
+
 // The entries directly inside `folder` whose names match `glob`, in code point order.
-QStringList listMeasurementFiles(const QString& folder, const QString& glob)
+QList<FolderEntry> listMeasurementFiles(const QString& folder, const QString& glob)
 {
     const QDir dir(folder);
-    QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-#if !defined(Q_OS_WIN)
-    filters |= QDir::CaseSensitive;
+    QList<FolderEntry> entries;
+#if defined(Q_OS_UNIX)
+    // Read by hand: the folder listing of Qt leaves out names that are not valid text.
+    const QRegularExpression match = QRegularExpression::fromWildcard(glob, Qt::CaseSensitive);
+    if (DIR* d = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* e = ::readdir(d)) {
+            const QByteArray raw(e->d_name);
+            if (raw == "." || raw == "..")
+                continue;
+            const QString name = QFile::decodeName(raw);
+            if (!match.match(name).hasMatch())
+                continue;
+            entries.append({name, QFile::encodeName(name) == raw ? dir.filePath(name) : QString()});
+        }
+        ::closedir(d);
+    }
+#else
+    const QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : dir.entryList({glob}, filters, QDir::Unsorted))
+        entries.append({name, dir.filePath(name)});
 #endif
-    QStringList names = dir.entryList({glob}, filters, QDir::Unsorted);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-#if defined(Q_OS_WIN)
-        const QString la = a.toLower();
-        const QString lb = b.toLower();
-        if (la != lb)
-            return lessByCodePoint(la, lb);
-#endif
-        return lessByCodePoint(a, b);
-    });
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(dir.filePath(name));
-    return paths;
+    std::sort(entries.begin(), entries.end(), byName);
+    return entries;
 }
 
 // Whether two paths name the same existing file, also where the file system ignores
@@ -142,8 +170,11 @@ bool sameFile(const QString& a, const QString& b)
 // measurement file: it is recognized by its first line.
 bool isRawLightnessFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(27) == "# Lab data extracted from: ";
+    try {
+        return readGuardedFile(path, file_kind::lightness).startsWith("# Lab data extracted from: ");
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 QString outputPath(const QString& folder, const QString& source, const QString& extension)
@@ -225,19 +256,24 @@ void process_cxf_batch(QWidget* parent, const QString& spectro_type)
     const BatchSettings settings = dialog.get_values();
     saveSettings(parent, settings_file, settings);
 
-    const QStringList files = listMeasurementFiles(folder, entry->glob);
+    const QList<FolderEntry> files = listMeasurementFiles(folder, entry->glob);
     if (files.isEmpty()) {
         dialogs().information(parent, QStringLiteral("No files"), QStringLiteral("No %1 files found.").arg(upper));
         return;
     }
     QStringList measurements;
     for (const SpectroType& t : SPECTRO_CONFIG)
-        measurements += listMeasurementFiles(folder, t.glob);
+        for (const FolderEntry& e : listMeasurementFiles(folder, t.glob))
+            if (!e.path.isEmpty())
+                measurements.append(e.path);
 
     int ok_count = 0;
     QStringList errors;
-    for (const QString& path : files) {
-        const QString name = QFileInfo(path).fileName();
+    for (const auto& [name, path] : files) {
+        if (path.isEmpty()) {
+            errors.append(name + QStringLiteral(": the file name is not valid in the file system's encoding \u2014 skipped"));
+            continue;
+        }
         try {
             const LabList data = entry->parser(path);
             if (data.size() != settings.NoPatches) {

@@ -1,36 +1,40 @@
 #include "MeasureReaders.h"
 
 #include "MeasureText.h"
+#include "guardedfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace measure {
 
 namespace {
 
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot open the file: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
-    return bytes;
-}
-
 const std::array<QString, 3> kComponents{QStringLiteral("L"), QStringLiteral("A"), QStringLiteral("B")};
+
+// Measured lightness and colour can only lie within these ranges; anything else (NaN and
+// infinity included) is a broken file, not a measurement.
+void checkRange(size_t component, double value, const QString& text, const QString& where)
+{
+    const int lo = component == 0 ? 0 : -200;
+    const int hi = component == 0 ? 100 : 200;
+    if (!(value >= lo && value <= hi))
+        fail(QStringLiteral("%1, %2: %3 is outside %4 to %5")
+                 .arg(where, kComponents[component], stripWhiteSpace(text))
+                 .arg(lo)
+                 .arg(hi));
+}
 
 // The texts found for one patch element: for each of L, A, B whether its first direct
 // child was seen and the character data before that child's first own child element.
 struct CxfPatch {
     std::array<bool, 3> found{};
     std::array<QString, 3> text;
+    qint64 line = 0;  // where the patch element begins
 };
 
 // One open element while the document streams past.
@@ -45,7 +49,7 @@ struct OpenElement {
 
 LabList parse_cxf_lab_data(const QString& cxf_path)
 {
-    const QByteArray bytes = readWholeFile(cxf_path);
+    const QByteArray bytes = readGuardedFile(cxf_path, file_kind::cxf);
     const QString patchName = QStringLiteral("ColorSpaceCIELab");
 
     // The whole document is checked first; the values are converted only once it is
@@ -68,6 +72,7 @@ LabList parse_cxf_lab_data(const QString& cxf_path)
                 if (parent && name == patchName && patches.size() < MAX_PATCHES) {
                     element.patch = int(patches.size());
                     patches.append(CxfPatch{});
+                    patches.last().line = xml.lineNumber();
                 } else if (parent && parent->patch >= 0) {
                     for (int c = 0; c < 3; ++c) {
                         CxfPatch& owner = patches[parent->patch];
@@ -114,6 +119,7 @@ LabList parse_cxf_lab_data(const QString& cxf_path)
             } catch (const std::exception& e) {
                 fail(QStringLiteral("CxF patch %1, %2: %3").arg(i + 1).arg(kComponents[c], messageOf(e)));
             }
+            checkRange(c, values[c], patch.text[c], QStringLiteral("CxF patch %1 (line %2)").arg(i + 1).arg(patch.line));
         }
         records.append(LabRecord{values[0], values[1], values[2]});
     }
@@ -172,11 +178,44 @@ QString stripQuotes(const QString& piece)
     return piece.mid(begin, end - begin);
 }
 
+// A line that only carries a comment.
+bool isComment(const QString& line) { return stripWhiteSpace(line).startsWith(QLatin1Char('#')); }
+
+// The fields of a CGATS line: runs of white space separate them, except inside double
+// quotes, so a quoted text with blanks is one field. A field keeps its quotes: a quoted
+// number stays a text. `lineNumber` names the line when a quote is not closed.
+QStringList splitFields(const QString& line, qsizetype lineNumber)
+{
+    QStringList fields;
+    QString field;
+    bool inField = false;
+    bool quoted = false;
+    for (const QChar c : line) {
+        if (quoted) {
+            field += c;
+            quoted = c != QLatin1Char('"');
+        } else if (isWhiteSpace(c.unicode())) {
+            if (inField)
+                fields.append(std::exchange(field, QString()));
+            inField = false;
+        } else {
+            field += c;
+            inField = true;
+            quoted = c == QLatin1Char('"');
+        }
+    }
+    if (quoted)
+        fail(QStringLiteral("line %1: a quoted value is not closed").arg(lineNumber));
+    if (inField)
+        fields.append(field);
+    return fields;
+}
+
 }  // namespace
 
 LabList parse_cgats_lab_data(const QString& cgats_path)
 {
-    const QByteArray bytes = readWholeFile(cgats_path);
+    const QByteArray bytes = readGuardedFile(cgats_path, file_kind::cgats);
     // Bad byte sequences become U+FFFD; a byte-order mark stays part of the first line.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QStringList lines = splitLines(decode(bytes));
@@ -184,9 +223,14 @@ LabList parse_cgats_lab_data(const QString& cgats_path)
     const auto format = findBlock(lines, QStringLiteral("BEGIN_DATA_FORMAT"), QStringLiteral("END_DATA_FORMAT"));
     if (!format)
         fail(QStringLiteral("BEGIN_DATA_FORMAT/END_DATA_FORMAT not found"));
+    // The field names may run over several lines, with blank and comment lines between.
     QStringList columns;
-    for (const QString& piece : splitWhiteSpace(lines[format->first + 1]))
-        columns.append(stripQuotes(piece).toUpper());
+    for (qsizetype row = format->first + 1; row < format->second; ++row) {
+        if (isComment(lines[row]))
+            continue;
+        for (const QString& piece : splitFields(lines[row], row + 1))
+            columns.append(stripQuotes(piece).toUpper());
+    }
 
     std::array<int, 3> idx{};
     for (size_t c = 0; c < 3; ++c)
@@ -199,11 +243,11 @@ LabList parse_cgats_lab_data(const QString& cgats_path)
 
     LabList records;
     for (qsizetype row = data->first + 1; row < data->second; ++row) {
-        if (stripWhiteSpace(lines[row]).isEmpty())
+        if (stripWhiteSpace(lines[row]).isEmpty() || isComment(lines[row]))
             continue;
         if (records.size() >= MAX_PATCHES)
             break;
-        const QStringList fields = splitWhiteSpace(lines[row]);
+        const QStringList fields = splitFields(lines[row], row + 1);
         if (fields.size() <= widest)
             continue;
         std::array<double, 3> values{};
@@ -213,6 +257,7 @@ LabList parse_cgats_lab_data(const QString& cgats_path)
             } catch (const std::exception& e) {
                 fail(QStringLiteral("line %1, %2: %3").arg(row + 1).arg(kComponents[c], messageOf(e)));
             }
+            checkRange(c, values[c], fields[idx[c]], QStringLiteral("line %1").arg(row + 1));
         }
         records.append(LabRecord{values[0], values[1], values[2]});
     }

@@ -9,7 +9,8 @@
 // Readers of measurement files: one file of measured patches in, its Lab records out.
 namespace measure {
 
-// One measured patch: CIE L*, a* and b* as they stand in the file.
+// One measured patch: CIE L*, a* and b* as they stand in the file. A reader refuses a
+// value outside L* 0 to 100, a* and b* -200 to 200 with its place and text.
 struct LabRecord {
     double L = 0;
     double A = 0;
@@ -47,8 +48,10 @@ inline const std::array<ColumnCandidates, 3> LAB_COLUMN_CANDIDATES{{
 LabList parse_cxf_lab_data(const QString& cxf_path);
 
 // Reads the Lab columns of the data block of a CGATS text file; at most MAX_PATCHES
-// records. Blank rows and rows too short for the Lab columns are skipped. Throws
-// std::runtime_error with a message for every problem.
+// records. The field names are every name between BEGIN_DATA_FORMAT and END_DATA_FORMAT,
+// over as many lines as they take. A double-quoted value is one field, blanks and all.
+// Blank rows, comment rows ("#") and rows too short for the Lab columns are skipped.
+// Throws std::runtime_error with a message for every problem, with the line where it has one.
 LabList parse_cgats_lab_data(const QString& cgats_path);
 
 // The position of the first of `candidates` that occurs in `columns` (exact match),

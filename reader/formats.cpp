@@ -1,8 +1,9 @@
 #include "formats.h"
 
+#include "guardedfile.h"
+
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -192,15 +193,6 @@ const QString kQuadKind = QStringLiteral("Quad file");
 
 // ---------------------------------------------------------------- files and paths
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString()).toStdString());
-    return f.readAll();
-}
-
 void saveFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
@@ -233,6 +225,9 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
     LabTable t;
     const QStringList lines = splitLines(bytes);
     static const QRegularExpression ws(QStringLiteral("\\s+"));
+    // The C locale accepts "95,000" as 95000 unless told otherwise.
+    QLocale strictC = QLocale::c();
+    strictC.setNumberOptions(QLocale::RejectGroupSeparator);
     for (qsizetype ln = 0; ln < lines.size(); ++ln) {
         const QString line = lines[ln].trimmed();
         if (line.startsWith(QLatin1Char('#'))) {
@@ -251,10 +246,24 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
         double v[4];
         for (int i = 0; i < 4; ++i) {
             bool ok = false;
-            v[i] = QLocale::c().toDouble(f[i], &ok);
+            v[i] = strictC.toDouble(f[i], &ok);
             if (!ok || !std::isfinite(v[i]))
                 refuse(kRawKind, fileName,
-                       QStringLiteral("line %1: \"%2\" is not a finite number").arg(ln + 1).arg(f[i]));
+                       QStringLiteral("line %1: \"%2\" is not a finite number").arg(ln + 1).arg(f[i]) +
+                           (f[i].contains(QLatin1Char(',')) ? QStringLiteral(" (numbers take a decimal point and no group separators)")
+                                                            : QString()));
+        }
+        // Measured lightness and colour can only lie in these ranges.
+        const struct {
+            const char* name;
+            double lo, hi;
+        } ranges[] = {{"L*", 0, 100}, {"a*", -200, 200}, {"b*", -200, 200}};
+        for (int i = 1; i < 4; ++i) {
+            const auto& r = ranges[i - 1];
+            if (v[i] < r.lo || v[i] > r.hi)
+                refuse(kRawKind, fileName, QStringLiteral("line %1: %2 = %3 is outside %4 to %5")
+                                               .arg(ln + 1)
+                                               .arg(QLatin1String(r.name), f[i], num(r.lo), num(r.hi)));
         }
         t.K.push_back(v[0]);
         t.L.push_back(v[1]);
@@ -264,6 +273,11 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
     if (t.K.empty())
         refuse(kRawKind, fileName, QStringLiteral("no patch lines (K, L, a, b) found"));
     return t;
+}
+
+LabTable readRawLightness(const QString& path)
+{
+    return parseRawLightness(readGuardedFile(path, file_kind::lightness), path);
 }
 
 void checkLinearization(const LabTable& t, const QString& fileName)
@@ -579,7 +593,9 @@ Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, c
 
     static const char* const posKeys[3] = {"s", "n", "Linf"};
     static const char* const negKeys[5] = {"A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"};
-    for (const auto& [idx, ch] : r.channels(o, w, false)) {
+    for (const auto& entry : r.channels(o, w, false)) {
+        const int idx = entry.first;
+        const QJsonObject& ch = entry.second;  // a named reference: the lambda below takes it
         const QString path = QStringLiteral("channels.%1.").arg(w.allChannelNames[idx]);
         CalibrationChannel cc;
         auto group = [&](const char* const* keys, int n, auto& out) {

@@ -24,8 +24,6 @@ inline const QString kCalibrationFormat = QStringLiteral("Tonvera calibration");
 inline constexpr int kPresetVersion = 1;
 inline constexpr int kCalibrationVersion = 1;
 
-// Reads a whole file; a missing or unreadable file is refused with its name.
-QByteArray readFile(const QString& path);
 // Writes through QSaveFile: either the new content is complete on disk or the old file
 // stays as it was.
 void saveFile(const QString& path, const QByteArray& bytes);
@@ -43,6 +41,8 @@ struct LabTable {
     QString paper, ink;
 };
 LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName);
+// Reads (through the guarded open) and parses the raw lightness file at `path`.
+LabTable readRawLightness(const QString& path);
 // Checks what a linearization needs on top: 21 or 51 patches, tones rising from 0 to at
 // most 100, lightness within 0..100.
 void checkLinearization(const LabTable& t, const QString& fileName);

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "calibrate.h"
 #include "formats.h"
+#include "guardedfile.h"
 #include "paths.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ QString withSuffix(const QString& path, const QString& suffix)
 
 LabTable readLinearizationFile(const QString& path)
 {
-    LabTable t = parseRawLightness(readFile(path), path);
+    LabTable t = readRawLightness(path);
     checkLinearization(t, path);
     return t;
 }
@@ -84,7 +85,7 @@ void read_preset(WorkingState& w)
             path = shipped;
     }
     try {
-        const Preset p = parsePreset(readFile(path), path, w);
+        const Preset p = parsePreset(readGuardedFile(path, file_kind::preset), path, w);
         // A preset that switches the linearization on brings its measured data along;
         // without it every later handler would linearize against nothing.
         std::optional<LabTable> lin;
@@ -129,7 +130,7 @@ void read_calibration(WorkingState& w)
         return;
     }
     try {
-        const Calibration c = parseCalibration(readFile(path), path, w);
+        const Calibration c = parseCalibration(readGuardedFile(path, file_kind::calibration), path, w);
         applyCalibration(c, w);
         w.calibration_filename = QDir::cleanPath(path);
     } catch (...) {
@@ -153,7 +154,7 @@ void fit_ink(WorkingState& w)
     for (Kanal* k : channels) {
         const QString file = QDir(folder).filePath(k->name + QStringLiteral(".dat"));
         if (QFileInfo::exists(file))
-            data.push_back({k->index, k->name, parseRawLightness(readFile(file), file)});
+            data.push_back({k->index, k->name, readRawLightness(file)});
     }
     if (data.empty())
         throw std::runtime_error(QStringLiteral("No raw lightness file (<channel>.dat) of the printer's channels in \"%1\".")
@@ -172,21 +173,14 @@ void fit_ink(WorkingState& w)
 
 // ---------------------------------------------------------------- linearization
 
-void read_linearization(WorkingState& w)
+bool read_linearization(WorkingState& w)
 {
     const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Linearization"), w.lin_dir,
                                                    QStringLiteral("Lightness files (*.dat *.txt);;All files (*)"));
-    // The caller has already switched the correction on; without data it must go off again.
-    if (path.isEmpty()) {
-        w.correction = QStringLiteral("none");
-        return;
-    }
-    try {
-        applyLinearization(readLinearizationFile(path), path, w);
-    } catch (...) {
-        w.correction = QStringLiteral("none");
-        throw;
-    }
+    if (path.isEmpty())
+        return false;
+    applyLinearization(readLinearizationFile(path), path, w);
+    return true;
 }
 
 // ---------------------------------------------------------------- quad files
@@ -216,7 +210,7 @@ void read_quad(WorkingState& w)
                                                    QStringLiteral("Quad files (*.quad);;All files (*)"));
     if (path.isEmpty())
         return;
-    const QuadFile q = parseQuad(readFile(path), path, w);
+    const QuadFile q = parseQuad(readGuardedFile(path, file_kind::quad), path, w);
     w.quad_names = q.names;
     w.quad_curves.clear();
     for (const auto& values : q.curves) {

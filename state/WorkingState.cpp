@@ -31,6 +31,15 @@ WorkingState::WorkingState(int developer_)
     setStartValues();
 }
 
+void WorkingState::setDeveloper(int flag)
+{
+    developer = flag;
+    if (developer == 1)
+        methods = {"auto", "per channel map", "global pigment map", "free design"};
+    else
+        methods = {"auto", "per channel map", "free design"};
+}
+
 void WorkingState::appendMessage(const QString& html) { pendingMessages.append(html); }
 
 Kanal* WorkingState::channel(const QString& name)
@@ -143,10 +152,7 @@ void WorkingState::setStartValues()
     printerName = QStringLiteral("R2880");
     printerCal = QStringLiteral("R2880");
 
-    if (developer == 1)
-        methods = {"auto", "per channel map", "global pigment map", "free design"};
-    else
-        methods = {"auto", "per channel map", "free design"};
+    setDeveloper(developer);
     targets = {"linear", "gamma", "custom"};
     corrections = {"none", "linearization"};
     correctiontypes = {"piecewise linear", "6th order poly fit", "moving averages"};

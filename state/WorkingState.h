@@ -48,6 +48,8 @@ struct WorkingState {
     // ---- identity and folders
     QString version = QStringLiteral("3.2");
     int developer = 0;
+    // Sets `developer` and what depends on it (the method list).
+    void setDeveloper(int flag);
     QString data_dir, user_root;
     QString set_dir, cal_dir, lin_dir, raw_dir, quad_dir;
     QString default_path, RelPathDefault;

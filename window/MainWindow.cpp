@@ -52,7 +52,7 @@ MainWindow::MainWindow()
     });
 
     version = QStringLiteral("3.2");
-    developer = 0;
+    setDeveloper(0);  // also the method list, which the base built before this flag was final
 
     data_dir = app_data_dir();
     user_root = app_data_dir();
@@ -128,7 +128,10 @@ void MainWindow::reportFailure(const QString& what) noexcept
 
 void MainWindow::toggle_tooltips()
 {
+    // Only the start installs the filter; a window built without it has nothing to switch.
     ToolTipFilter* filter = applicationToolTipFilter();
+    if (!filter)
+        return;
     filter->enabled = !filter->enabled;
     toggle_tool->setText(filter->enabled ? QStringLiteral("Hide Tooltips") : QStringLiteral("Show Tooltips"));
 }
@@ -162,42 +165,7 @@ void MainWindow::center_on_screen()
     move(frame.topLeft());
 }
 
-void MainWindow::store_for_reset()
-{
-    ink_amount_all_ref = ink_amount_all;
-    YS_ref = YS;
-    CT_ref = CT;
-    left_ref = left;
-    center_ref = center;
-    right_ref = right;
-    amplitude_ref = amplitude;
-    power_ref = power;
-    if (tonerdefined)
-        tonerChannel->amount_ref = tonerChannel->amount;
-    else
-        tonerChannel->amount_ref = Curve::Zero();
-    // Our plot lines keep copies of their data: the reference total is given again.
-    if (const auto it = lines.constFind(QStringLiteral("all_ref")); it != lines.constEnd() && *it)
-        (*it)->setData({K.data(), 256}, {ink_amount_all_ref.data(), 256});
-    L_pap_ref = L_pap;
-    L_min_ref = L_min;
-    overlap_ref = overlap;
-    Gamma_ref = Gamma;
-    SmoothingSpan_ref = SmoothingSpan;
-}
-
 void MainWindow::popup_warning(const QString& warning_text)
 {
     dialogs().warning(this, QStringLiteral("Warning"), warning_text);
-}
-
-void MainWindow::recalculate_and_plot()
-{
-    makeTarget(*this);
-    DensityBounds(*this);
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
-    _do_plot_ink(*this);
-    _do_plot_ax2(*this);
 }

@@ -243,6 +243,10 @@ public:
     int no_blacks = 0;
 
     // ---- settings handlers
+    // When the correction is on: Linearize, then the linearization plot on view again.
+    void linearization_step();
+    // The curves from the settings: makeTarget, DensityBounds, BasisSeed, BasisBuild, Inkspan.
+    void compute_curves();
 
     // ---- file actions, plot buttons and views
 

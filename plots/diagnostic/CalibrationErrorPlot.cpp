@@ -24,7 +24,7 @@ constexpr std::size_t kMaxPatches = std::size_t(PatchArray::RowsAtCompileTime);
 // ink's record and returns the number of patches.
 std::size_t measureErrors(const PlotWindow& w, Kanal& ch, const QString& path, std::vector<double>& Kcol)
 {
-    const tvfile::LabTable t = tvfile::parseRawLightness(tvfile::readFile(path), path);
+    const tvfile::LabTable t = tvfile::readRawLightness(path);
     const std::size_t m = t.K.size();
     if (m > kMaxPatches)
         throw std::runtime_error(QStringLiteral("Lightness file \"%1\": %2 patches; the calibration error takes at most %3.")

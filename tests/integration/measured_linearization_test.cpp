@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,7 +99,37 @@ TEST_F(MeasuredLinearization, ImportedRawFileLinearizesTheCurves)
     write_quad(*w);
     QFile quad(dialogs_.save);
     ASSERT_TRUE(quad.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(quad.readLine().startsWith("## QuadToneRIP K,C,M,Y,LC,LM,LK,LLK"));
+    const QList<QByteArray> lines = quad.readAll().split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], "## QuadToneRIP K,C,M,Y,LC,LM,LK,LLK");
+    EXPECT_TRUE(lines.contains("# Curves: linearized (" + w->CorrectionType.toUtf8() + ")"));
+
+    // Each channel's 256 values in the file: the gray channels in use carry their corrected
+    // curves, ink percent times 655.35 rounded; the others their computed curves.
+    auto curveInFile = [&](const QString& name) {
+        std::vector<long> values;
+        const qsizetype at = lines.indexOf("# " + name.toUtf8() + " curve");
+        for (qsizetype i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith('#') && !lines[i].isEmpty(); ++i)
+            values.push_back(lines[i].toLong());
+        return values;
+    };
+    int corrected = 0;
+    for (const Kanal* ch : w->printerChannels) {
+        SCOPED_TRACE(ch->name.toStdString());
+        const bool gray = std::find(w->gcs.begin(), w->gcs.end(), ch) != w->gcs.end();
+        const bool toner = (w->Toner == 1 || w->Autotoner == 1) && w->tonerdefined && ch == w->tonerChannel;
+        const Curve& source = gray || toner ? ch->amount_corr : ch->amount;
+        const std::vector<long> values = curveInFile(ch->name);
+        ASSERT_EQ(values.size(), 256u);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(values[size_t(i)], std::lround(std::clamp(source[i] * 655.35, 0.0, 65535.0))) << "tone " << i;
+        bool differs = false;
+        for (int i = 0; i < 256; ++i)
+            differs = differs || std::lround(std::clamp(ch->amount[i] * 655.35, 0.0, 65535.0)) != values[size_t(i)];
+        corrected += gray && differs ? 1 : 0;
+    }
+    // The mid-tone shift shows in the file: every gray curve differs from its uncorrected form.
+    EXPECT_EQ(corrected, static_cast<int>(w->gcs.size()));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace measure;
 
 namespace {
@@ -210,6 +212,28 @@ TEST_F(Batch, FilesGoInCodePointOrderAndCountsMustMatch)
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({".dot.dat", "A.dat", "b.dat", "chart10.dat", "chart2.dat"}));
 }
+
+#if defined(Q_OS_UNIX)
+// A name that is not valid in the file system's encoding cannot be opened through a text
+// path; the summary names it in its place instead of dropping it.
+TEST_F(Batch, AFileWhoseNameIsNotValidTextIsNamedInTheSummary)
+{
+    put(QStringLiteral("A.cxf"), cxfWithPatches(3));
+    put(QStringLiteral("Z.cxf"), cxfWithPatches(3));
+    const QByteArray raw = QFile::encodeName(folder) + "/K\xff.cxf";
+    const QByteArray notMatching = QFile::encodeName(folder) + "/K\xff.txt";
+    for (const QByteArray& name : {raw, notMatching}) {
+        FILE* f = std::fopen(name.constData(), "w");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
+    acceptWith(3);
+    process_cxf_batch(nullptr, QStringLiteral("cxf"));
+    EXPECT_EQ(summary(), doneText(2, {QStringLiteral("K\uFFFD.cxf: the file name is not valid in the file system's "
+                                                     "encoding ")
+                                      + kEm + QStringLiteral(" skipped")}));
+}
+#endif
 
 TEST_F(Batch, WritesTheRawFileAndListsFailuresAfterTheSuccesses)
 {

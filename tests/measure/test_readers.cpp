@@ -107,8 +107,8 @@ TEST_F(Readers, CxfFailures)
                         .startsWith(QStringLiteral("not well-formed XML (line ")))
             << broken.toStdString();
 
-    EXPECT_TRUE(failure([&] { parse_cxf_lab_data(dir.filePath(QStringLiteral("missing.cxf"))); })
-                    .startsWith(QStringLiteral("cannot open the file: ")));
+    EXPECT_EQ(failure([&] { parse_cxf_lab_data(dir.filePath(QStringLiteral("missing.cxf"))); }),
+              QStringLiteral("Cannot open \"%1\": No such file or directory").arg(dir.filePath(QStringLiteral("missing.cxf"))));
 }
 
 TEST_F(Readers, CgatsLowerCaseQuotesCommaBlankAndShortRows)
@@ -134,19 +134,92 @@ TEST_F(Readers, CgatsFailures)
         {cgats("SAMPLE_ID RGB_R RGB_G", ""), noL},
         {cgats("LAB_L LAB_A XYZ_Z", ""),
          QStringLiteral("None of the expected column names found: ['LAB_B', 'LAB_B*', 'B*', 'B']")},
-        {"BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nLAB_L\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
+        {"BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nXYZ_X\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
         {"BEGIN_DATA_FORMAT\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n", noL},
         {"BEGIN_DATA_FORMAT\nL A B\nEND_DATA_FORMAT\n", QStringLiteral("BEGIN_DATA/END_DATA not found")},
         {"BEGIN_DATA_FORMAT\nL A B\nEND_DATA_FORMAT\nEND_DATA\nBEGIN_DATA\n1 2 3\n",
          QStringLiteral("BEGIN_DATA/END_DATA not found")},
         {cgats("L A B", "1 2 3\n1,234.5 2 3\n"), QStringLiteral("line 7, L: not a number: '1,234.5'")},
         {cgats("L A B", "1 \"2\" 3\n"), QStringLiteral("line 6, A: not a number: '\"2\"'")},
-        {cgats("ID NAME L A B", "1 \"two words\" 1 2 3\n"), QStringLiteral("line 6, L: not a number: 'words\"'")},
+        {cgats("ID NAME L A B", "1 \"two words 1 2 3\n"), QStringLiteral("line 6: a quoted value is not closed")},
+        {"BEGIN_DATA_FORMAT\nSAMPLE_ID \"SAMPLE NAME\nL A B\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n",
+         QStringLiteral("line 2: a quoted value is not closed")},
+        {cgats("L A B", "1 2 3\n# comment\n4 5 x\n"), QStringLiteral("line 8, B: not a number: 'x'")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failure([&] { parse_cgats_lab_data(file(c.content)); }), c.message) << c.content.toStdString();
-    EXPECT_TRUE(failure([&] { parse_cgats_lab_data(dir.filePath(QStringLiteral("missing.txt"))); })
-                    .startsWith(QStringLiteral("cannot open the file: ")));
+    EXPECT_EQ(failure([&] { parse_cgats_lab_data(dir.filePath(QStringLiteral("missing.txt"))); }),
+              QStringLiteral("Cannot open \"%1\": No such file or directory").arg(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+// Measured values outside their physical range are refused with the line (CGATS) or the
+// patch and its line (CxF) and the value as written; a decimal comma in CGATS is a decimal
+// comma, never a group separator.
+TEST_F(Readers, ValuesOutsideTheirRangeAreRefused)
+{
+    const struct {
+        QByteArray content;
+        QString message;
+    } cgatsCases[] = {
+        {cgats("L A B", "100 0 0\n100.01 0 0\n"), QStringLiteral("line 7, L: 100.01 is outside 0 to 100")},
+        {cgats("L A B", "-0.5 0 0\n"), QStringLiteral("line 6, L: -0.5 is outside 0 to 100")},
+        {cgats("L A B", "95,000 0 0\n95000 0 0\n"), QStringLiteral("line 7, L: 95000 is outside 0 to 100")},
+        {cgats("L A B", "50 -200,5 0\n"), QStringLiteral("line 6, A: -200,5 is outside -200 to 200")},
+        {cgats("L A B", "50 0 nan\n"), QStringLiteral("line 6, B: nan is outside -200 to 200")},
+        {cgats("L A B", "inf 0 0\n"), QStringLiteral("line 6, L: inf is outside 0 to 100")},
+    };
+    for (const auto& c : cgatsCases)
+        EXPECT_EQ(failure([&] { parse_cgats_lab_data(file(c.content)); }), c.message) << c.content.toStdString();
+    EXPECT_EQ(parse_cgats_lab_data(file(cgats("L A B", "95,000 -200 200\n0 0,5 -0,25\n"))),
+              LabList({{95, -200, 200}, {0, 0.5, -0.25}}));
+
+    const struct {
+        QByteArray content;
+        QString message;
+    } cxfCases[] = {
+        {cxfDocument(cxfPatch("50", "0", "0") + "\n" + cxfPatch("100.5", "0", "0")),
+         QStringLiteral("CxF patch 2 (line 3), L: 100.5 is outside 0 to 100")},
+        {cxfDocument(cxfPatch("50", "201", "0")), QStringLiteral("CxF patch 1 (line 2), A: 201 is outside -200 to 200")},
+        {cxfDocument(cxfPatch("50", "0", "-1e3")), QStringLiteral("CxF patch 1 (line 2), B: -1e3 is outside -200 to 200")},
+        {cxfDocument(cxfPatch("NaN", "0", "0")), QStringLiteral("CxF patch 1 (line 2), L: NaN is outside 0 to 100")},
+    };
+    for (const auto& c : cxfCases)
+        EXPECT_EQ(failure([&] { parse_cxf_lab_data(file(c.content, QStringLiteral("r.cxf"))); }), c.message)
+            << c.content.toStdString();
+}
+
+// What measuring-device software writes: the field list over several lines with blank and
+// comment lines in it, quoted names with blanks, comment lines between the data rows.
+TEST_F(Readers, CgatsAsDeviceSoftwareWritesIt)
+{
+    const QByteArray device = "CGATS.17\n"
+                              "ORIGINATOR \"i1Profiler\"\n"
+                              "NUMBER_OF_FIELDS 6\n"
+                              "BEGIN_DATA_FORMAT\n"
+                              "SAMPLE_ID SAMPLE_NAME\n"
+                              "\n"
+                              "# the measured values\n"
+                              "  LAB_L\tLAB_A LAB_B \"DE 2000\"\n"
+                              "END_DATA_FORMAT\n"
+                              "NUMBER_OF_SETS 3\n"
+                              "BEGIN_DATA\n"
+                              "1 \"Patch 1\" 95.10 -0.50 2.00 0\n"
+                              "\n"
+                              "# row two was measured again\n"
+                              "2 \"Patch #2, again\" 50.00 0.25 -1.50 0.4\n"
+                              "   # indented comment\n"
+                              "3 \"\" 20.00 0 0 1.2\n"
+                              "END_DATA\n";
+    EXPECT_EQ(parse_cgats_lab_data(file(device)), LabList({{95.1, -0.5, 2.0}, {50.0, 0.25, -1.5}, {20.0, 0, 0}}));
+    // A quoted name with blanks is one field, so the values after it keep their columns.
+    EXPECT_EQ(parse_cgats_lab_data(file(cgats("ID NAME L A B", "1 \"two words\" 1 2 3\n"))), LabList({{1, 2, 3}}));
+    // A Lab column named only on a later line of the field list is found.
+    EXPECT_TRUE(parse_cgats_lab_data(
+                    file("BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nLAB_L\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n"))
+                    .isEmpty());
+    EXPECT_EQ(parse_cgats_lab_data(file("BEGIN_DATA_FORMAT\nSAMPLE_ID LAB_A LAB_B\nLAB_L\nEND_DATA_FORMAT\n"
+                                        "BEGIN_DATA\n7 1 2 3\nEND_DATA\n")),
+              LabList({{3, 1, 2}}));
 }
 
 TEST_F(Readers, CgatsColumnChoice)

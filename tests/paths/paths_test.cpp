@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -210,6 +212,57 @@ TEST_F(PathsTest, CopyMissingNeverWritesThroughALink)
     copy_missing(root.filePath("src"), root.filePath("dst"));
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_TRUE(QFileInfo(root.filePath("dst/a.txt")).isSymLink());
+}
+
+// The copy of a read-only file keeps its times also for a user who is not root: the times
+// are set while the copy can still be written. Run as an unprivileged user in a child.
+TEST(CopyMissing, ReadOnlyFileKeepsItsTimesForAnOrdinaryUser)
+{
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        QTemporaryDir root;
+        const QString src = root.filePath("src/ro.cal");
+        QDir().mkpath(root.filePath("src"));
+        QFile f(src);
+        if (!f.open(QIODevice::WriteOnly) || f.write("ink") != 3 || !f.flush())
+            _exit(11);
+        const QDateTime old = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+        f.setFileTime(old, QFileDevice::FileModificationTime);
+        f.close();
+        QFile::setPermissions(src, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        try {
+            copy_missing(root.filePath("src"), root.filePath("dst"));
+        } catch (const std::exception&) {
+            _exit(12);
+        }
+        const QFileInfo copy(root.filePath("dst/ro.cal"));
+        if (copy.lastModified() != old)
+            _exit(1);
+        if (copy.permissions() & (QFile::WriteOwner | QFile::WriteUser))
+            _exit(2);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: times lost, 2: permissions lost, 1x: set-up or copy failed";
+}
+
+// A link to a folder is a folder entry: the folder is made, nothing is handed to the file
+// copy (which would fail the start).
+TEST_F(PathsTest, LinkToAFolderBecomesAFolder)
+{
+    writeFile(root.filePath("elsewhere/x.cal"), "x");
+    writeFile(root.filePath("src/a.cal"), "a");
+    ASSERT_TRUE(QFile::link(root.filePath("elsewhere"), root.filePath("src/linked")));
+    EXPECT_NO_THROW(copy_missing(root.filePath("src"), root.filePath("dst")));
+    const QFileInfo made(root.filePath("dst/linked"));
+    EXPECT_TRUE(made.isDir());
+    EXPECT_FALSE(made.isSymLink());
+    EXPECT_EQ(readFile(root.filePath("dst/a.cal")), "a");
 }
 
 TEST_F(PathsTest, FolderThatCannotBeCreatedIsAFailure)

@@ -20,10 +20,37 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
     read_calibration(*w);
     EXPECT_EQ(w->calibration_filename, resources() + "/cal/R2880-gray8.cal");
     EXPECT_NEAR(w->ch_LK.Linf, 5.434, 1e-3);
-    // The darkest printer ink at full amount, to one decimal.
-    const double expected = w->ch_LK.Linf + (w->L_pap - w->ch_LK.Linf) * std::exp(-w->ch_LK.s * std::pow(100.0, w->ch_LK.n));
-    EXPECT_DOUBLE_EQ(w->L_min, std::round(expected * 10) / 10);
+    // The darkest printer ink at full amount, to one decimal: LK with paper 96.4 gives
+    // 5.434 + 90.966 exp(-0.052785 * 100^1.1153) = 5.4455.
+    EXPECT_EQ(w->L_min, 5.4);
     EXPECT_TRUE(w->s_G && w->n_G && w->L_inf_G);
+}
+
+// The black point worked out by hand for a small calibration on paper L* 96:
+//   K:  4 + 92 exp(-0.05 * 100)             = 4 + 92 * 0.0067379          = 4.6199
+//   LK: 2 + 94 exp(-0.02 * 100^1.2)         = 2 + 94 exp(-5.0238) = 2.6185  -> darkest
+//   MK: 0.5 + 95.5 exp(-0.1 * 100)          = 0.504, but MK is no ink of the R2880
+// so L_min is 2.6. In negative mode it is the lowest Lmin_N of the printer's inks, K's 3.25,
+// rounded half away from zero to 3.3.
+TEST_F(CalibrationTest, BlackPointIsTheDarkestPrinterInkWorkedByHand)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("hand.cal");
+    writeText(path, R"({"format": "Tonvera calibration", "version": 1, "channels": {
+        "K":  {"s": 0.05, "n": 1,   "Linf": 4,   "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 3.25, "Lmax_N": 90},
+        "LK": {"s": 0.02, "n": 1.2, "Linf": 2,   "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 7.5,  "Lmax_N": 90},
+        "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5, "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 0.5,  "Lmax_N": 90}}})");
+    for (const auto& [mode, expected] : {std::pair{"positive", 2.6}, std::pair{"negative", 3.3}}) {
+        SCOPED_TRACE(mode);
+        auto w = starterState();
+        read_preset(*w);
+        w->mode = mode;
+        w->L_pap = 96;
+        w->L_min = 30;
+        dlg.openAnswers = {path};
+        read_calibration(*w);
+        EXPECT_EQ(w->L_min, expected);
+    }
 }
 
 TEST_F(CalibrationTest, CancelPutsTheNameBackAndBadFilesChangeNothing)
@@ -70,7 +97,7 @@ TEST_F(LinearizationTest, ReadsTheMeasuredTestPrint)
     auto w = starterState();
     w->correction = "linearize";
     dlg.openAnswers = {resources() + "/lin/R2880-gray8-linear.dat"};
-    read_linearization(*w);
+    EXPECT_TRUE(read_linearization(*w));
     EXPECT_EQ(w->correction, "linearize");
     EXPECT_EQ(w->No_samples, 21);
     EXPECT_EQ(w->NoPatches, 21);
@@ -83,12 +110,13 @@ TEST_F(LinearizationTest, ReadsTheMeasuredTestPrint)
     EXPECT_EQ(w->linearization_filename, resources() + "/lin/R2880-gray8-linear.dat");
 }
 
-TEST_F(LinearizationTest, CancelOrBadFileSwitchesTheCorrectionOff)
+// What a cancelled or refused choice means for the correction is the caller's decision.
+TEST_F(LinearizationTest, CancelOrBadFileLeavesDataAndCorrection)
 {
     auto w = starterState();
     w->correction = "linearize";
-    read_linearization(*w);  // cancelled
-    EXPECT_EQ(w->correction, "none");
+    EXPECT_FALSE(read_linearization(*w));  // cancelled
+    EXPECT_EQ(w->correction, "linearize");
     EXPECT_EQ(w->No_samples, 0);
 
     QTemporaryDir tmp;
@@ -108,10 +136,18 @@ TEST_F(LinearizationTest, CancelOrBadFileSwitchesTheCorrectionOff)
         const std::string msg = failureOf([&] { read_linearization(*w); });
         EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.path.toStdString()), std::string::npos) << msg;
-        EXPECT_EQ(w->correction, "none");
+        EXPECT_EQ(w->correction, "linearize");
         EXPECT_EQ(w->No_samples, 0);
         EXPECT_TRUE(w->Lab_L.empty());
     }
+    // A file read before stays loaded through a cancelled and a refused choice.
+    dlg.openAnswers = {resources() + "/lin/R2880-gray8-linear.dat"};
+    ASSERT_TRUE(read_linearization(*w));
+    EXPECT_FALSE(read_linearization(*w));
+    dlg.openAnswers = {testData("patches37.dat")};
+    EXPECT_FALSE(failureOf([&] { read_linearization(*w); }).empty());
+    EXPECT_EQ(w->No_samples, 21);
+    EXPECT_EQ(w->linearization_filename, resources() + "/lin/R2880-gray8-linear.dat");
 }
 
 }  // namespace
