@@ -1,5 +1,5 @@
-// Raw lightness files, read two ways: as a linearization (a refused one switches the
-// correction back off and changes nothing else) and as the calibration dialog reads them
+// Raw lightness files, read two ways: as a linearization (a refused one changes nothing; what
+// follows for the correction is the window's decision) and as the calibration dialog reads them
 // (parsed, then fitted when small enough), where the only failure is std::runtime_error.
 #include "calibrate.h"
 #include "formats.h"
@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto& seam = fuzz::dialogs();
     auto w = fuzz::freshState();
     seam.answer = fuzz::inputFile(data, size, "input.dat");
-    const QByteArray before = fuzz::digest(*w);
     w->correction = QStringLiteral("linearize");  // what the window does before it asks
+    const QByteArray before = fuzz::digest(*w);
     if (fuzz::refused([&] { read_linearization(*w); })) {
         fuzz::require(fuzz::digest(*w) == before, "a refused linearization changed the state");
     } else {
