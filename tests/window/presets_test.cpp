@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 #include <cmath>
@@ -232,7 +233,8 @@ TEST_F(Presets, FreeDesignPresetRebuildsFromItsNodes)
         setChannel(o, "LK", {{"left", 20}, {"power", 2}, {"amplitude", 60}});
     });
     MainWindow w;
-    const trace::Mute keep({"set_slider_visibility"});  // its switches would recompute I
+    // Both would recompute I: the switches, and the correlation boxes of the transfer.
+    const trace::Mute keep({"set_slider_visibility", "update_gui_entries"});
     trace::start();
     load(w, path);
     trace::stop();
@@ -257,7 +259,7 @@ TEST_F(Presets, PerChannelMapPresetRebuildsAndShowsItsSettings)
         setChannel(o, "C", {{"center", 70}});
     });
     MainWindow w;
-    const trace::Mute keep({"set_slider_visibility"});
+    const trace::Mute keep({"set_slider_visibility", "update_gui_entries"});
     trace::start();
     load(w, path);
     trace::stop();
@@ -502,8 +504,9 @@ TEST_F(Presets, GrabAfterAFreeDesignLoad)
     load(w, path);
     w.resize(1600, 1000);
     w.show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The constructor's click on the ansatz-plot button lands once the event loop runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.plotshown == "shown_plot_ansatzfunctions"; }, 3000));
+    QTest::qWait(50);
     saveGrab(&w, "presets_free_design_loaded");
 }
 

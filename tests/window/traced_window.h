@@ -7,11 +7,6 @@
 #include "../reader/support.h"
 #include "window_fixture.h"
 
-#include <ostream>
-
-// Readable texts and lists in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 const QStringList kChannelNames = {"K", "C", "M", "Y", "LC", "LM", "LK", "LLK", "OR", "GR", "V", "MK"};
 
 // Cancels every choice that has no scripted answer; keeps the warnings it was shown.
