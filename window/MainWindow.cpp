@@ -80,6 +80,7 @@ MainWindow::MainWindow()
     presets_path = default_path;
     presets_filename = presets_path;
 
+    provide_default_preset();
     read_preset(*this);
 
     DensityBounds(*this);

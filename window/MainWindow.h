@@ -249,7 +249,12 @@ public:
 
     // ---- file actions, plot buttons and views
 
-    // ---- presets, calibration and printer set-up
+    // ---- presets, calibration and printer set-up (Presets.cpp, PrinterSetup.cpp)
+    // The gray channels of the last rebuilt preset, in channel order.
+    std::vector<Kanal*> grayChannels;
+    // Where the user folders are not seeded, the first start copies the shipped default
+    // preset into the user's set folder (never over a file of that name).
+    void provide_default_preset();
 
 private:
     // The steps of init_ui, in build order.
