@@ -405,8 +405,15 @@ Preset parsePreset(const QByteArray& bytes, const QString& fileName, const Worki
     r.numbers(o, QStringLiteral("gloss"), p.gloss, 0, 100);
     if (p.gloss[1] > 20 || p.gloss[2] < 1 || p.gloss[2] > 15)
         r.fail(QStringLiteral("the value \"gloss\" needs GO(K=0) 0 to 100, GO(K=100) 0 to 20 and Shape 1 to 15"));
-    r.numbers(o, QStringLiteral("L_tar"), p.L_tar, 0, 100);
+    // A custom target's spline may overshoot 0..100; the preset keeps what was computed.
+    r.numbers(o, QStringLiteral("L_tar"), p.L_tar, -HUGE_VAL, HUGE_VAL);
     readGlobalModel(r, o, p.s_G, p.n_G, p.L_inf_G);
+    // Patches of the linearization chart; older presets have none and keep the current value.
+    if (const std::optional<double> patches = r.optionalNumber(o, QStringLiteral("NoPatches"))) {
+        if (*patches != 0 && *patches != 21 && *patches != 51)
+            r.fail(QStringLiteral("the value \"NoPatches\" = %1 must be 0, 21 or 51").arg(num(*patches)));
+        p.NoPatches = static_cast<int>(*patches);
+    }
 
     for (const auto& [idx, ch] : r.channels(o, w, true)) {
         PresetChannel& pc = p.channels[static_cast<size_t>(idx)];
@@ -453,6 +460,7 @@ QByteArray presetJson(const WorkingState& w)
     o[QStringLiteral("gloss")] = toJsonArray(w.gloss);
     o[QStringLiteral("L_tar")] = toJsonArray(w.L_tar);
     writeGlobalModel(o, w.s_G, w.n_G, w.L_inf_G);
+    o[QStringLiteral("NoPatches")] = w.NoPatches;
 
     QJsonObject chs;
     for (const Kanal* k : w.ac) {
@@ -534,6 +542,8 @@ void applyPreset(const Preset& p, WorkingState& w)
     w.s_G = p.s_G;
     w.n_G = p.n_G;
     w.L_inf_G = p.L_inf_G;
+    if (p.NoPatches)
+        w.NoPatches = *p.NoPatches;
     for (size_t i = 0; i < w.ac.size(); ++i) {
         Kanal& k = *w.ac[i];
         const PresetChannel& c = p.channels[i];

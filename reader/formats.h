@@ -69,6 +69,7 @@ struct Preset {
     std::array<double, 3> gloss{};
     Curve L_tar;
     std::optional<double> s_G, n_G, L_inf_G;
+    std::optional<int> NoPatches;  // 0 (none), 21 or 51; absent in older presets
     std::array<PresetChannel, 12> channels;  // channel order
 };
 

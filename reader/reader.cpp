@@ -116,7 +116,7 @@ void save_presets(WorkingState& w)
                                 QStringLiteral("set"), bytes);
     if (path.isEmpty())
         return;
-    w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path));
+    w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path.toHtmlEscaped()));
 }
 
 // ---------------------------------------------------------------- calibrations
@@ -168,26 +168,20 @@ void fit_ink(WorkingState& w)
                                 QStringLiteral("Calibration files (*.cal)"), QStringLiteral("cal"), bytes);
     if (path.isEmpty())
         return;
-    w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" has been written.<br>").arg(path));
+    w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" has been written.<br>")
+                        .arg(path.toHtmlEscaped()));
 }
 
 // ---------------------------------------------------------------- linearization
 
-void read_linearization(WorkingState& w)
+bool read_linearization(WorkingState& w)
 {
     const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Linearization"), w.lin_dir,
                                                    QStringLiteral("Lightness files (*.dat *.txt);;All files (*)"));
-    // The caller has already switched the correction on; without data it must go off again.
-    if (path.isEmpty()) {
-        w.correction = QStringLiteral("none");
-        return;
-    }
-    try {
-        applyLinearization(readLinearizationFile(path), path, w);
-    } catch (...) {
-        w.correction = QStringLiteral("none");
-        throw;
-    }
+    if (path.isEmpty())
+        return false;
+    applyLinearization(readLinearizationFile(path), path, w);
+    return true;
 }
 
 // ---------------------------------------------------------------- quad files
@@ -201,12 +195,12 @@ void write_quad(WorkingState& w)
     const QString path = saveAs(caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"), QStringLiteral("quad"), bytes);
     if (path.isEmpty())
         return;
-    QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path);
+    QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path.toHtmlEscaped());
     if (w.LogFile == 1) {
         const QFileInfo fi(path);
         const QString logPath = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".log"));
         saveFile(logPath, logText(w, path, when));
-        message += QStringLiteral(" Log file: \"%1\".").arg(logPath);
+        message += QStringLiteral(" Log file: \"%1\".").arg(logPath.toHtmlEscaped());
     }
     w.appendMessage(message + QStringLiteral("<br>"));
 }

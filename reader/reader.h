@@ -21,9 +21,11 @@ void read_calibration(WorkingState& w);
 // Fits the lightness model of the current mode to the raw lightness files of a folder
 // (one per channel, "<name>.dat"), shows the fits and writes a calibration file.
 void fit_ink(WorkingState& w);
-// Loads a linearization (a raw lightness file of 21 or 51 patches). A cancelled or failed
-// choice sets correction back to "none". The linearization itself is the caller's to run.
-void read_linearization(WorkingState& w);
+// Loads a linearization (a raw lightness file of 21 or 51 patches); true when a file was
+// read. A cancelled choice (false) or a refused file (thrown) leaves the data loaded before
+// and `correction` as they were: what follows is the caller's decision, as is running the
+// linearization itself.
+bool read_linearization(WorkingState& w);
 // Writes the quad file of the current curves (GO_flag 1: the gloss-optimizer quad), and
 // with LogFile 1 a log file beside it.
 void write_quad(WorkingState& w);

@@ -80,6 +80,7 @@ MainWindow::MainWindow()
     presets_path = default_path;
     presets_filename = presets_path;
 
+    provide_default_preset();
     read_preset(*this);
 
     DensityBounds(*this);
@@ -125,16 +126,6 @@ void MainWindow::reportFailure(const QString& what) noexcept
     }
 }
 
-void MainWindow::toggle_tooltips()
-{
-    // Only the start installs the filter; a window built without it has nothing to switch.
-    ToolTipFilter* filter = applicationToolTipFilter();
-    if (!filter)
-        return;
-    filter->enabled = !filter->enabled;
-    toggle_tool->setText(filter->enabled ? QStringLiteral("Hide Tooltips") : QStringLiteral("Show Tooltips"));
-}
-
 void MainWindow::_initial_layout()
 {
     fit_window_to_content();
@@ -162,44 +153,4 @@ void MainWindow::center_on_screen()
     if (QScreen* s = screen())
         frame.moveCenter(s->availableGeometry().center());
     move(frame.topLeft());
-}
-
-void MainWindow::store_for_reset()
-{
-    ink_amount_all_ref = ink_amount_all;
-    YS_ref = YS;
-    CT_ref = CT;
-    left_ref = left;
-    center_ref = center;
-    right_ref = right;
-    amplitude_ref = amplitude;
-    power_ref = power;
-    if (tonerdefined)
-        tonerChannel->amount_ref = tonerChannel->amount;
-    else
-        tonerChannel->amount_ref = Curve::Zero();
-    // Our plot lines keep copies of their data: the reference total is given again.
-    if (const auto it = lines.constFind(QStringLiteral("all_ref")); it != lines.constEnd() && *it)
-        (*it)->setData({K.data(), 256}, {ink_amount_all_ref.data(), 256});
-    L_pap_ref = L_pap;
-    L_min_ref = L_min;
-    overlap_ref = overlap;
-    Gamma_ref = Gamma;
-    SmoothingSpan_ref = SmoothingSpan;
-}
-
-void MainWindow::popup_warning(const QString& warning_text)
-{
-    dialogs().warning(this, QStringLiteral("Warning"), warning_text);
-}
-
-void MainWindow::recalculate_and_plot()
-{
-    makeTarget(*this);
-    DensityBounds(*this);
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
-    _do_plot_ink(*this);
-    _do_plot_ax2(*this);
 }

@@ -150,7 +150,6 @@ public:
     void popup_warning(const QString& warning_text);
     void on_draw();
     void on_mouse_move(const plotlayer::MouseMove& event);
-    void update_data_fast(double new_x, double new_y);
     void _initial_layout();
     void fit_window_to_content();
     void center_on_screen();
@@ -243,10 +242,19 @@ public:
     int no_blacks = 0;
 
     // ---- settings handlers
+    // When the correction is on: Linearize, then the linearization plot on view again.
+    void linearization_step();
+    // The curves from the settings: makeTarget, DensityBounds, BasisSeed, BasisBuild, Inkspan.
+    void compute_curves();
 
     // ---- file actions, plot buttons and views
 
-    // ---- presets, calibration and printer set-up
+    // ---- presets, calibration and printer set-up (Presets.cpp, PrinterSetup.cpp)
+    // The gray channels of the last rebuilt preset, in channel order.
+    std::vector<Kanal*> grayChannels;
+    // Where the user folders are not seeded, the first start copies the shipped default
+    // preset into the user's set folder (never over a file of that name).
+    void provide_default_preset();
 
 private:
     // The steps of init_ui, in build order.

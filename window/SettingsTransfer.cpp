@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 QString pathForDisplay(const QString& path, const QString& root)
 {
@@ -55,6 +56,47 @@ bool setSwitch(QCheckBox& box, int value)
     return value == 1;
 }
 
+// The role boxes from the records' flags, each set with its signals blocked so that no
+// role handler runs. The toner and gloss-optimizer channels follow the flags; the last
+// flagged record in channel order wins, and none flagged keeps the channel as it was.
+void setRoleBoxes(MainWindow& w)
+{
+    for (int i = 0; i < 12; ++i) {
+        const MainWindow::InkRow row = w.inkRow(i);
+        w.cb_gray[i] = row.gray;
+        w.cb_toner[i] = row.toner;
+        w.cb_gloss[i] = row.gloss;
+        w.cb_black[i] = row.black;
+    }
+    auto setBlocked = [](QCheckBox* box, bool checked) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(checked);
+    };
+    const size_t count = w.ac.size();
+    for (size_t i = 0; i < count; ++i)
+        for (auto* list : {&w.cb_gray, &w.cb_toner, &w.cb_gloss, &w.cb_black})
+            setBlocked((*list)[i], false);
+    for (size_t i = 0; i < count; ++i) {
+        Kanal* c = w.ac[i];
+        if (c->gray)
+            setBlocked(w.cb_gray[i], true);
+        if (c->toner) {
+            const QSignalBlocker blocker(w.cb_toner[i]);
+            w.cb_toner[i]->setChecked(true);
+            w.tonerChannel = c;
+            w.set_toner_slider_color(w.tonerChannel->color);
+        }
+        if (c->gloss) {
+            const QSignalBlocker blocker(w.cb_gloss[i]);
+            w.cb_gloss[i]->setChecked(true);
+            w.glossChannel = c;
+            w.set_gloss_slider_color(w.glossChannel->color);
+        }
+        if (c->black)
+            setBlocked(w.cb_black[i], true);
+    }
+}
+
 } // namespace
 
 void update_gui_entries(MainWindow& w)
@@ -69,6 +111,7 @@ void update_gui_entries(MainWindow& w)
     w.ELpap->setValue(w.L_pap);
     w.ELmin->setValue(w.L_min);
     selectText(*w.methodbox, w.method);
+    w.Eoverlap->setValue(w.overlap);
     selectIndexFor(*w.Etarget, w.target, {"linear", "gamma", "custom"});
     w.EGamma->setValue(w.Gamma);
     if (setSwitch(*w.checkToner, w.Toner)) {
@@ -86,8 +129,12 @@ void update_gui_entries(MainWindow& w)
     selectText(*w.CorrectionTypeBox, w.CorrectionType);
     w.ESmoothingSpan->setValue(w.SmoothingSpan);
     setSwitch(*w.checkLog, w.LogFile);
-    // Pending: the overlap, correlation factors, role boxes, printer, ink type and ink load of
-    // the Ink tab, written here once that tab exists.
+    for (int i = 0; i < 12; ++i)
+        w.inkRow(i).corr->setValue(w.allChannels[static_cast<size_t>(i)]->corr);
+    setRoleBoxes(w);
+    selectText(*w.SelectPrinter, w.printerName);
+    selectText(*w.PK_MK_Box, w.inkType);
+    w.E_inkload->setValue(w.inkload);
 }
 
 void MainWindow::transfer_settings()
@@ -98,6 +145,7 @@ void MainWindow::transfer_settings()
     ELpap->setValue(L_pap);
     ELmin->setValue(L_min);
     selectText(*methodbox, method);
+    Eoverlap->setValue(overlap);
     selectIndexFor(*Etarget, target, {"linear", "gamma", "custom"});
     checkToner->setChecked(Toner == 1 && tonerdefined);
     checkGloss->setChecked(Gloss == 1 && glossdefined);

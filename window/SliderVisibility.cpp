@@ -1,13 +1,10 @@
 // Which sliders and Ink-tab widgets the user sees, and "Apply Channels", which puts the
 // roles of the Ink tab into effect.
+#include "InkChain.h"
 #include "MainWindow.h"
 #include "PrinterGroups.h"
 #include "SettingsTransfer.h"
 
-#include "BasisBuild.h"
-#include "BasisSeed.h"
-#include "DensityBounds.h"
-#include "Inkspan.h"
 #include "plotting/InkPlot.h"
 
 #include <QCheckBox>
@@ -151,10 +148,7 @@ void MainWindow::apply_channels()
         popup_warning(QStringLiteral("You need to define at least one ink as BLACK."));
         return;
     }
-    DensityBounds(*this);
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
+    redistribute_inks(*this);
     update_gui_entries(*this);
     sync_sliders_from_arrays_safe();
     _do_plot_ink_reference(*this);

@@ -3,6 +3,9 @@
 // a PDF.
 //
 //   make_user_guide <guide.html> <resources folder> <output.pdf> [<folder for the PNGs>]
+#include "BatchSettingsDialog.h"
+#include "Dialogs.h"
+#include "InputDialogGO.h"
 #include "MainWindow.h"
 #include "paths.h"
 #include "plotting/AuxPlots.h"
@@ -11,6 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonObject>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -37,23 +44,76 @@ QImage shot(QWidget* widget)
     return widget->grab().toImage();
 }
 
+// Answers the program's questions as the guide's walk through it needs: the test chart's
+// linearization file and the folder of raw lightness files.
+class GuideDialogs : public Dialogs {
+public:
+    QString linearization, rawFolder;
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return linearization; }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return rawFolder; }
+    void information(QWidget*, const QString&, const QString&) override {}
+    void warning(QWidget*, const QString&, const QString&) override {}
+};
+
 // The pictures the guide shows, each by the name its source refers to.
-std::map<QString, QImage> takeScreenshots(MainWindow& w)
+std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
 {
     std::map<QString, QImage> shots;
     shots[QStringLiteral("window.png")] = shot(&w);
     shots[QStringLiteral("inkplot.png")] = shot(w.canvas1);
+
     const std::pair<const char*, void (*)(PlotWindow&)> plots[] = {
-        {"plot_ansatzfunctions.png", plot_ansatzfunctions},
         {"plot_calibration.png", plot_calibration},
         {"plot_correlation_scale.png", plot_correlation_scale},
+        {"plot_calibration_error.png", plot_calibration_error},
         {"plot_L_predict.png", plot_L_predict},
         {"plot_L_all_probabilistic.png", plot_L_all_probabilistic},
+        {"plot_ansatzfunctions.png", plot_ansatzfunctions},
     };
     for (const auto& [name, plot] : plots) {
         w.guarded([&w, plot] { plot(w); });
         shots[QLatin1String(name)] = shot(w.canvas2);
     }
+
+    // A linearization from the shipped test chart, and the three plots that show it.
+    w.CorrectionBox->setCurrentIndex(1);
+    w.guarded([&w] { w.start_linearize(1); });
+    const std::pair<const char*, void (*)(PlotWindow&)> linearization[] = {
+        {"plot_K_shift.png", plot_K_shift},
+        {"plot_linearized_L.png", plot_linearized_L},
+        {"plot_linearized_ink.png", plot_linearized_ink},
+    };
+    for (const auto& [name, plot] : linearization) {
+        w.guarded([&w, plot] { plot(w); });
+        shots[QLatin1String(name)] = shot(w.canvas2);
+    }
+    shots[QStringLiteral("window_linearized.png")] = shot(&w);
+    (void)answers;
+
+    // The slider tabs with their sliders on view: free design, toner and gloss optimizer on,
+    // a custom target.
+    const int freeDesign = static_cast<int>(w.methods.indexOf(QStringLiteral("free design")));
+    w.methodbox->setCurrentIndex(freeDesign);
+    w.guarded([&w, freeDesign] { w.apply_method(freeDesign); });
+    w.checkToner->setChecked(true);
+    w.checkGloss->setChecked(true);
+    w.Etarget->setCurrentIndex(2);
+    w.guarded([&w] { w.update_target_spin(2); });
+    const char* tabs[] = {"tab_ink.png", "tab_left.png", "tab_center.png", "tab_right.png",
+                          "tab_amplitude.png", "tab_toner.png", "tab_gloss.png", "tab_target.png"};
+    for (int i = 0; i < w.tab_widget->count() && i < 8; ++i) {
+        w.tab_widget->setCurrentIndex(i);
+        shots[QLatin1String(tabs[i])] = shot(w.tab_widget);
+    }
+    w.tab_widget->setCurrentIndex(5);
+    shots[QStringLiteral("window_free_design.png")] = shot(&w);
+
+    InputDialog_GO go(w.printerName, w.GOInks);
+    go.show();
+    shots[QStringLiteral("dialog_GO.png")] = shot(&go);
+    measure::BatchSettingsDialog batch(nullptr, QJsonObject());
+    batch.show();
+    shots[QStringLiteral("dialog_batch.png")] = shot(&batch);
     return shots;
 }
 
@@ -106,13 +166,18 @@ int main(int argc, char** argv)
     facts.devBaseDir = data.path();
     setPlatformFacts(facts);
 
+    GuideDialogs answers;
+    answers.linearization = QDir(data.path()).filePath(QStringLiteral("lin/R2880-gray8-linear.dat"));
+    answers.rawFolder = QDir(data.path()).filePath(QStringLiteral("raw"));
+    setDialogs(&answers);
     std::map<QString, QImage> shots;
     {
         MainWindow w;
         w.show();
         settle(400); // the start's animated click and the fitting to the content
-        shots = takeScreenshots(w);
+        shots = takeScreenshots(w, answers);
     }
+    setDialogs(nullptr);
 
     QTextDocument doc;
     doc.setDefaultStyleSheet(QStringLiteral(

@@ -1,5 +1,5 @@
-// Raw lightness files, read two ways: as a linearization (a refused one switches the
-// correction back off and changes nothing else) and as the calibration dialog reads them
+// Raw lightness files, read two ways: as a linearization (a refused one changes nothing; what
+// follows for the correction is the window's decision) and as the calibration dialog reads them
 // (parsed, then fitted when small enough), where the only failure is std::runtime_error.
 #include "calibrate.h"
 #include "formats.h"
@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& seam = fuzz::dialogs();
     seam.answer = fuzz::inputFile(data, size, "input.dat");
-    WorkingState& w = fuzz::keptState();
-    w.correction = QStringLiteral("linearize");  // what the window does before it asks
+    // The correction is switched on before the reader is asked, as the window does.
+    WorkingState& w = fuzz::keptState([](WorkingState& s) { s.correction = QStringLiteral("linearize"); });
     if (fuzz::refused([&] { read_linearization(w); })) {
         fuzz::require(fuzz::digest(w) == fuzz::keptDigest(), "a refused linearization changed the state");
     } else {

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(w.methods.contains(w.method) || w.method == QStringLiteral("global pigment map"), "unknown method");
     fuzz::require(w.le_temp.size() == 12 && w.co_temp.size() == 12, "nodes lists not one per channel");
     for (int i = 0; i < 256; ++i)
-        fuzz::require(w.L_tar[i] >= 0 && w.L_tar[i] <= 100, "target outside 0 to 100");
+        fuzz::require(std::isfinite(w.L_tar[i]), "a target value is not finite");
     for (const Kanal* k : w.ac)
         fuzz::require(std::isfinite(k->s) && std::isfinite(k->left) && std::isfinite(k->corr), "a record value is not finite");
     if (w.correction == QStringLiteral("linearize"))

@@ -97,7 +97,7 @@ TEST_F(LinearizationTest, ReadsTheMeasuredTestPrint)
     auto w = starterState();
     w->correction = "linearize";
     dlg.openAnswers = {resources() + "/lin/R2880-gray8-linear.dat"};
-    read_linearization(*w);
+    EXPECT_TRUE(read_linearization(*w));
     EXPECT_EQ(w->correction, "linearize");
     EXPECT_EQ(w->No_samples, 21);
     EXPECT_EQ(w->NoPatches, 21);
@@ -110,12 +110,13 @@ TEST_F(LinearizationTest, ReadsTheMeasuredTestPrint)
     EXPECT_EQ(w->linearization_filename, resources() + "/lin/R2880-gray8-linear.dat");
 }
 
-TEST_F(LinearizationTest, CancelOrBadFileSwitchesTheCorrectionOff)
+// What a cancelled or refused choice means for the correction is the caller's decision.
+TEST_F(LinearizationTest, CancelOrBadFileLeavesDataAndCorrection)
 {
     auto w = starterState();
     w->correction = "linearize";
-    read_linearization(*w);  // cancelled
-    EXPECT_EQ(w->correction, "none");
+    EXPECT_FALSE(read_linearization(*w));  // cancelled
+    EXPECT_EQ(w->correction, "linearize");
     EXPECT_EQ(w->No_samples, 0);
 
     QTemporaryDir tmp;
@@ -135,10 +136,18 @@ TEST_F(LinearizationTest, CancelOrBadFileSwitchesTheCorrectionOff)
         const std::string msg = failureOf([&] { read_linearization(*w); });
         EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.path.toStdString()), std::string::npos) << msg;
-        EXPECT_EQ(w->correction, "none");
+        EXPECT_EQ(w->correction, "linearize");
         EXPECT_EQ(w->No_samples, 0);
         EXPECT_TRUE(w->Lab_L.empty());
     }
+    // A file read before stays loaded through a cancelled and a refused choice.
+    dlg.openAnswers = {resources() + "/lin/R2880-gray8-linear.dat"};
+    ASSERT_TRUE(read_linearization(*w));
+    EXPECT_FALSE(read_linearization(*w));
+    dlg.openAnswers = {testData("patches37.dat")};
+    EXPECT_FALSE(failureOf([&] { read_linearization(*w); }).empty());
+    EXPECT_EQ(w->No_samples, 21);
+    EXPECT_EQ(w->linearization_filename, resources() + "/lin/R2880-gray8-linear.dat");
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The role boxes and correlation factors of the Ink tab, which sliders the window shows,
 // and "Apply Channels".
-#include "trace.h"
+#include "traced_window.h"
 
-#include "../reader/support.h"
 #include "MainWindow.h"
 #include "screens.h"
-#include "window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,30 +18,12 @@
 
 namespace {
 
-const QStringList kChannels = {"K", "C", "M", "Y", "LC", "LM", "LK", "LLK", "OR", "GR", "V", "MK"};
+const QStringList& kChannels = kChannelNames;
 
 int indexOf(const QString& name) { return static_cast<int>(kChannels.indexOf(name)); }
 
-// Dialogs that record the warnings and cancel every choice.
-struct WarningDialogs : ScriptedDialogs {
-    QStringList warnings;
-    void warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
-};
-
-class Roles : public WindowInDataFolder {
+class Roles : public TracedWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowInDataFolder::SetUp();
-        setDialogs(&dlg);
-    }
-    void TearDown() override
-    {
-        trace::stop();
-        setDialogs(nullptr);
-        WindowInDataFolder::TearDown();
-    }
-
     // Sets boxes and flags without any handler: the state before the user's click.
     static void arrange(MainWindow& w, const QString& channel, bool gray, bool black, bool toner, bool gloss)
     {
@@ -73,17 +53,6 @@ protected:
                bit(row.black->isChecked()) + bit(row.toner->isChecked()) + bit(row.gloss->isChecked());
     }
 
-    // The traced calls made outside any other traced call.
-    static QStringList topLevel()
-    {
-        QStringList out;
-        for (const trace::Entry& e : trace::entries)
-            if (e.depth == 0)
-                out << e.call;
-        return out;
-    }
-
-    WarningDialogs dlg;
 };
 
 TEST_F(Roles, GrayBoxRows)

@@ -110,9 +110,9 @@ TEST_F(WindowInDataFolder, MissingDefaultPresetEndsTheConstruction)
     EXPECT_THROW(MainWindow w, std::runtime_error);
 }
 
-// Only macOS seeds the user's folders: an installed build elsewhere starts from the
-// shipped default preset while the user's set folder is still empty.
-TEST(InstalledBuild, StartsFromTheShippedPresetWhenTheUserHasNone)
+// Only macOS seeds the user's folders: an installed build elsewhere copies the shipped
+// default preset into the user's set folder at the first start and loads it from there.
+TEST(InstalledBuild, StartsFromACopyOfTheShippedPresetWhenTheUserHasNone)
 {
     QTemporaryDir home;
     PlatformFacts f = detectPlatformFacts();
@@ -125,8 +125,8 @@ TEST(InstalledBuild, StartsFromTheShippedPresetWhenTheUserHasNone)
         MainWindow w;
         EXPECT_EQ(w.data_dir, home.filePath(".local/share/Tonvera"));
         EXPECT_TRUE(QFileInfo(w.set_dir).isDir());
-        EXPECT_TRUE(QDir(w.set_dir).isEmpty());
-        EXPECT_EQ(w.presets_filename, QStringLiteral(TONVERA_RESOURCES "/set/default.set"));
+        EXPECT_EQ(QDir(w.set_dir).entryList(QDir::Files), QStringList{"default.set"});
+        EXPECT_EQ(w.presets_filename, QDir(w.set_dir).filePath("default.set"));
         EXPECT_FALSE(w.printerChannels.empty());
     }
     resetPlatformFacts();

@@ -488,8 +488,10 @@ TEST_F(SliderTabs, InkTabWidgetsStartFromTheState)
     EXPECT_TRUE(w.LLK_toner->isChecked());
 }
 
-// Of two toner channels in the preset, the still exclusive group keeps the later box.
-TEST_F(SliderTabs, TwoTonerFlagsLeaveTheLaterBoxChecked)
+// Of two toner channels in the preset, the still exclusive group keeps the later box; the
+// earlier box's handler, unchecked by the group, clears every toner flag, and the final
+// transfer of the settings then shows the records: no toner box stays checked.
+TEST_F(SliderTabs, TwoTonerFlagsInThePresetClearTheTonerRole)
 {
     editPreset([](QJsonObject& o) {
         QJsonObject channels = o["channels"].toObject();
@@ -501,7 +503,9 @@ TEST_F(SliderTabs, TwoTonerFlagsLeaveTheLaterBoxChecked)
     });
     MainWindow w;
     EXPECT_FALSE(w.C_toner->isChecked());
-    EXPECT_TRUE(w.LLK_toner->isChecked());
+    EXPECT_FALSE(w.LLK_toner->isChecked());
+    for (const Kanal* ch : w.ac)
+        EXPECT_FALSE(ch->toner) << ch->name.toStdString();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -227,6 +228,51 @@ TEST_F(Traced, TransferRunsOnlyTheHandlersOfChangedValues)
     EXPECT_EQ(w.ELmin->value(), 6.3);
 }
 
+TEST_F(Traced, TransferSetsTheRoleBoxesSilently)
+{
+    MainWindow w;
+    for (Kanal* ch : w.ac)
+        ch->gray = ch->black = ch->toner = ch->gloss = false;
+    w.ch_K.gray = w.ch_K.black = true;
+    w.ch_LLK.toner = true;
+    w.ch_Y.gloss = w.ch_M.gloss = true;  // two: the last in channel order wins
+    w.ch_K.corr = 1.25;
+    w.tonerChannel = &w.ch_C;
+    // The role boxes are set with their signals blocked: none reports.
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int i = 0; i < 12; ++i) {
+        const MainWindow::InkRow row = w.inkRow(i);
+        for (QCheckBox* box : {row.gray, row.black, row.toner, row.gloss})
+            spies.push_back(std::make_unique<QSignalSpy>(box, &QCheckBox::toggled));
+    }
+    trace::Recording recording;
+    update_gui_entries(w);
+    for (const auto& spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+    // The correlation box is live: its handler recomputes.
+    EXPECT_EQ(trace::stepsOf("update_gui_entries"), QStringList{"recalculate_and_plot"});
+    for (int i = 0; i < 12; ++i) {
+        const Kanal* ch = w.ac[static_cast<size_t>(i)];
+        SCOPED_TRACE(ch->name.toStdString());
+        EXPECT_EQ(w.cb_gray[i], w.inkRow(i).gray);
+        EXPECT_EQ(w.cb_toner[i], w.inkRow(i).toner);
+        EXPECT_EQ(w.cb_gray[i]->isChecked(), ch->gray);
+        EXPECT_EQ(w.cb_black[i]->isChecked(), ch->black);
+        EXPECT_EQ(w.cb_toner[i]->isChecked(), ch->toner);
+        EXPECT_EQ(w.cb_gloss[i]->isChecked(), ch->gloss);
+    }
+    EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+    EXPECT_EQ(w.glossChannel, &w.ch_Y);
+    EXPECT_EQ(w.K_corr->value(), 1.25);
+    // No toner flag: the toner channel stays.
+    w.ch_LLK.toner = false;
+    update_gui_entries(w);
+    EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+    EXPECT_FALSE(w.LLK_toner->isChecked());
+    EXPECT_EQ(w.SelectPrinter->currentText(), w.printerName);
+    EXPECT_EQ(w.PK_MK_Box->currentText(), w.inkType);
+}
+
 TEST_F(Traced, FinalTransferUnchecksTonerWithoutTonerChannel)
 {
     editPreset("Toner", 1);
@@ -239,6 +285,282 @@ TEST_F(Traced, FinalTransferUnchecksTonerWithoutTonerChannel)
     EXPECT_EQ(steps.count("update_tonerstate_spin(false)"), 1);
     EXPECT_EQ(steps.last(), "set_slider_visibility");
     EXPECT_FALSE(w.checkToner->isChecked());
+}
+
+// ---- the handlers' order of steps
+
+const QStringList kPipeline{"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan", "_do_plot_ink", "_do_plot_ax2"};
+
+TEST_F(Traced, PipelineRunsItsSevenStepsInOrder)
+{
+    MainWindow w;
+    trace::Recording recording;
+    w.recalculate_and_plot();
+    EXPECT_EQ(trace::stepsOf("recalculate_and_plot"), kPipeline);
+}
+
+TEST_F(Traced, BlackPointAndPaperWhiteKeepTheirOrder)
+{
+    MainWindow w;
+    const QStringList steps{"makeTarget", "DensityBounds", "Inkspan", "recalculate_and_plot"};
+    w.ELpap->setValue(95.0);
+    // The order of the handlers' steps, whatever the computations make of a black point
+    // 0.01 below the paper white.
+    const trace::Mute computations(kPipeline);
+    {
+        // Beyond the paper white: stored as L_pap - 0.01, written back, handled again nested.
+        trace::Recording recording;
+        w.ELmin->setValue(97.3);
+        EXPECT_DOUBLE_EQ(w.L_min, 94.99);
+        EXPECT_DOUBLE_EQ(w.ELmin->value(), 95.0);
+        EXPECT_EQ(trace::stepsOf("update_Lmin_spin(97.3)"), QStringList{"update_Lmin_spin(95)"} + steps);
+        EXPECT_EQ(trace::stepsOfEvery("update_Lmin_spin(95)"), steps);
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 2);
+        for (const QString& s : kPipeline.mid(0, 5))
+            EXPECT_EQ(trace::stepsOfEvery("recalculate_and_plot").count(s), 2) << s.toStdString() << " in "
+                                                                              << ::testing::PrintToString(trace::all());
+    }
+    {
+        w.ELmin->setValue(20.0);
+        trace::Recording recording;
+        w.ELmin->setValue(95.0);
+        EXPECT_DOUBLE_EQ(w.L_min, 94.99);
+        EXPECT_EQ(trace::all().first(), "update_Lmin_spin(95)");
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+    }
+    w.ELmin->setValue(20.0);
+    {
+        trace::Recording recording;
+        w.ELpap->setValue(10.0);
+        EXPECT_DOUBLE_EQ(w.L_pap, 20.01);
+        EXPECT_DOUBLE_EQ(w.ELpap->value(), 20.0);
+        EXPECT_EQ(trace::stepsOf("update_Lpap_spin(10)"), QStringList{"update_Lpap_spin(20)"} + steps);
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 2);
+    }
+    // Typing changes the value only when editing finishes.
+    EXPECT_FALSE(w.ELpap->keyboardTracking());
+    EXPECT_FALSE(w.ELmin->keyboardTracking());
+}
+
+TEST_F(Traced, OverlapRecomputesForAutoOnly)
+{
+    MainWindow w;
+    w.method = "auto";
+    {
+        trace::Recording recording;
+        w.update_overlap_spin(22);
+        EXPECT_EQ(trace::stepsOf("update_overlap_spin"),
+                  (QStringList{"BasisSeed", "BasisBuild", "Inkspan", "sync_sliders_from_arrays_safe", "recalculate_and_plot"}));
+    }
+    for (const char* method : {"per channel map", "free design", "global pigment map"}) {
+        w.method = method;
+        trace::Recording recording;
+        w.update_overlap_spin(18);
+        EXPECT_EQ(trace::stepsOf("update_overlap_spin"), QStringList{}) << method;
+        EXPECT_EQ(w.overlap, 18);
+    }
+}
+
+TEST_F(Traced, TargetChoiceStoresTheReferenceAndRedrawsIt)
+{
+    MainWindow w;
+    const QStringList steps{"set_slider_visibility", "makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+                            "store_for_reset", "sync_sliders_from_arrays_safe", "_do_plot_ink_reference",
+                            "recalculate_and_plot"};
+    const struct {
+        int index;
+        QString target, note;
+    } cases[] = {{0, "linear", ""}, {1, "gamma", "<b>Gamma:</b>"}, {2, "custom", "<b>Custom:</b>"}, {7, "custom", ""}};
+    for (const auto& c : cases) {
+        const int before = w.messageBox->toPlainText().size();
+        trace::Recording recording;
+        w.update_target_spin(c.index);
+        EXPECT_EQ(w.target, c.target);
+        EXPECT_EQ(trace::stepsOf("update_target_spin"), steps) << c.index;
+        if (!c.note.isEmpty()) {
+            EXPECT_GT(w.messageBox->toPlainText().size(), before);
+            EXPECT_TRUE(w.messageBox->toPlainText().trimmed().endsWith(c.index == 1 ? "and highest quality." : "under the Target tab."));
+        } else {
+            EXPECT_EQ(w.messageBox->toPlainText().size(), before) << c.index;
+        }
+    }
+}
+
+TEST_F(Traced, GammaCountsForTheGammaTargetOnly)
+{
+    MainWindow w;
+    w.target = "linear";
+    const double gamma = w.Gamma;
+    {
+        trace::Recording recording;
+        w.update_PercentGamma_spin(2.2);
+        EXPECT_EQ(trace::stepsOf("update_PercentGamma_spin"), QStringList{});
+        EXPECT_EQ(w.Gamma, gamma);
+    }
+    w.target = "gamma";
+    trace::Recording recording;
+    w.update_PercentGamma_spin(2.2);
+    EXPECT_EQ(w.Gamma, 2.2);
+    EXPECT_EQ(trace::stepsOf("update_PercentGamma_spin"),
+              (QStringList{"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+                           "sync_sliders_from_arrays_safe", "recalculate_and_plot"}));
+}
+
+TEST_F(Traced, SlopeCutoffAndTheLinearizationSettings)
+{
+    MainWindow w;
+    w.correction = "none";
+    trace::Recording recording;
+    w.update_Slope(30);
+    w.update_Cutoff(6);
+    w.update_BW(true);
+    w.update_smoothing_span_spin(11);
+    w.update_correction_type_spin(2);
+    EXPECT_EQ(trace::stepsOf("update_Slope"), (QStringList{"Inkspan", "recalculate_and_plot"}));
+    EXPECT_EQ(trace::stepsOf("update_Cutoff"), (QStringList{"Inkspan", "recalculate_and_plot"}));
+    EXPECT_EQ(trace::stepsOf("update_BW"), QStringList{});
+    EXPECT_EQ(trace::stepsOf("update_smoothing_span_spin"), QStringList{});
+    EXPECT_EQ(trace::stepsOf("update_correction_type_spin"), QStringList{});
+    EXPECT_EQ(w.slope, 30);
+    EXPECT_EQ(w.cutoff, 6);
+    EXPECT_EQ(w.BW, 1);
+    EXPECT_EQ(w.SmoothingSpan, 11);
+    EXPECT_EQ(w.CorrectionType, "moving averages");
+}
+
+TEST_F(Traced, LinearizationStepRedrawsTheShownLinearizationPlot)
+{
+    MainWindow w;
+    w.correction = "linearize";
+    const trace::Mute mute({"Linearize", "plot_linearized_ink", "plot_linearized_L", "plot_K_shift"});
+    const struct {
+        QString shown;
+        QStringList steps;
+    } cases[] = {
+        {"shown_plot_linearized_ink", {"Linearize", "plot_linearized_ink"}},
+        {"shown_plot_linearized_L", {"Linearize", "plot_linearized_L"}},
+        {"shown_plot_K_shift", {"Linearize", "plot_K_shift"}},
+        {"shown_plot_L_predict", {"Linearize"}},
+        {"", {"Linearize"}},
+    };
+    for (const auto& c : cases) {
+        w.plotshown = c.shown;
+        trace::Recording recording;
+        w.update_BW(false);
+        w.update_correction_type_spin(0);
+        w.update_smoothing_span_spin(9);
+        EXPECT_EQ(trace::stepsOf("update_BW"), c.steps);
+        EXPECT_EQ(trace::stepsOf("update_correction_type_spin"), c.steps);
+        EXPECT_EQ(trace::stepsOf("update_smoothing_span_spin"), c.steps);
+    }
+    EXPECT_TRUE(w.messageBox->toPlainText().contains(
+        "Smoothing span: The smoothing span only affects the Correction Type \"moving averages\"."));
+    // Target and gamma end with the same step, after the pipeline.
+    w.plotshown = "shown_plot_K_shift";
+    w.target = "gamma";
+    trace::Recording recording;
+    w.update_target_spin(1);
+    w.update_PercentGamma_spin(1.7);
+    EXPECT_EQ(trace::stepsOf("update_target_spin").mid(10), (QStringList{"Linearize", "plot_K_shift"}));
+    EXPECT_EQ(trace::stepsOf("update_PercentGamma_spin").mid(7), (QStringList{"Linearize", "plot_K_shift"}));
+}
+
+TEST_F(Traced, MethodChoiceRunsItsThirteenSteps)
+{
+    MainWindow w;
+    w.toggle_ref_button->setText("Show Reference");
+    trace::Recording recording;
+    w.apply_method(1);
+    EXPECT_EQ(w.method, "per channel map");
+    EXPECT_EQ(w.toggle_ref_button->text(), "Hide Reference");
+    EXPECT_EQ(trace::stepsOf("apply_method"),
+              (QStringList{"set_slider_visibility", "BasisSeed", "BasisBuild", "Inkspan", "store_for_reset",
+                           "sync_sliders_from_arrays_safe", "recalculate_and_plot", "_do_plot_ink_reference"}));
+    EXPECT_TRUE(w.messageBox->toPlainText().contains("Per channel map: The method \"per channel map\" is similar"));
+    EXPECT_EQ(w.inkload, w.E_inkload->value());
+    EXPECT_EQ(w.overlap, w.Eoverlap->value());
+}
+
+TEST_F(Traced, MethodIndexNamesTheItemShown)
+{
+    MainWindow w;
+    const trace::Mute mute({"set_slider_visibility", "BasisSeed", "BasisBuild", "Inkspan", "store_for_reset",
+                            "sync_sliders_from_arrays_safe", "recalculate_and_plot", "_do_plot_ink_reference"});
+    const QStringList developer0{"auto", "per channel map", "free design"};
+    for (int i = 0; i < 3; ++i) {
+        w.apply_method(i);
+        EXPECT_EQ(w.method, developer0[i]);
+    }
+    // The developer flag inserts "global pigment map" third.
+    const WorkingState developer1(1);
+    w.methods = developer1.methods;
+    const QStringList expected{"auto", "per channel map", "global pigment map", "free design"};
+    for (int i = 0; i < 4; ++i) {
+        w.apply_method(i);
+        EXPECT_EQ(w.method, expected[i]);
+    }
+    w.guarded([&] { w.apply_method(4); });
+    EXPECT_TRUE(w.messageBox->toPlainText().contains("ERROR: No method at position 4."));
+    EXPECT_EQ(w.method, "free design");
+}
+
+TEST_F(Traced, ModeStylesThenReloadsThePreset)
+{
+    MainWindow w;
+    const trace::Mute mute({"load_preset"});
+    for (int index : {1, 1, 0}) {
+        trace::Recording recording;
+        w.select_mode(index);
+        EXPECT_EQ(w.mode, index == 1 ? "negative" : "positive");
+        EXPECT_EQ(trace::stepsOf("select_mode"), (QStringList{"set_mode_style", "load_preset"}));
+    }
+}
+
+TEST_F(Traced, SwitchesRecomputeTwice)
+{
+    MainWindow w;
+    const QStringList toner{"update_gui_entries", "Inkspan", "recalculate_and_plot", "_do_plot_ink_reference"};
+    {
+        trace::Recording recording;
+        w.update_tonerstate_spin(false);
+        w.update_autotonerstate_spin(false);
+        w.update_glossstate_spin(false);
+        EXPECT_EQ(trace::stepsOf("update_tonerstate_spin"), toner);
+        EXPECT_EQ(trace::stepsOf("update_autotonerstate_spin"), toner);
+        EXPECT_EQ(trace::stepsOf("update_glossstate_spin"),
+                  (QStringList{"Inkspan", "recalculate_and_plot", "_do_plot_ink_reference"}));
+    }
+    // Switching the manual toner on while the automatic one is on runs the other's handler
+    // first, nested, with false.
+    w.checkAutotoner->setChecked(true);
+    trace::Recording recording;
+    w.checkToner->setChecked(true);
+    EXPECT_EQ(trace::stepsOf("update_tonerstate_spin(true)"), QStringList{"update_autotonerstate_spin(false)"} + toner);
+}
+
+TEST_F(Traced, ResetSetsTheBoxesLiveThenRecomputesWithoutThePipeline)
+{
+    MainWindow w;
+    w.store_for_reset();
+    {
+        // Nothing changed: no box reports.
+        trace::Recording recording;
+        w.reset_ink_curves();
+        EXPECT_EQ(trace::stepsOf("reset_ink_curves"),
+                  (QStringList{"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+                               "sync_sliders_from_arrays_safe", "_do_plot_ink", "_do_plot_ax2"}));
+    }
+    w.ELpap->setValue(90.0);
+    w.ELmin->setValue(8.0);
+    trace::Recording recording;
+    w.reset_ink_curves();
+    const QStringList steps = trace::stepsOf("reset_ink_curves");
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps[0], "update_Lpap_spin(96.4)");
+    EXPECT_EQ(steps[1], "update_Lmin_spin(5.4)");
+    EXPECT_EQ(steps.mid(2), (QStringList{"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+                                         "sync_sliders_from_arrays_safe", "_do_plot_ink", "_do_plot_ax2"}));
+    EXPECT_EQ(trace::count("store_for_reset"), 0);
 }
 
 } // namespace

@@ -1,0 +1,167 @@
+// The recomputation pipeline and the handlers of the value settings: paper white and black
+// point, overlap, target and gamma, toner slope and cutoff, black-and-white update and
+// smoothing span. Each stores its value, runs its own steps in a fixed order and then the
+// pipeline; those whose value touches the linearization end with the linearization step.
+#include "MainWindow.h"
+
+#include "BasisBuild.h"
+#include "BasisSeed.h"
+#include "DensityBounds.h"
+#include "Inkspan.h"
+#include "Linearize.h"
+#include "plotting/AuxPlots.h"
+#include "plotting/InkPlot.h"
+#include "updater.h"
+
+#include <QDoubleSpinBox>
+
+#include <cstdio>
+
+void MainWindow::compute_curves()
+{
+    makeTarget(*this);
+    DensityBounds(*this);
+    BasisSeed(*this);
+    BasisBuild(*this);
+    Inkspan(*this);
+}
+
+void MainWindow::recalculate_and_plot()
+{
+    compute_curves();
+    _do_plot_ink(*this);
+    _do_plot_ax2(*this);
+}
+
+void MainWindow::linearization_step()
+{
+    if (correction != QLatin1String("linearize"))
+        return;
+    Linearize(*this);
+    if (plotshown == QLatin1String("shown_plot_linearized_ink"))
+        plot_linearized_ink(*this);
+    else if (plotshown == QLatin1String("shown_plot_linearized_L"))
+        plot_linearized_L(*this);
+    else if (plotshown == QLatin1String("shown_plot_K_shift"))
+        plot_K_shift(*this);
+}
+
+// The black point stays below the paper white and the paper white above the black point.
+// A corrected value is written back into its box with the box's signal live: where the box
+// then shows another value, the handler runs once more, nested, with that value.
+void MainWindow::update_Lmin_spin(double val)
+{
+    if (val >= L_pap) {
+        L_min = L_pap - 0.01;
+        ELmin->setValue(L_min);
+    } else {
+        L_min = val;
+    }
+    makeTarget(*this);
+    DensityBounds(*this);
+    Inkspan(*this);
+    recalculate_and_plot();
+}
+
+void MainWindow::update_Lpap_spin(double val)
+{
+    if (val <= L_min) {
+        L_pap = L_min + 0.01;
+        ELpap->setValue(L_pap);
+    } else {
+        L_pap = val;
+    }
+    makeTarget(*this);
+    DensityBounds(*this);
+    Inkspan(*this);
+    recalculate_and_plot();
+}
+
+// Only "auto" places the nodes from the overlap; the other methods just keep the value.
+void MainWindow::update_overlap_spin(double val)
+{
+    overlap = val;
+    if (method != QLatin1String("auto"))
+        return;
+    BasisSeed(*this);
+    BasisBuild(*this);
+    Inkspan(*this);
+    sync_sliders_from_arrays_safe();
+    recalculate_and_plot();
+}
+
+void MainWindow::update_target_spin(int val)
+{
+    if (val == 0) {
+        target = QStringLiteral("linear");
+    } else if (val == 1) {
+        target = QStringLiteral("gamma");
+        appendMessage(QStringLiteral(
+            "<b>Gamma:</b> The gamma correction is intended to yield the same relative visual lightness of the image in "
+            "print as when viewed on screen. When printing on Hahnemühle Photo Rag 308 with OEM vivid magenta K3 inks a "
+            "Gamma value of 1.6 yields almost the same lightness in print as Epson's ABW mode with the settings: darker, "
+            "no color correction (0,0), and highest quality.<br>"));
+    } else if (val == 2) {
+        target = QStringLiteral("custom");
+        appendMessage(QStringLiteral("<b>Custom:</b> A custom lightness target can be created by moving the sliders or "
+                                     "dials under the Target tab.<br>"));
+    }
+    set_slider_visibility();
+    compute_curves();
+    store_for_reset();
+    sync_sliders_from_arrays_safe();
+    _do_plot_ink_reference(*this);
+    recalculate_and_plot();
+    linearization_step();
+}
+
+// Gamma counts only for the gamma target; for any other the box's value is not taken.
+void MainWindow::update_PercentGamma_spin(double val)
+{
+    if (target != QLatin1String("gamma"))
+        return;
+    Gamma = val;
+    compute_curves();
+    sync_sliders_from_arrays_safe();
+    recalculate_and_plot();
+    linearization_step();
+}
+
+void MainWindow::update_Slope(double val)
+{
+    slope = val;
+    Inkspan(*this);
+    recalculate_and_plot();
+}
+
+void MainWindow::update_Cutoff(double val)
+{
+    cutoff = val;
+    Inkspan(*this);
+    recalculate_and_plot();
+}
+
+void MainWindow::update_BW(bool val)
+{
+    BW = val ? 1 : 0;
+    linearization_step();
+}
+
+void MainWindow::update_smoothing_span_spin(double val)
+{
+    SmoothingSpan = val;
+    if (correction != QLatin1String("linearize"))
+        return;
+    linearization_step();
+    appendMessage(QStringLiteral(
+        "<b>Smoothing span:</b> The smoothing span only affects the Correction Type \"moving averages\".\n"));
+}
+
+// Neither is connected to a control.
+void MainWindow::update_fog(double val)
+{
+    fog = val;
+    std::fputs(("fog: " + QString::number(val) + "\n").toUtf8().constData(), stdout);
+}
+
+void MainWindow::update_GOAmount(double val) { GOAmount = val; }

@@ -1,0 +1,90 @@
+// Loading a preset or a calibration into the working state and bringing the window in line.
+#include "InkChain.h"
+#include "MainWindow.h"
+#include "PresetRebuild.h"
+#include "SettingsTransfer.h"
+
+#include "plotting/AuxPlots.h"
+#include "plotting/InkPlot.h"
+#include "paths.h"
+#include "reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+void MainWindow::load_preset()
+{
+    plotquad = false;
+    presets_filename_remember = presets_filename;
+    calibration_filename_remember = calibration_filename;
+    presets_filename.clear();
+    // The reader checks the whole file before it changes anything; a cancelled choice puts
+    // the previous name back and leaves the records' own nodes for the rebuild.
+    read_preset(*this);
+
+    if (method == QLatin1String("free design")) {
+        rebuild_free_design(*this, grayChannels);
+        sync_sliders_from_arrays_safe();
+        _do_plot_ink_reference(*this);
+        _do_plot_ink(*this);
+        _do_plot_ax2(*this);
+    } else if (method == QLatin1String("per channel map")) {
+        rebuild_per_channel_map(*this, grayChannels);
+        sync_sliders_from_arrays_safe();
+        update_gui_entries(*this);
+        _do_plot_ink_reference(*this);
+        _do_plot_ink(*this);
+        _do_plot_ax2(*this);
+    } else if (method == QLatin1String("auto")) {
+        update_gui_entries(*this);
+        redistribute_inks(*this);
+        sync_sliders_from_arrays_safe();
+        _do_plot_ink_reference(*this);
+        recalculate_and_plot();
+        apply_channels();
+    }
+
+    // A preset outside the user data folder shows its whole path rather than ending the
+    // load half-way.
+    PresetsFile->setText(pathForDisplay(presets_filename, user_root));
+    mode_remember = mode;
+    set_mode_style();
+    update_gui_entries(*this);
+    store_for_reset();
+    set_slider_visibility();
+}
+
+void MainWindow::load_calibration()
+{
+    calibration_filename_remember = calibration_filename;
+    calibration_filename.clear();
+    read_calibration(*this);
+    update_gui_entries(*this);
+    set_slider_visibility();
+    redistribute_inks(*this);
+    // The reference curves are those of this first pass, before the target is recomputed.
+    for (Kanal* ch : gcs)
+        ch->amount_ref = ch->amount;
+    YS_ref = YS;
+    ink_amount_all_ref = ink_amount_all;
+    if ((Toner == 1 || Autotoner == 1) && tonerdefined)
+        tonerChannel->amount_ref = tonerChannel->amount;
+    sync_sliders_from_arrays_safe();
+    _do_plot_ink_reference(*this);
+    recalculate_and_plot();
+    CalibrationFile->setText(pathForDisplay(calibration_filename, user_root));
+    store_for_reset();
+    appendMessage(QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename +
+                  QStringLiteral("\" has been loaded. Please check the minimum lightness L_min and adjust it if "
+                                 "necessary. Currently, the value for L_min is an estimate.<br>"));
+}
+
+void MainWindow::provide_default_preset()
+{
+    if (QFileInfo::exists(default_path))
+        return;
+    const QString shipped = resource_path(QStringLiteral("set/default.set"));
+    if (QFileInfo(shipped).isFile())
+        QFile::copy(shipped, default_path);  // refuses to overwrite; without it the reader falls back
+}

@@ -1,0 +1,140 @@
+// The handlers of the method, correction, correction type, mode and log settings.
+#include "MainWindow.h"
+
+#include "BasisBuild.h"
+#include "BasisSeed.h"
+#include "Inkspan.h"
+#include "SettingsTransfer.h"
+#include "plotting/InkPlot.h"
+#include "reader.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+// The help text of each method, shown when it is chosen.
+QString methodHelp(const QString& method)
+{
+    if (method == QLatin1String("auto"))
+        return QStringLiteral(
+            "<b>Auto:</b> For the method \"auto\" the ink functions (right window) differ from the \"Ansatz functions\" "
+            "due the lightness mapping to the target function (linear, gamma or custom). The placements, shapes and "
+            "amplitudes of the ink functions are calculated automatically such that the corresponding quad file prints "
+            "according to the targeted lightness curve. The locations of the ink centers can be adjusted by changing the "
+            "\"Ink Load\" under the Ink tab. The sliders under the tabs \"Left\", \"Center\", \"Right\" and \"Amplitude\" "
+            "are disabled.");
+    if (method == QLatin1String("per channel map"))
+        return QStringLiteral(
+            "<b>Per channel map:</b> The method \"per channel map\" is similar to \"auto\". But the placements and widths "
+            "of the ink functions can be adjusted by the user, while the shape and amplitude of the ink functions are "
+            "calculated in order to print according to the target lightness curve. For this method the \"Amplitude\" "
+            "sliders and the \"Ink Load\" dial are disabled.");
+    if (method == QLatin1String("global pigment map"))
+        return QStringLiteral(
+            "<b>Global pigment map:</b> For the method \"global pigment map\" the ink distribution curves are calculated "
+            "based on the global lightness fit (red dashed line under \"Pigment scale\"). This method can only be used if "
+            "the lightness of all gray inks on the pigment scale correlate very well. If the correlation is poor, e.g. when "
+            "different types of inks are used (Ink Type = \"PK & MK\"), this method does not yield a quad file which prints "
+            "along the targeted lightness.");
+    return QStringLiteral(
+        "<b>Free design:</b> For the method \"free design\" the ink amount curves are NOT computed to automatically yield "
+        "the targeted lightness. Rather, the sliders \"Left\", \"Center\", \"Right\" and \"Amplitude\" must be tuned in "
+        "order to arrive at the desired ink distribution and lightness. To obtain an ink distribution which prints on the "
+        "targeted lightness curve one of the lightness prediction tools can be observed in the left window when adjusting "
+        "the sliders.");
+}
+
+// Item `index` of a list that fills a combo box; an index outside it ends the handler.
+const QString& itemOf(const QStringList& list, int index, const char* what)
+{
+    if (index < 0 || index >= list.size())
+        throw std::runtime_error(std::string("No ") + what + " at position " + std::to_string(index) + ".");
+    return list[index];
+}
+
+} // namespace
+
+void MainWindow::apply_method(int val)
+{
+    method = itemOf(methods, val, "method");
+    toggle_ref_button->setText(QStringLiteral("Hide Reference"));
+    appendMessage(methodHelp(method) + QStringLiteral("<br>"));
+    set_slider_visibility();
+    inkload = E_inkload->value();
+    overlap = Eoverlap->value();
+    BasisSeed(*this);
+    BasisBuild(*this);
+    Inkspan(*this);
+    store_for_reset();
+    sync_sliders_from_arrays_safe();
+    recalculate_and_plot();
+    _do_plot_ink_reference(*this);
+}
+
+// "linearization" reads a file. The corrected curves always belong to the file read last,
+// so a read is followed by the linearization. Without a file (cancelled or refused) the
+// correction stays on only where a linearization was loaded before.
+void MainWindow::start_linearize(int val)
+{
+    if (val == 0) {
+        correction = QStringLiteral("none");
+        LinearizationFile->setText(QStringLiteral("n.a."));
+        NoPatchesBox->setText(QStringLiteral("n.a."));
+        return;
+    }
+    if (val != 1)
+        return;
+    correction = QStringLiteral("linearize");
+    appendMessage(QStringLiteral("<b>Linearization:</b> Make sure the selected linearization file is compatible with "
+                                 "the current settings (preset).<br>"));
+    const bool loadedBefore = No_samples > 0;
+    auto showLoaded = [this] {
+        LinearizationFile->setText(pathForDisplay(linearization_filename, user_root));
+        if (NoPatches == 21 || NoPatches == 51)
+            NoPatchesBox->setText(QString::number(NoPatches));
+    };
+    auto withoutNewFile = [&] {
+        if (loadedBefore) {
+            showLoaded();
+            return;
+        }
+        correction = QStringLiteral("none");
+        CorrectionBox->setCurrentIndex(0);
+    };
+    bool read = false;
+    try {
+        read = read_linearization(*this);
+    } catch (...) {
+        withoutNewFile();
+        throw;
+    }
+    if (!read) {
+        withoutNewFile();
+        return;
+    }
+    showLoaded();
+    linearization_step();
+}
+
+void MainWindow::update_correction_type_spin(int val)
+{
+    CorrectionType = itemOf(correctiontypes, val, "correction type");
+    linearization_step();
+}
+
+void MainWindow::select_mode(int val)
+{
+    if (val == 0)
+        mode = QStringLiteral("positive");
+    else if (val == 1)
+        mode = QStringLiteral("negative");
+    set_mode_style();
+    load_preset();
+}
+
+void MainWindow::update_logging_from_checkbox(bool val) { LogFile = val ? 1 : 0; }
