@@ -4,15 +4,14 @@
 
 #include "plotting/AuxPlots.h"
 
+#include "elementwise.h"
+
 #include <cmath>
 #include <span>
 
 namespace diagnostic {
 
-inline std::span<const double> view(const Curve& c)
-{
-    return {c.data(), 256};
-}
+using numerics::view;
 
 // Positive model: L = Linf + (L_pap - Linf) exp(-s a^n) at the ink amount a (percent).
 inline double positiveL(const Kanal& ch, double L_pap, double a)

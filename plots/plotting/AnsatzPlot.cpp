@@ -1,5 +1,7 @@
 #include "plotting/AuxPlots.h"
 
+#include "elementwise.h"
+
 #include <stdexcept>
 
 using namespace plotlayer;
@@ -8,7 +10,7 @@ void plot_ansatzfunctions(PlotWindow& w)
 {
     auxframe::begin(w, QStringLiteral("shown_plot_ansatzfunctions"));
     Axes& ax2 = *w.ax2;
-    const std::span<const double> K(w.K.data(), 256);
+    const std::span<const double> K = numerics::view(w.K);
 
     const size_t count = w.gcs.size();
     for (size_t i = 0; i < count; ++i) {
@@ -17,7 +19,7 @@ void plot_ansatzfunctions(PlotWindow& w)
             throw std::runtime_error("the weight matrix has no row for channel " + ch.name.toStdString());
         const Eigen::Array<double, 1, 256> row = w.I.row(static_cast<Eigen::Index>(i));
         w.lines.insert(QStringLiteral("Ansatz_") + ch.name,
-                       ax2.plot(K, {row.data(), 256}, {.label = ch.name, .color = channelColor(ch), .width = 1.2}));
+                       ax2.plot(K, numerics::view(row), {.label = ch.name, .color = channelColor(ch), .width = 1.2}));
     }
     for (const Kanal* ch : w.gcs) {
         if (!(ch->Kinf < 100))

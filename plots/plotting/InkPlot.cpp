@@ -1,16 +1,16 @@
 #include "plotting/InkPlot.h"
 
+#include "elementwise.h"
+
 #include <QFileInfo>
 
 #include <cmath>
 #include <span>
 
 using namespace plotlayer;
+using numerics::view;
 
 namespace {
-
-std::span<const double> span(const Curve& c) { return {c.data(), 256}; }
-std::span<const double> span(const ControlPoints& c) { return {c.data(), 11}; }
 
 // The negative-mode x label: paper black at the left end, K in the middle, paper white
 // at the right end.
@@ -60,11 +60,11 @@ void setTonerLines(PlotWindow& w, const QString& pointsKey, const QString& curve
 {
     const QColor color = channelColor(*w.tonerChannel);
     Line& points = w.line(pointsKey);
-    points.setData(span(w.KS), span(w.YS));
+    points.setData(view(w.KS), view(w.YS));
     points.setColor(color);
     showAs(points, pointsLabel);
     Line& curve = w.line(curveKey);
-    curve.setData(span(w.K), span(w.tonerChannel->amount));
+    curve.setData(view(w.K), view(w.tonerChannel->amount));
     curve.setColor(color);
     showAs(curve, curveLabel);
 }
@@ -94,7 +94,7 @@ void make_plot_objects(PlotWindow& w)
 
     empty(QStringLiteral("all"), {.label = QStringLiteral("all"), .color = Qt::black, .width = 0.7});
     empty(QStringLiteral("allgloss"), {.label = QStringLiteral("all+gloss"), .color = glossColor, .width = 0.7});
-    w.shading = ax1.fillBetween(span(zero), span(zero), span(zero), glossColor, 0.1);
+    w.shading = ax1.fillBetween(view(zero), view(zero), view(zero), glossColor, 0.1);
 
     for (const Kanal* ch : w.ac)
         empty(ch->name, {.label = ch->name, .color = channelColor(*ch), .width = 1.2});
@@ -115,15 +115,15 @@ void make_plot_objects(PlotWindow& w)
         w.ink_amount_all_ref += ch->amount_ref;
 
     w.lines.insert(QStringLiteral("all_ref"),
-                   ax1.plot(span(w.K), span(w.ink_amount_all_ref),
+                   ax1.plot(view(w.K), view(w.ink_amount_all_ref),
                             {.label = QStringLiteral("all_ref"), .color = Qt::black, .style = LineStyle::Dashed, .width = 0.7}));
     w.lines.insert(QStringLiteral("Ctpts_ref"),
-                   ax1.plot(span(w.KS), span(w.YS),
+                   ax1.plot(view(w.KS), view(w.YS),
                             {.label = QStringLiteral("Ctpts_ref"), .color = tonerColor, .style = LineStyle::None,
                              .marker = Marker::Circle, .markerFilled = false}));
     const Curve& tonerRef = w.tonerChannel ? w.tonerChannel->amount_ref : zero;
     w.lines.insert(QStringLiteral("Toner_ref"),
-                   ax1.plot(span(w.K), span(tonerRef),
+                   ax1.plot(view(w.K), view(tonerRef),
                             {.label = QStringLiteral("Toner_ref"), .color = tonerColor, .style = LineStyle::Dashed, .width = 1.2}));
 
     for (const char* key : {"Ctpts", "Toner", "Ctpts_ref", "Toner_ref"})
@@ -178,11 +178,11 @@ void _do_plot_ink(PlotWindow& w)
     }
     for (const Kanal* ch : w.gcs) {
         Line& line = w.line(ch->name);
-        line.setData(span(w.K), span(ch->amount));
+        line.setData(view(w.K), view(ch->amount));
         showAs(line, ch->name);
     }
 
-    w.line(QStringLiteral("all")).setData(span(w.K), span(w.ink_amount_all));
+    w.line(QStringLiteral("all")).setData(view(w.K), view(w.ink_amount_all));
     w.inkALL = w.ink_amount_all;
 
     // Without a toner channel there is no toner to draw.
@@ -191,12 +191,12 @@ void _do_plot_ink(PlotWindow& w)
         setTonerLines(w, QStringLiteral("Ctpts"), QStringLiteral("Toner"), QStringLiteral("ctrl. pts."),
                       QStringLiteral("toner"));
         Line& ideal = w.line(QStringLiteral("TonerIdeal3"));
-        ideal.setData(span(w.K), span(w.toner3amount));
+        ideal.setData(view(w.K), view(w.toner3amount));
         showAs(ideal, QStringLiteral("rec. toner"));
     }
     if (w.Autotoner == 1 && toner) {
         Line& curve = w.line(QStringLiteral("Toner"));
-        curve.setData(span(w.K), span(w.tonerChannel->amount));
+        curve.setData(view(w.K), view(w.tonerChannel->amount));
         curve.setColor(channelColor(*w.tonerChannel));
         showAs(curve, QStringLiteral("toner"));
     }
@@ -204,12 +204,12 @@ void _do_plot_ink(PlotWindow& w)
     if (w.Gloss == 1 && w.glossdefined && w.glossChannel) {
         const QColor color = channelColor(*w.glossChannel);
         Line& gloss = w.line(QStringLiteral("Gloss"));
-        gloss.setData(span(w.K), span(w.glossChannel->amount));
+        gloss.setData(view(w.K), view(w.glossChannel->amount));
         gloss.setColor(color);
         showAs(gloss, QStringLiteral("gloss"));
         w.inkALL = w.ink_amount_all + w.glossChannel->amount;
         Line& allgloss = w.line(QStringLiteral("allgloss"));
-        allgloss.setData(span(w.K), span(w.inkALL));
+        allgloss.setData(view(w.K), view(w.inkALL));
         if (w.shading) {
             ax1.remove(w.shading);
             w.shading = nullptr;
@@ -259,10 +259,10 @@ void _do_plot_ink_reference(PlotWindow& w)
         hideFromLegend(w.line(ch->name + QStringLiteral("_ref")));
     for (const Kanal* ch : w.gcs) {
         Line& line = w.line(ch->name + QStringLiteral("_ref"));
-        line.setData(span(w.K), span(ch->amount));
+        line.setData(view(w.K), view(ch->amount));
         showAs(line, ch->name + QStringLiteral("_ref"));
     }
-    w.line(QStringLiteral("all_ref")).setData(span(w.K), span(w.ink_amount_all));
+    w.line(QStringLiteral("all_ref")).setData(view(w.K), view(w.ink_amount_all));
     if (w.Toner == 1 && w.tonerdefined && w.tonerChannel)
         setTonerLines(w, QStringLiteral("Ctpts_ref"), QStringLiteral("Toner_ref"), QStringLiteral("Ctpts_ref"),
                       QStringLiteral("Toner_ref"));
@@ -292,10 +292,10 @@ void draw_quad(PlotWindow& w)
         if (!w.lines.contains(name))
             continue;
         Line& line = w.line(name);
-        line.setData(span(w.K), span(w.quad_curves[i]));
+        line.setData(view(w.K), view(w.quad_curves[i]));
         showAs(line, name);
     }
-    w.line(QStringLiteral("all")).setData(span(w.K), span(w.quad_total));
+    w.line(QStringLiteral("all")).setData(view(w.K), view(w.quad_total));
     ax1.setYLim(0, w.scaleTotal ? w.quad_ymax_total : w.quad_ymax);
     ax1.setLegend(inkLegend(w.mode == QLatin1String("negative") ? w.mode : QStringLiteral("positive"), Placement::UpperLeft));
     ax1.setTitle(QStringLiteral("Quad file: ") + QFileInfo(w.qfilename).fileName() + QStringLiteral("\n") + w.paperName + QStringLiteral(", ")

@@ -5,10 +5,13 @@
 #include "prediction/LightnessModel.h"
 #include "prediction/Probabilistic.h"
 
+#include "elementwise.h"
+
 #include <QFileInfo>
 
 using namespace plotlayer;
 using namespace prediction;
+using numerics::view;
 
 namespace {
 
@@ -60,11 +63,6 @@ private:
     Memory& memory_;
     QStringList now_;
 };
-
-std::span<const double> span(const Curve& c)
-{
-    return {c.data(), 256};
-}
 
 QColor plotColorOf(const PlotWindow& w, const QString& name)
 {
@@ -120,38 +118,38 @@ QString predictXLabel(const PlotWindow& w)
 void drawPositivePrediction(PlotWindow& w, const LightnessPrediction& p)
 {
     Axes& ax2 = *w.ax2;
-    const std::span<const double> K = span(w.K);
+    const std::span<const double> K = view(w.K);
     const double x[2] = {0, 100};
     const double y[2] = {w.L_pap, w.L_min};
     const QColor black = plotColorOf(w, QStringLiteral("K"));
     ax2.plot(x, y, {.label = QStringLiteral("linear"), .color = namedColor(QStringLiteral("black")),
                     .style = LineStyle::Dotted, .width = 0.5});
-    ax2.plot(K, span(w.L_tar), {.label = QStringLiteral("L target"), .color = namedColor(QStringLiteral("limegreen")),
+    ax2.plot(K, view(w.L_tar), {.label = QStringLiteral("L target"), .color = namedColor(QStringLiteral("limegreen")),
                                 .style = LineStyle::Dashed, .width = 3});
-    ax2.plot(K, span(p.L_toner), {.label = QStringLiteral("L due to toner"), .color = channelColor(*w.tonerChannel),
+    ax2.plot(K, view(p.L_toner), {.label = QStringLiteral("L due to toner"), .color = channelColor(*w.tonerChannel),
                                   .width = 1.2});
     if (p.hasMK) {
-        ax2.plot(K, span(p.L_MK), {.label = QStringLiteral("L due to MK"), .color = black, .style = LineStyle::Dashed,
+        ax2.plot(K, view(p.L_MK), {.label = QStringLiteral("L due to MK"), .color = black, .style = LineStyle::Dashed,
                                    .width = 1.2});
-        ax2.plot(K, span(p.L_PK), {.label = QStringLiteral("L due to PK"), .color = black, .width = 1.2});
+        ax2.plot(K, view(p.L_PK), {.label = QStringLiteral("L due to PK"), .color = black, .width = 1.2});
     } else {
-        ax2.plot(K, span(p.L_PK), {.label = QStringLiteral("L due gray inks"), .color = black, .width = 1.2});
+        ax2.plot(K, view(p.L_PK), {.label = QStringLiteral("L due gray inks"), .color = black, .width = 1.2});
     }
-    ax2.plot(K, span(w.L_all), {.label = QStringLiteral("L total"), .color = namedColor(QStringLiteral("red")),
+    ax2.plot(K, view(w.L_all), {.label = QStringLiteral("L total"), .color = namedColor(QStringLiteral("red")),
                                 .width = 1.2});
 }
 
 void drawNegativePrediction(PlotWindow& w)
 {
     Axes& ax2 = *w.ax2;
-    const std::span<const double> K = span(w.K);
+    const std::span<const double> K = view(w.K);
     const double x[2] = {0, 100};
     const double y[2] = {w.L_min, w.L_pap};
     ax2.plot(x, y, {.label = QStringLiteral("linear"), .color = namedColor(QStringLiteral("white")),
                     .style = LineStyle::Dotted, .width = 0.5});
-    ax2.plot(K, span(w.L_tar), {.label = QStringLiteral("L target"), .color = namedColor(QStringLiteral("limegreen")),
+    ax2.plot(K, view(w.L_tar), {.label = QStringLiteral("L target"), .color = namedColor(QStringLiteral("limegreen")),
                                 .style = LineStyle::Dashed, .width = 3});
-    ax2.plot(K, span(w.L_all), {.label = QStringLiteral("L total"), .color = namedColor(QStringLiteral("red")),
+    ax2.plot(K, view(w.L_all), {.label = QStringLiteral("L total"), .color = namedColor(QStringLiteral("red")),
                                 .width = 1.2});
 }
 
@@ -235,9 +233,9 @@ void plot_L_all_probabilistic(PlotWindow& w)
     w.L_all = predictProbabilistic(w, t, workspace());
     if (w.mode == QLatin1String("positive")) {
         Axes& ax2 = *w.ax2;
-        ax2.plot(span(w.K), span(w.L_tar), {.label = QStringLiteral("Lightness target"),
+        ax2.plot(view(w.K), view(w.L_tar), {.label = QStringLiteral("Lightness target"),
                                             .color = namedColor(QStringLiteral("limegreen")), .width = 4});
-        ax2.plot(span(w.K), span(w.L_all), {.label = QStringLiteral("Total lightness"),
+        ax2.plot(view(w.K), view(w.L_all), {.label = QStringLiteral("Total lightness"),
                                             .color = namedColor(QStringLiteral("red")), .width = 1.2});
         ax2.setLegend({});
     }
