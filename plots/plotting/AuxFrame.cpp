@@ -18,9 +18,7 @@ QString title(const PlotWindow& w, const QString& firstLine)
 void legend(PlotWindow& w, LegendStyle style, bool modeless)
 {
     if (!modeless && w.mode == QLatin1String("negative")) {
-        style.face = namedColor(QStringLiteral("gray"));
-        style.frameAlpha = 0.6;
-        style.textColor = Qt::white;
+        styleNegativeLegend(style);
     } else if (!modeless && w.mode != QLatin1String("positive")) {
         return;
     }

@@ -12,23 +12,11 @@ using numerics::view;
 
 namespace {
 
-// The negative-mode x label: paper black at the left end, K in the middle, paper white
-// at the right end.
-QString negativeXLabel()
-{
-    const QString gap(35, QLatin1Char(' '));
-    return QStringLiteral("$\\leftarrow$ paper black") + gap + QStringLiteral("K") + gap
-        + QStringLiteral("paper white $\\rightarrow$");
-}
-
 LegendStyle inkLegend(const QString& mode, Placement placement)
 {
     LegendStyle style{.columns = 4, .placement = placement, .fontSize = kFontSmall};
-    if (mode == QLatin1String("negative")) {
-        style.face = namedColor(QStringLiteral("gray"));
-        style.frameAlpha = 0.6;
-        style.textColor = Qt::white;
-    }
+    if (mode == QLatin1String("negative"))
+        styleNegativeLegend(style);
     return style;
 }
 
@@ -243,7 +231,7 @@ void _do_plot_ink(PlotWindow& w)
                 showDensityLimit(w, *w.tonerChannel, Ylim);
             ax1.setXLabel(QStringLiteral("K"));
         } else {
-            ax1.setXLabel(negativeXLabel());
+            ax1.setXLabel(negativeToneLabel());
         }
         ax1.setLegend(inkLegend(w.mode, Placement::UpperLeft));
     }

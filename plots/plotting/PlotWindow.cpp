@@ -10,6 +10,20 @@ QColor channelColor(const Kanal& ch)
     return plotlayer::rgbColor(c[0], c[1], c[2]);
 }
 
+QString negativeToneLabel()
+{
+    const QString gap(35, QLatin1Char(' '));
+    return QStringLiteral("$\\leftarrow$ paper black") + gap + QStringLiteral("K") + gap
+           + QStringLiteral("paper white $\\rightarrow$");
+}
+
+void styleNegativeLegend(plotlayer::LegendStyle& style)
+{
+    style.face = plotlayer::namedColor(QStringLiteral("gray"));
+    style.frameAlpha = 0.6;
+    style.textColor = Qt::white;
+}
+
 PlotWindow::PlotWindow(int developer)
     : WorkingState(developer)
 {

@@ -14,6 +14,12 @@ class QWidget;
 // A channel's plot colour; a channel without one ("none") draws transparent.
 QColor channelColor(const Kanal& ch);
 
+// The tone axis label in negative mode: paper black at the left end, K in the middle,
+// paper white at the right end.
+QString negativeToneLabel();
+// A legend's look in negative mode: gray face, 0.6 frame opacity, white labels.
+void styleNegativeLegend(plotlayer::LegendStyle& style);
+
 struct PlotWindow : WorkingState {
     explicit PlotWindow(int developer = 0);
     ~PlotWindow() override;

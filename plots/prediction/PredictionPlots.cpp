@@ -107,11 +107,8 @@ void densityScale(PlotWindow& w)
 
 QString predictXLabel(const PlotWindow& w)
 {
-    if (w.mode == QLatin1String("negative")) {
-        const QString gap(35, QLatin1Char(' '));
-        return QStringLiteral("$\\leftarrow$ paper black") + gap + QStringLiteral("K") + gap
-               + QStringLiteral("paper white $\\rightarrow$");
-    }
+    if (w.mode == QLatin1String("negative"))
+        return negativeToneLabel();
     return QStringLiteral("K (key)");
 }
 
