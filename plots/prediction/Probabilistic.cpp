@@ -88,6 +88,30 @@ CombinationTable buildTable(int N)
     return t;
 }
 
+// Subtracts the rows h[c][from .. to) of larger combinations from the running values of
+// the M combinations side by side, each row times Corr_Fac when `weighted`.
+template <bool weighted, class V, int M, int kLanes>
+[[gnu::always_inline]] inline void subtractRows(const double* blk, const int* const (&h)[M], int from, int to,
+                                                const V (&cf)[kLanes], V (&acc)[M][kLanes])
+{
+    constexpr int kWidth = static_cast<int>(sizeof(V) / sizeof(double));
+    for (int i = from; i < to; ++i) {
+#pragma GCC unroll 2
+        for (int c = 0; c < M; ++c) {
+            const double* sup = blk + static_cast<std::ptrdiff_t>(h[c][i]) * kBlock;
+#pragma GCC unroll 8
+            for (int k = 0; k < kLanes; ++k) {
+                V v;
+                __builtin_memcpy(&v, sup + kWidth * k, sizeof(V));
+                if constexpr (weighted)
+                    acc[c][k] = acc[c][k] - cf[k] * v;
+                else
+                    acc[c][k] = acc[c][k] - v;
+            }
+        }
+    }
+}
+
 // The exclusion pass over the tones of one block: from the largest combinations down,
 // each loses every larger one that contains it, so what it subtracts is already
 // exclusive; single inks lose their pairs weighted by Corr_Fac. The running values stay
@@ -123,31 +147,8 @@ template <class V, int M>
                 for (int k = 0; k < kLanes; ++k)
                     __builtin_memcpy(&acc[c][k], row[c] + kWidth * k, sizeof(V));
             }
-            int i = 0;
-            for (; i < pairs; ++i) {
-#pragma GCC unroll 2
-                for (int c = 0; c < M; ++c) {
-                    const double* sup = blk + static_cast<std::ptrdiff_t>(h[c][i]) * kBlock;
-#pragma GCC unroll 8
-                    for (int k = 0; k < kLanes; ++k) {
-                        V v;
-                        __builtin_memcpy(&v, sup + kWidth * k, sizeof(V));
-                        acc[c][k] = acc[c][k] - cf[k] * v;
-                    }
-                }
-            }
-            for (; i < count; ++i) {
-#pragma GCC unroll 2
-                for (int c = 0; c < M; ++c) {
-                    const double* sup = blk + static_cast<std::ptrdiff_t>(h[c][i]) * kBlock;
-#pragma GCC unroll 8
-                    for (int k = 0; k < kLanes; ++k) {
-                        V v;
-                        __builtin_memcpy(&v, sup + kWidth * k, sizeof(V));
-                        acc[c][k] = acc[c][k] - v;
-                    }
-                }
-            }
+            subtractRows<true>(blk, h, 0, pairs, cf, acc);
+            subtractRows<false>(blk, h, pairs, count, cf, acc);
             // With a lone last combination every copy ran the same rows: store it once.
             for (int c = 0; c < m; ++c) {
 #pragma GCC unroll 8
