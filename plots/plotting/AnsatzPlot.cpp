@@ -1,8 +1,7 @@
 #include "plotting/AuxPlots.h"
+#include "prediction/LightnessModel.h"
 
 #include "elementwise.h"
-
-#include <stdexcept>
 
 using namespace plotlayer;
 
@@ -15,9 +14,7 @@ void plot_ansatzfunctions(PlotWindow& w)
     const size_t count = w.gcs.size();
     for (size_t i = 0; i < count; ++i) {
         const Kanal& ch = *w.gcs[i];
-        if (static_cast<Eigen::Index>(i) >= w.I.rows())
-            throw std::runtime_error("the weight matrix has no row for channel " + ch.name.toStdString());
-        const Eigen::Array<double, 1, 256> row = w.I.row(static_cast<Eigen::Index>(i));
+        const Curve row = prediction::weightRow(w, i);
         w.lines.insert(QStringLiteral("Ansatz_") + ch.name,
                        ax2.plot(K, numerics::view(row), {.label = ch.name, .color = channelColor(ch), .width = 1.2}));
     }

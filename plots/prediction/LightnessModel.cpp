@@ -37,14 +37,6 @@ Curve ownInk(const Curve& P, double corr)
     return x;
 }
 
-// The weight row i of I, checked against gcs.
-Curve weightRow(const WorkingState& w, std::size_t i)
-{
-    if (static_cast<Eigen::Index>(i) >= w.I.rows())
-        throw std::runtime_error("the weight matrix has no row for channel " + w.gcs[i]->name.toStdString());
-    return w.I.row(static_cast<Eigen::Index>(i)).transpose();
-}
-
 // Which members of gcs a sum runs over.
 enum class Members { all, nonBlack };
 bool counts(const Kanal& ch, Members m)
@@ -111,6 +103,13 @@ QString lightAsPaper(const Kanal& ch, const QString& role, double L_pap)
 }
 
 } // namespace
+
+Curve weightRow(const WorkingState& w, std::size_t i)
+{
+    if (static_cast<Eigen::Index>(i) >= w.I.rows())
+        throw std::runtime_error("the weight matrix has no row for channel " + w.gcs[i]->name.toStdString());
+    return w.I.row(static_cast<Eigen::Index>(i)).transpose();
+}
 
 Curve tonerAmount(const WorkingState& w)
 {

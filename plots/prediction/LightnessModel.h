@@ -34,6 +34,9 @@ LightnessPrediction predictGrayAndToner(const WorkingState& w);
 LightnessPrediction predictPhotoMatteToner(const WorkingState& w);
 LightnessPrediction predictNegative(const WorkingState& w);
 
+// The weight row of gcs[i] in I; throws std::runtime_error when I has no row i.
+Curve weightRow(const WorkingState& w, std::size_t i);
+
 // The toner amount the predictions use: the toner channel's curve while a toner switch
 // is on and some channel has the toner role, otherwise zeros.
 Curve tonerAmount(const WorkingState& w);
