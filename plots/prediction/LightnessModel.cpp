@@ -1,4 +1,5 @@
 #include "prediction/LightnessModel.h"
+#include "prediction/InkModel.h"
 
 #include "arrays.h"
 
@@ -263,10 +264,7 @@ LightnessPrediction predictNegative(const WorkingState& w)
         const Kanal& ch = *w.gcs[i];
         // The negative model at the load in ink i alone, as a fraction of full ink.
         const Curve frac = ownInk(P_PK, 100 * ch.corr);
-        const Curve L = map(frac, [&](double v) {
-            return ch.Lmin_N
-                   + (ch.Lmax_N - ch.Lmin_N) * std::pow(1 - std::exp(-ch.A_N * std::pow(v, ch.n_N)), ch.gam_N);
-        });
+        const Curve L = map(frac, [&](double v) { return negativeL(ch, v); });
         const Curve R = L * weightRow(w, i) / Nenn;
         R_PK = R_PK + R;
     }
