@@ -59,6 +59,24 @@ void showSlopeAndCutoff(MainWindow& w, bool shown)
         widget->setVisible(shown);
 }
 
+// Every toner switch first hides all the toner shows: its four lines, the Slope and Cutoff
+// widgets and the recommended curve.
+void hideToner(MainWindow& w)
+{
+    for (const char* key : {"Ctpts", "Toner", "Ctpts_ref", "Toner_ref"})
+        hideLine(w.line(QLatin1String(key)));
+    showSlopeAndCutoff(w, false);
+    hideLine(w.line(QStringLiteral("TonerIdeal3")));
+}
+
+// What every switch ends with.
+void recomputeAndRedraw(MainWindow& w)
+{
+    Inkspan(w);
+    w.recalculate_and_plot();
+    _do_plot_ink_reference(w);
+}
+
 // A toner or gloss record without a curve of its own gets 256 zeros before a line takes it.
 void guardAmount(Kanal& ch)
 {
@@ -74,10 +92,7 @@ void MainWindow::update_tonerstate_spin(bool val)
     if (Toner == 1)
         checkAutotoner->setChecked(false);
     tonerdefined = anyChecked(all_toner_boxes);
-    for (const char* key : {"Ctpts", "Toner", "Ctpts_ref", "Toner_ref"})
-        hideLine(line(QLatin1String(key)));
-    showSlopeAndCutoff(*this, false);
-    hideLine(line(QStringLiteral("TonerIdeal3")));
+    hideToner(*this);
     setShown(allSlidersToner, false);
     if ((Toner == 1 || Autotoner == 1) && tonerdefined) {
         showLine(line(QStringLiteral("Ctpts")), view(KS), view(YS), *tonerChannel, QStringLiteral("ctrl. pts."));
@@ -94,9 +109,7 @@ void MainWindow::update_tonerstate_spin(bool val)
         setShown(allSlidersToner, true);
     }
     update_gui_entries(*this);
-    Inkspan(*this);
-    recalculate_and_plot();
-    _do_plot_ink_reference(*this);
+    recomputeAndRedraw(*this);
 }
 
 void MainWindow::update_autotonerstate_spin(bool val)
@@ -105,10 +118,7 @@ void MainWindow::update_autotonerstate_spin(bool val)
     if (Autotoner == 1)
         checkToner->setChecked(false);
     tonerdefined = anyChecked(all_toner_boxes);
-    for (const char* key : {"Ctpts", "Toner", "Ctpts_ref", "Toner_ref"})
-        hideLine(line(QLatin1String(key)));
-    showSlopeAndCutoff(*this, false);
-    hideLine(line(QStringLiteral("TonerIdeal3")));
+    hideToner(*this);
     if (Toner == 0)
         setShown(allSlidersToner, false);
     if ((Autotoner == 1 || Toner == 1) && tonerdefined) {
@@ -117,9 +127,7 @@ void MainWindow::update_autotonerstate_spin(bool val)
         showLine(line(QStringLiteral("Toner")), view(K), view(tonerChannel->amount), *tonerChannel, QStringLiteral("toner"));
     }
     update_gui_entries(*this);
-    Inkspan(*this);
-    recalculate_and_plot();
-    _do_plot_ink_reference(*this);
+    recomputeAndRedraw(*this);
 }
 
 void MainWindow::update_glossstate_spin(bool val)
@@ -145,7 +153,5 @@ void MainWindow::update_glossstate_spin(bool val)
         allgloss.setLabel(QStringLiteral("all+gloss"));
         setShown(allSlidersGloss, true);
     }
-    Inkspan(*this);
-    recalculate_and_plot();
-    _do_plot_ink_reference(*this);
+    recomputeAndRedraw(*this);
 }
