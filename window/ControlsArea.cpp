@@ -2,6 +2,7 @@
 // with the message panel.
 #include "MainWindow.h"
 
+#include "AreaWidgets.h"
 #include "GuardedConnect.h"
 
 #include <QGridLayout>
@@ -9,27 +10,6 @@
 #include <QPushButton>
 #include <QSizePolicy>
 #include <QTextEdit>
-
-namespace {
-
-// The action buttons differ only in their colours.
-QString actionStyle(const char* background, const char* hover)
-{
-    return QStringLiteral("QPushButton { background-color: %1; color: white; font-size: 14px; font-weight: normal;"
-                          " border-radius: 4px; padding: 2px; border-style: solid; border-color: black; border-width: 1px; }"
-                          "QPushButton:hover { color: black; background-color: %2; }")
-        .arg(QLatin1String(background), QLatin1String(hover));
-}
-
-QPushButton* actionButton(const QString& caption, const QString& name, const QString& style)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setStyleSheet(style);
-    return b;
-}
-
-} // namespace
 
 void MainWindow::build_controls_area()
 {

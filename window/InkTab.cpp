@@ -61,7 +61,6 @@ const RoleColumn kRoleColumns[4] = {
 // The toner and gloss lists put LM before LC.
 constexpr int kToneListOrder[12] = {0, 1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11};
 
-const QString kHeaderStyle = QStringLiteral("color: darkblue; font-size: 15px; font-weight: bold;");
 const QString kRoleBoxStyle = QStringLiteral(
     "QCheckBox { font-weight: bold; font-size: 15px; }"
     "QCheckBox::indicator:checked { background-color: darkblue; border: 1px solid black; border-radius: 4px; }"
@@ -70,30 +69,10 @@ const QString kRoleBoxStyle = QStringLiteral(
 // A column header of the Ink page: its style, then its tool tip.
 QLabel* header(const QString& name, const QString& text, const QString& toolTip = {})
 {
-    QLabel* label = areaHeader(text, name, kHeaderStyle);
+    QLabel* label = areaHeader(text, name, kAreaHeaderStyle);
     if (!toolTip.isEmpty())
         label->setToolTip(toolTip);
     return label;
-}
-
-// A list box showing `current` (its first item when `current` is not among the items).
-QComboBox* choiceBox(const QStringList& items, const QString& current)
-{
-    auto* box = new QComboBox;
-    box->addItems(items);
-    box->setCurrentText(current);
-    return box;
-}
-
-// A spin box of whole numbers, stepped by 1.
-QDoubleSpinBox* wholeNumberBox(double minimum, double maximum, double value)
-{
-    auto* box = new QDoubleSpinBox;
-    box->setRange(minimum, maximum);
-    box->setSingleStep(1);
-    box->setDecimals(0);
-    box->setValue(value);
-    return box;
 }
 
 }  // namespace
@@ -143,7 +122,7 @@ void MainWindow::build_ink_tab()
     p.InkGlossChan = header(QStringLiteral("InkGlossChan"), QStringLiteral("GLOSS "),
                             QStringLiteral("Tick the box of the ink which should function as a gloss optimizer. To "
                                            "activate: Also check the Gloss box in the \"Settings\" panel"));
-    const QString placeStyle = kHeaderStyle +
+    const QString placeStyle = kAreaHeaderStyle +
                                QStringLiteral(" padding-top: 0px; padding-bottom: 0px; padding-left: 0px; padding-right: 0px;");
     p.InkPlace3 = areaHeader(QString(), QStringLiteral("InkPlace3"), placeStyle);
     p.InkPlace4 = areaHeader(QString(), QStringLiteral("InkPlace4"), placeStyle);
@@ -161,12 +140,12 @@ void MainWindow::build_ink_tab()
     p.label_inkload = areaLabel(QStringLiteral("Ink Load:"), QStringLiteral("label_inkload"),
                                 QStringLiteral("Global amount of ink used. Adjust to achieve a balanced distribution "
                                                "among the different inks. Only available for the Method \"auto\""));
-    E_inkload = wholeNumberBox(1, 200, inkload);
+    E_inkload = numberBox(1, 200, 1, 0, inkload);
     connectGuarded(this, E_inkload.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_inkload_spin);
 
     p.labelEoverlap = areaLabel(QStringLiteral("Ink Overlap:"), QStringLiteral("labelEoverlap"),
                                 QStringLiteral("Overlap in units of K bewteen next but one ansatz functions"));
-    Eoverlap = wholeNumberBox(0, 100, overlap);
+    Eoverlap = numberBox(0, 100, 1, 0, overlap);
     connectGuarded(this, Eoverlap.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_overlap_spin);
 
     // The value goes in before the connection: building the tab runs no corr handler.

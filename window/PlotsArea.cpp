@@ -14,10 +14,9 @@
 void MainWindow::build_plots_area()
 {
     ButtonArea = new QGroupBox(QStringLiteral("Plots"));
-    const QString style = QStringLiteral("color: darkblue; font-size: 15px; font-weight: bold;");
-    QLabel* InkPlots = areaHeader(QStringLiteral("INK PLOTS"), QStringLiteral("InkPlots"), style);
-    QLabel* Diagnostics = areaHeader(QStringLiteral("DIAGNOSTICS"), QStringLiteral("Diagnostics"), style);
-    QLabel* LinPlots = areaHeader(QStringLiteral("LINEARIZATION"), QStringLiteral("LinPlots"), style);
+    QLabel* InkPlots = areaHeader(QStringLiteral("INK PLOTS"), QStringLiteral("InkPlots"), kAreaHeaderStyle);
+    QLabel* Diagnostics = areaHeader(QStringLiteral("DIAGNOSTICS"), QStringLiteral("Diagnostics"), kAreaHeaderStyle);
+    QLabel* LinPlots = areaHeader(QStringLiteral("LINEARIZATION"), QStringLiteral("LinPlots"), kAreaHeaderStyle);
 
     struct PlotButton {
         QPointer<QPushButton>& button;

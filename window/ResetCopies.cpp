@@ -2,17 +2,13 @@
 // state, reset_ink_curves puts it back and recomputes from it.
 #include "MainWindow.h"
 
+#include "elementwise.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
 
 #include <QDoubleSpinBox>
 
-namespace {
-
-std::span<const double> span(const Curve& c) { return {c.data(), 256}; }
-std::span<const double> span(const ControlPoints& c) { return {c.data(), 11}; }
-
-} // namespace
+using numerics::view;
 
 void MainWindow::store_for_reset()
 {
@@ -35,16 +31,16 @@ void MainWindow::store_for_reset()
     SmoothingSpan_ref = SmoothingSpan;
     // The plot lines keep copies of their data: the reference total is given again.
     if (const auto it = lines.constFind(QStringLiteral("all_ref")); it != lines.constEnd() && *it)
-        (*it)->setData(span(K), span(ink_amount_all_ref));
+        (*it)->setData(view(K), view(ink_amount_all_ref));
 }
 
 void MainWindow::reset_ink_curves()
 {
     for (const Kanal* ch : gcs)
-        line(ch->name).setData(span(K), span(ch->amount_ref));
-    line(QStringLiteral("all")).setData(span(K), span(ink_amount_all_ref));
-    line(QStringLiteral("Ctpts")).setData(span(KS), span(YS_ref));
-    line(QStringLiteral("Toner")).setData(span(K), span(tonerChannel->amount_ref));
+        line(ch->name).setData(view(K), view(ch->amount_ref));
+    line(QStringLiteral("all")).setData(view(K), view(ink_amount_all_ref));
+    line(QStringLiteral("Ctpts")).setData(view(KS), view(YS_ref));
+    line(QStringLiteral("Toner")).setData(view(K), view(tonerChannel->amount_ref));
 
     left = left_ref;
     center = center_ref;

@@ -18,26 +18,10 @@
 
 namespace {
 
-const QString kHeaderStyle = QStringLiteral("color: darkblue; font-size: 15px; font-weight: bold;");
 const QString kCheckStyle = QStringLiteral(
     "QCheckBox { font-size: 13px; }"
     "QCheckBox::indicator:checked { background-color: darkblue; border: 1px solid black; border-radius: 4px; }"
     "QCheckBox::indicator:unchecked { background-color: white; border: 1px solid black; border-radius: 4px; }");
-const QString kActionStyle = QStringLiteral(
-    "QPushButton { background-color: darkblue; color: white; font-size: 14px; font-weight: normal; border-radius: 4px;"
-    " padding: 2px; border-style: solid; border-color: black; border-width: 1px; }"
-    "QPushButton:hover { color: black; background-color: skyblue; }");
-
-QDoubleSpinBox* spin(double lo, double hi, double step, int decimals, double value)
-{
-    auto* s = new QDoubleSpinBox;
-    s->setRange(lo, hi);
-    s->setSingleStep(step);
-    if (decimals >= 0)
-        s->setDecimals(decimals);
-    s->setValue(value);
-    return s;
-}
 
 QCheckBox* check(const QString& caption, const QString& toolTip, bool checked)
 {
@@ -45,14 +29,6 @@ QCheckBox* check(const QString& caption, const QString& toolTip, bool checked)
     c->setToolTip(toolTip);
     c->setStyleSheet(kCheckStyle);
     c->setChecked(checked);
-    return c;
-}
-
-QComboBox* combo(const QStringList& items, const QString& current)
-{
-    auto* c = new QComboBox;
-    c->addItems(items);
-    c->setCurrentText(current);
     return c;
 }
 
@@ -83,7 +59,7 @@ void MainWindow::build_settings_area()
         selectModeBox->setStyleSheet(
             QStringLiteral("background-color: rgb(0,0,0); color: white; font-weight: bold; padding: 2px;"));
     }
-    QLabel* labelSettings = areaHeader(QStringLiteral("SETTINGS"), QStringLiteral("labelSettings"), kHeaderStyle);
+    QLabel* labelSettings = areaHeader(QStringLiteral("SETTINGS"), QStringLiteral("labelSettings"), kAreaHeaderStyle);
 
     // Names, lightness, method, target, gamma
     QLabel* labelInk =
@@ -98,26 +74,26 @@ void MainWindow::build_settings_area()
         areaLabel(QStringLiteral("L_pap:"), QStringLiteral("labelLpap"), QStringLiteral("Lightness of the paper (white point)"));
     // Paper white and black point take their value when editing finishes: each is clamped
     // against the other, and a clamp after the first typed digit would rewrite the box.
-    ELpap = spin(0.0, 100.0, 0.1, 1, L_pap);
+    ELpap = numberBox(0.0, 100.0, 0.1, 1, L_pap);
     ELpap->setKeyboardTracking(false);
     connectGuarded(this, ELpap.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Lpap_spin);
     QLabel* labelLmin = areaLabel(QStringLiteral("L_min:"), QStringLiteral("labelLmin"),
                               QStringLiteral("Lightness of darkest black (black point)"));
-    ELmin = spin(0.0, 100.0, 0.1, 1, L_min);
+    ELmin = numberBox(0.0, 100.0, 0.1, 1, L_min);
     ELmin->setKeyboardTracking(false);
     connectGuarded(this, ELmin.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Lmin_spin);
 
     QLabel* labelMethod = areaLabel(QStringLiteral("Method:"), QStringLiteral("labelMethod"),
                                 QStringLiteral("Method to compute the ink distribution"));
-    methodbox = combo(methods, method);
+    methodbox = choiceBox(methods, method);
     connectGuarded(this, methodbox.data(), &QComboBox::activated, &MainWindow::apply_method);
     QLabel* labelETarget = areaLabel(QStringLiteral("Target:"), QStringLiteral("labelETarget"),
                                  QStringLiteral("Lightness function along which the ink distribution should print"));
-    Etarget = combo(targets, target);
+    Etarget = choiceBox(targets, target);
     connectGuarded(this, Etarget.data(), &QComboBox::activated, &MainWindow::update_target_spin);
     QLabel* labelGamma = areaLabel(QStringLiteral("Gamma:"), QStringLiteral("labelGamma"),
                                QStringLiteral("Gamma correction applied to thre shadows. A typical value is 1.6"));
-    EGamma = spin(1.0, 2.4, 0.05, -1, Gamma);
+    EGamma = numberBox(1.0, 2.4, 0.05, -1, Gamma);
     connectGuarded(this, EGamma.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_PercentGamma_spin);
 
     // Toner and gloss
@@ -127,7 +103,7 @@ void MainWindow::build_settings_area()
     connectGuarded(this, checkToner.data(), &QCheckBox::toggled, &MainWindow::update_tonerstate_spin);
     labelSlope = areaLabel(QStringLiteral("Slope:"), QStringLiteral("labelSlope"),
                        QStringLiteral("Slope of the recommended toner curve at K=0"));
-    Slope = spin(0, 100, 0.5, 1, slope);
+    Slope = numberBox(0, 100, 0.5, 1, slope);
     connectGuarded(this, Slope.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Slope);
 
     checkAutotoner = check(QStringLiteral("Autotoner"),
@@ -137,7 +113,7 @@ void MainWindow::build_settings_area()
     connectGuarded(this, checkAutotoner.data(), &QCheckBox::toggled, &MainWindow::update_autotonerstate_spin);
     labelCutoff = areaLabel(QStringLiteral("Cutoff:"), QStringLiteral("labelCutoff"),
                         QStringLiteral("The cutoff determines where the recommended toner curve starts to decrease to zero at K=100"));
-    Cutoff = spin(0, 100, 0.5, 1, cutoff);
+    Cutoff = numberBox(0, 100, 0.5, 1, cutoff);
     connectGuarded(this, Cutoff.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Cutoff);
 
     checkGloss = check(QStringLiteral("Gloss"),
@@ -148,7 +124,7 @@ void MainWindow::build_settings_area()
 
     // Linearization
     QLabel* labelLinearization =
-        areaHeader(QStringLiteral("LINEARIZATION"), QStringLiteral("labelLinearizationHeader"), kHeaderStyle);
+        areaHeader(QStringLiteral("LINEARIZATION"), QStringLiteral("labelLinearizationHeader"), kAreaHeaderStyle);
     QLabel* labelCorrection = areaLabel(QStringLiteral("Correction:"), QStringLiteral("labelCorrection"),
                                     QStringLiteral("Select \"On\" if the currently loaded ink distribution is to be "
                                                    "linearized (mapped to the target lightness function"));
@@ -162,10 +138,10 @@ void MainWindow::build_settings_area()
     QLabel* labelCorrectionType =
         areaLabel(QStringLiteral("Correction Type:"), QStringLiteral("labelCorrectionType"),
               QStringLiteral("Smoothing type of the data used for the correction (e.g. for linearization)"));
-    CorrectionTypeBox = combo(correctiontypes, CorrectionType);
+    CorrectionTypeBox = choiceBox(correctiontypes, CorrectionType);
     connectGuarded(this, CorrectionTypeBox.data(), &QComboBox::activated, &MainWindow::update_correction_type_spin);
     QLabel* labelSmoothingSpan = areaLabel(QStringLiteral("Smoothing Span:"), QStringLiteral("labelSmoothingSpan"));
-    ESmoothingSpan = spin(0, 100, 1, 0, SmoothingSpan);
+    ESmoothingSpan = numberBox(0, 100, 1, 0, SmoothingSpan);
     connectGuarded(this, ESmoothingSpan.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_smoothing_span_spin);
     QLabel* labelNoPatches =
         areaLabel(QStringLiteral("No of Patches:"), QStringLiteral("labelNoPatches"),
@@ -178,20 +154,17 @@ void MainWindow::build_settings_area()
     connectGuarded(this, checkUpdate_bw.data(), &QCheckBox::toggled, &MainWindow::update_BW);
 
     // Extras
-    QLabel* labelExtras = areaHeader(QStringLiteral("EXTRAS"), QStringLiteral("labelExtras"), kHeaderStyle);
+    QLabel* labelExtras = areaHeader(QStringLiteral("EXTRAS"), QStringLiteral("labelExtras"), kAreaHeaderStyle);
     checkLog = check(QStringLiteral("Log File"),
                      QStringLiteral("Check the box if a log file should be saved in addition to the quad file"), LogFile != 0);
     connectGuarded(this, checkLog.data(), &QCheckBox::toggled, &MainWindow::update_logging_from_checkbox);
-    auto* GOQuadButton = new QPushButton(QStringLiteral("Make GO Quad"));
-    GOQuadButton->setObjectName(QStringLiteral("GOQuadButton"));
+    const QString blue = actionStyle("darkblue", "skyblue");
+    QPushButton* GOQuadButton = actionButton(QStringLiteral("Make GO Quad"), QStringLiteral("GOQuadButton"), blue);
     GOQuadButton->setToolTip(QStringLiteral("Creates a quad file for printing a homogeneous layer of gloss optimizer"));
-    GOQuadButton->setStyleSheet(kActionStyle);
     connectGuarded(this, GOQuadButton, &QPushButton::clicked, &MainWindow::make_GO_quad_clicked);
-    auto* LoadQuadButton = new QPushButton(QStringLiteral("View Quad"));
-    LoadQuadButton->setObjectName(QStringLiteral("LoadQuadButton"));
+    QPushButton* LoadQuadButton = actionButton(QStringLiteral("View Quad"), QStringLiteral("LoadQuadButton"), blue);
     LoadQuadButton->setToolTip(
         QStringLiteral("Load any quad file compatible with QTR to view the ink distribution and/or to linearize it"));
-    LoadQuadButton->setStyleSheet(kActionStyle);
     connectGuarded(this, LoadQuadButton, &QPushButton::clicked, &MainWindow::quad2ink_clicked);
 
     auto* settingsbox = new QGridLayout;

@@ -250,37 +250,31 @@ void MainWindow::update_param(const QString& key, double value)
     const ParamTarget& target = param_to_index.at(key);
     const QString& name = target.array;
     // A node that meets its neighbour is put 0.1 away from it, and the sliders follow.
+    const auto moveNode = [this, &value](double& node, double placed) {
+        value = placed;
+        node = value;
+        sync_sliders_from_arrays_safe();
+    };
     if (name == QLatin1String("left")) {
         Kanal& ch = *allChannels.at(static_cast<size_t>(target.index));
-        if (value >= ch.center) {
-            value = ch.center - 0.1;
+        if (value >= ch.center)
+            moveNode(ch.left, ch.center - 0.1);
+        else
             ch.left = value;
-            sync_sliders_from_arrays_safe();
-        } else {
-            ch.left = value;
-        }
     } else if (name == QLatin1String("center")) {
         Kanal& ch = *allChannels.at(static_cast<size_t>(target.index));
-        if (value <= ch.left) {
-            value = ch.left + 0.1;
+        if (value <= ch.left)
+            moveNode(ch.center, ch.left + 0.1);
+        else if (value >= ch.right)
+            moveNode(ch.center, ch.right - 0.1);
+        else
             ch.center = value;
-            sync_sliders_from_arrays_safe();
-        } else if (value >= ch.right) {
-            value = ch.right - 0.1;
-            ch.center = value;
-            sync_sliders_from_arrays_safe();
-        } else {
-            ch.center = value;
-        }
     } else if (name == QLatin1String("right")) {
         Kanal& ch = *allChannels.at(static_cast<size_t>(target.index));
-        if (value <= ch.center) {
-            value = ch.center + 0.1;
+        if (value <= ch.center)
+            moveNode(ch.right, ch.center + 0.1);
+        else
             ch.right = value;
-            sync_sliders_from_arrays_safe();
-        } else {
-            ch.right = value;
-        }
     } else if (double* number = boundValue(*this, target)) {
         *number = value;
     }

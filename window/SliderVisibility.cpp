@@ -119,10 +119,6 @@ void MainWindow::set_slider_visibility()
         for (size_t i = 0; i < ac.size(); ++i) {
             setShown(allSlidersAmplitude, i, true);
             setShown(allSlidersPower, i, true);
-            for (const PrinterGroup& g : printerGroups())
-                if (printerIn(*this, g))
-                    for (int absent : g.absent)
-                        hideAmplitudeAndPower(*this, allChannels.at(static_cast<size_t>(absent))->name);
             if (!ac[i]->gray)
                 setShown(allSlidersAmplitude, i, false);
             if (!ac[i]->black) {
@@ -132,6 +128,11 @@ void MainWindow::set_slider_visibility()
                 setShown(allSlidersRight, i, false);
             }
         }
+        // The channels the printer lacks stay hidden.
+        for (const PrinterGroup& g : printerGroups())
+            if (printerIn(*this, g))
+                for (int absent : g.absent)
+                    hideAmplitudeAndPower(*this, allChannels.at(static_cast<size_t>(absent))->name);
     }
     // 9. The custom target's sliders.
     if (target == QLatin1String("custom"))

@@ -8,18 +8,17 @@
 #include "FloatSlider.h"
 #include "Inkspan.h"
 #include "SettingsTransfer.h"
+#include "elementwise.h"
 #include "plotting/InkPlot.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 
+using numerics::view;
 using plotlayer::Line;
 
 namespace {
-
-std::span<const double> span(const Curve& c) { return {c.data(), 256}; }
-std::span<const double> span(const ControlPoints& c) { return {c.data(), 11}; }
 
 bool anyChecked(const std::vector<QPointer<QCheckBox>>& boxes)
 {
@@ -60,6 +59,24 @@ void showSlopeAndCutoff(MainWindow& w, bool shown)
         widget->setVisible(shown);
 }
 
+// Every toner switch first hides all the toner shows: its four lines, the Slope and Cutoff
+// widgets and the recommended curve.
+void hideToner(MainWindow& w)
+{
+    for (const char* key : {"Ctpts", "Toner", "Ctpts_ref", "Toner_ref"})
+        hideLine(w.line(QLatin1String(key)));
+    showSlopeAndCutoff(w, false);
+    hideLine(w.line(QStringLiteral("TonerIdeal3")));
+}
+
+// What every switch ends with.
+void recomputeAndRedraw(MainWindow& w)
+{
+    Inkspan(w);
+    w.recalculate_and_plot();
+    _do_plot_ink_reference(w);
+}
+
 // A toner or gloss record without a curve of its own gets 256 zeros before a line takes it.
 void guardAmount(Kanal& ch)
 {
@@ -75,29 +92,24 @@ void MainWindow::update_tonerstate_spin(bool val)
     if (Toner == 1)
         checkAutotoner->setChecked(false);
     tonerdefined = anyChecked(all_toner_boxes);
-    for (const char* key : {"Ctpts", "Toner", "Ctpts_ref", "Toner_ref"})
-        hideLine(line(QLatin1String(key)));
-    showSlopeAndCutoff(*this, false);
-    hideLine(line(QStringLiteral("TonerIdeal3")));
+    hideToner(*this);
     setShown(allSlidersToner, false);
     if ((Toner == 1 || Autotoner == 1) && tonerdefined) {
-        showLine(line(QStringLiteral("Ctpts")), span(KS), span(YS), *tonerChannel, QStringLiteral("ctrl. pts."));
+        showLine(line(QStringLiteral("Ctpts")), view(KS), view(YS), *tonerChannel, QStringLiteral("ctrl. pts."));
         showSlopeAndCutoff(*this, true);
         Line& ideal = line(QStringLiteral("TonerIdeal3"));
-        ideal.setData(span(K), span(toner3amount));
+        ideal.setData(view(K), view(toner3amount));
         ideal.setVisible(true);
         ideal.setLabel(QStringLiteral("rec. Toner 3"));
         guardAmount(*tonerChannel);
-        showLine(line(QStringLiteral("Toner")), span(K), span(tonerChannel->amount), *tonerChannel, QStringLiteral("toner"));
-        showLine(line(QStringLiteral("Ctpts_ref")), span(KS), span(YS), *tonerChannel, QStringLiteral("Ctpts_ref"));
-        showLine(line(QStringLiteral("Toner_ref")), span(K), span(tonerChannel->amount), *tonerChannel,
+        showLine(line(QStringLiteral("Toner")), view(K), view(tonerChannel->amount), *tonerChannel, QStringLiteral("toner"));
+        showLine(line(QStringLiteral("Ctpts_ref")), view(KS), view(YS), *tonerChannel, QStringLiteral("Ctpts_ref"));
+        showLine(line(QStringLiteral("Toner_ref")), view(K), view(tonerChannel->amount), *tonerChannel,
                  QStringLiteral("Toner_ref"));
         setShown(allSlidersToner, true);
     }
     update_gui_entries(*this);
-    Inkspan(*this);
-    recalculate_and_plot();
-    _do_plot_ink_reference(*this);
+    recomputeAndRedraw(*this);
 }
 
 void MainWindow::update_autotonerstate_spin(bool val)
@@ -106,21 +118,16 @@ void MainWindow::update_autotonerstate_spin(bool val)
     if (Autotoner == 1)
         checkToner->setChecked(false);
     tonerdefined = anyChecked(all_toner_boxes);
-    for (const char* key : {"Ctpts", "Toner", "Ctpts_ref", "Toner_ref"})
-        hideLine(line(QLatin1String(key)));
-    showSlopeAndCutoff(*this, false);
-    hideLine(line(QStringLiteral("TonerIdeal3")));
+    hideToner(*this);
     if (Toner == 0)
         setShown(allSlidersToner, false);
     if ((Autotoner == 1 || Toner == 1) && tonerdefined) {
         showSlopeAndCutoff(*this, true);
         guardAmount(*tonerChannel);
-        showLine(line(QStringLiteral("Toner")), span(K), span(tonerChannel->amount), *tonerChannel, QStringLiteral("toner"));
+        showLine(line(QStringLiteral("Toner")), view(K), view(tonerChannel->amount), *tonerChannel, QStringLiteral("toner"));
     }
     update_gui_entries(*this);
-    Inkspan(*this);
-    recalculate_and_plot();
-    _do_plot_ink_reference(*this);
+    recomputeAndRedraw(*this);
 }
 
 void MainWindow::update_glossstate_spin(bool val)
@@ -138,7 +145,7 @@ void MainWindow::update_glossstate_spin(bool val)
         guardAmount(*glossChannel);
         // The curve gets its data but stays out of sight; the total with gloss shows.
         Line& gloss = line(QStringLiteral("Gloss"));
-        gloss.setData(span(K), span(glossChannel->amount));
+        gloss.setData(view(K), view(glossChannel->amount));
         gloss.setColor(channelColor(*glossChannel));
         Line& allgloss = line(QStringLiteral("allgloss"));
         allgloss.setColor(channelColor(*glossChannel));
@@ -146,7 +153,5 @@ void MainWindow::update_glossstate_spin(bool val)
         allgloss.setLabel(QStringLiteral("all+gloss"));
         setShown(allSlidersGloss, true);
     }
-    Inkspan(*this);
-    recalculate_and_plot();
-    _do_plot_ink_reference(*this);
+    recomputeAndRedraw(*this);
 }

@@ -33,3 +33,15 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// An installed build (not macOS) on the shipped resources at `resources`, whose user's home
+// `home` holds no seeded folders yet. resetPlatformFacts() ends it.
+inline void installedBuildWithHome(const QString& home, const QString& resources)
+{
+    PlatformFacts f = detectPlatformFacts();
+    f.system = PlatformFacts::System::Other;
+    f.frozen = true;
+    f.home = home;
+    f.bundleResourceDir = resources;
+    setPlatformFacts(f);
+}

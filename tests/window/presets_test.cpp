@@ -467,12 +467,7 @@ TEST_F(Presets, PatchCountTravelsWithThePreset)
 TEST(InstalledDefaultPreset, IsCopiedOnceAndNeverOverwritten)
 {
     QTemporaryDir home;
-    PlatformFacts f = detectPlatformFacts();
-    f.system = PlatformFacts::System::Other;
-    f.frozen = true;
-    f.home = home.path();
-    f.bundleResourceDir = QStringLiteral(TONVERA_RESOURCES);
-    setPlatformFacts(f);
+    installedBuildWithHome(home.path(), QStringLiteral(TONVERA_RESOURCES));
     const QString userDefault = home.filePath(".local/share/Tonvera/set/default.set");
     {
         MainWindow w;

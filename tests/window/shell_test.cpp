@@ -115,12 +115,7 @@ TEST_F(WindowInDataFolder, MissingDefaultPresetEndsTheConstruction)
 TEST(InstalledBuild, StartsFromACopyOfTheShippedPresetWhenTheUserHasNone)
 {
     QTemporaryDir home;
-    PlatformFacts f = detectPlatformFacts();
-    f.system = PlatformFacts::System::Other;
-    f.frozen = true;
-    f.home = home.path();
-    f.bundleResourceDir = QStringLiteral(TONVERA_RESOURCES);
-    setPlatformFacts(f);
+    installedBuildWithHome(home.path(), QStringLiteral(TONVERA_RESOURCES));
     {
         MainWindow w;
         EXPECT_EQ(w.data_dir, home.filePath(".local/share/Tonvera"));

@@ -1,0 +1,238 @@
+#include "formats_json.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+
+namespace tvfile {
+
+using namespace detail;
+
+namespace {
+
+const QString kQuadKind = QStringLiteral("Quad file");
+
+}  // namespace
+
+QuadFile parseQuad(const QByteArray& bytes, const QString& fileName, const WorkingState& w)
+{
+    const QStringList lines = splitLines(bytes);
+    qsizetype ln = 0;
+    while (ln < lines.size() && lines[ln].trimmed().isEmpty())
+        ++ln;
+    if (ln == lines.size())
+        refuse(kQuadKind, fileName, QStringLiteral("the file is empty"));
+    const QString head = lines[ln].trimmed();
+    const QString magic = QStringLiteral("## QuadToneRIP ");
+    if (!head.startsWith(magic))
+        refuse(kQuadKind, fileName, QStringLiteral("the first line must begin with \"## QuadToneRIP\""));
+    QuadFile q;
+    for (const QString& raw : head.mid(magic.size()).split(QLatin1Char(','))) {
+        const QString name = raw.trimmed();
+        if (!w.allChannelNames.contains(name))
+            refuse(kQuadKind, fileName, QStringLiteral("unknown channel \"%1\"").arg(name));
+        if (q.names.contains(name))
+            refuse(kQuadKind, fileName, QStringLiteral("channel \"%1\" is named twice").arg(name));
+        q.names.append(name);
+    }
+    const auto nch = q.names.size();
+    if (nch < 6 || nch > 12)
+        refuse(kQuadKind, fileName, QStringLiteral("%1 channels; a quad file has 6 to 12").arg(nch));
+
+    // Curves are marked by "# <name> curve" lines; a file without markers holds them in
+    // header order, 256 values each.
+    static const QRegularExpression marker(QStringLiteral("^#\\s*(\\S+)\\s+curve\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::vector<int>> values(static_cast<size_t>(nch));
+    std::vector<bool> seen(static_cast<size_t>(nch), false);
+    bool markers = false;
+    for (qsizetype i = ln + 1; i < lines.size(); ++i) {
+        const auto m = marker.match(lines[i].trimmed());
+        if (m.hasMatch() && q.names.contains(m.captured(1)))
+            markers = true;
+    }
+    qsizetype current = markers ? -1 : 0;
+    std::vector<int> flat;
+    for (qsizetype i = ln + 1; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1Char('#'))) {
+            const auto m = marker.match(line);
+            if (markers && m.hasMatch() && q.names.contains(m.captured(1))) {
+                current = q.names.indexOf(m.captured(1));
+                if (seen[static_cast<size_t>(current)])
+                    refuse(kQuadKind, fileName, QStringLiteral("line %1: the curve of \"%2\" appears twice")
+                                                    .arg(i + 1).arg(m.captured(1)));
+                seen[static_cast<size_t>(current)] = true;
+            }
+            continue;
+        }
+        bool ok = false;
+        const int v = line.toInt(&ok);
+        if (!ok || v < 0 || v > 65535)
+            refuse(kQuadKind, fileName,
+                   QStringLiteral("line %1: \"%2\" is not a quad value (a whole number 0 to 65535)").arg(i + 1).arg(line));
+        if (markers) {
+            if (current < 0)
+                refuse(kQuadKind, fileName, QStringLiteral("line %1: a value before the first channel curve").arg(i + 1));
+            values[static_cast<size_t>(current)].push_back(v);
+        } else {
+            flat.push_back(v);
+        }
+    }
+    if (!markers) {
+        if (flat.size() != static_cast<size_t>(nch) * 256)
+            refuse(kQuadKind, fileName, QStringLiteral("%1 values; %2 channels need %3")
+                                            .arg(flat.size()).arg(nch).arg(nch * 256));
+        for (size_t c = 0; c < values.size(); ++c)
+            values[c].assign(flat.begin() + static_cast<long>(c * 256),
+                             flat.begin() + static_cast<long>((c + 1) * 256));
+    }
+    for (qsizetype c = 0; c < nch; ++c) {
+        const auto& v = values[static_cast<size_t>(c)];
+        if (v.size() != 256)
+            refuse(kQuadKind, fileName, QStringLiteral("the curve of \"%1\" has %2 values; it needs 256")
+                                            .arg(q.names[c]).arg(v.size()));
+        std::array<int, 256> a{};
+        std::copy(v.begin(), v.end(), a.begin());
+        q.curves.push_back(a);
+    }
+    return q;
+}
+
+int quadValue(double percent)
+{
+    const double v = std::round(percent * 655.35);
+    if (!(v > 0))
+        return 0;
+    if (v >= 65535)
+        return 65535;
+    return static_cast<int>(v);
+}
+
+namespace {
+
+bool tonerCondition(const WorkingState& w)
+{
+    return (w.Toner == 1 || w.Autotoner == 1) && w.tonerdefined;
+}
+
+// The curve written for one printer channel.
+Curve quadCurve(const WorkingState& w, const Kanal* k)
+{
+    if (w.GO_flag == 1) {
+        if (k->name != w.GOChannel)
+            return Curve::Zero();
+        Curve c = Curve::Constant(w.GOAmount);
+        if (w.GOCover == QStringLiteral("image"))
+            c[0] = 0;  // paper white stays bare
+        return c;
+    }
+    const bool linearized =
+        w.correction == QStringLiteral("linearize") &&
+        (std::find(w.gcs.begin(), w.gcs.end(), k) != w.gcs.end() || (tonerCondition(w) && k == w.tonerChannel));
+    if (linearized) {
+        if (w.No_samples == 0)
+            throw std::runtime_error("Cannot write the quad file: the correction is \"linearize\" but no "
+                                     "linearization file is loaded.");
+        if ((k->amount_corr == 0).all() && (k->amount != 0).any())
+            throw std::runtime_error(("Cannot write the quad file: the linearized curve of channel " +
+                                      k->name + " has not been computed yet.").toStdString());
+        return k->amount_corr;
+    }
+    return k->hasAmount ? k->amount : Curve::Zero();
+}
+
+}  // namespace
+
+QByteArray quadText(const WorkingState& w, const QDateTime& when)
+{
+    if (w.printerChannels.empty())
+        throw std::runtime_error("Cannot write the quad file: no printer channels are set.");
+    if (w.GO_flag == 1) {
+        const bool known = std::any_of(w.printerChannels.begin(), w.printerChannels.end(),
+                                       [&](const Kanal* k) { return k->name == w.GOChannel; });
+        if (!known)
+            throw std::runtime_error(("Cannot write the gloss-optimizer quad: channel " + w.GOChannel +
+                                      " is not a channel of the printer " + w.printerName).toStdString());
+        if (!std::isfinite(w.GOAmount) || w.GOAmount < 0 || w.GOAmount > 100)
+            throw std::runtime_error("Cannot write the gloss-optimizer quad: the amount must be 0 to 100 %.");
+    }
+    QStringList names;
+    for (const Kanal* k : w.printerChannels)
+        names.append(k->name);
+    QString out;
+    out += QStringLiteral("## QuadToneRIP ") + names.join(QLatin1Char(',')) + QLatin1Char('\n');
+    out += QStringLiteral("# Program: Tonvera\n");
+    out += QStringLiteral("# Version: ") + w.version + QLatin1Char('\n');
+    out += QStringLiteral("# Preset: ") + toStoredPath(w.presets_filename, w.user_root) + QLatin1Char('\n');
+    out += QStringLiteral("# Paper: ") + w.paperName + QLatin1Char('\n');
+    out += QStringLiteral("# Ink: ") + w.inkName + QStringLiteral(" (") + w.inkType + QStringLiteral(")\n");
+    out += QStringLiteral("# Date: ") + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n');
+    if (w.GO_flag == 1) {
+        const QString cover = w.GOCover == QStringLiteral("image") ? QStringLiteral("image")
+                                                                   : QStringLiteral("page");
+        out += QStringLiteral("# Gloss optimizer: %1, %2 %, %3\n").arg(w.GOChannel, num(w.GOAmount), cover);
+    } else {
+        out += QStringLiteral("# Mode: ") + w.mode + QLatin1Char('\n');
+        out += QStringLiteral("# Curves: ") +
+               (w.correction == QStringLiteral("linearize") ? QStringLiteral("linearized (") + w.CorrectionType + QLatin1Char(')')
+                                                             : QStringLiteral("as computed")) +
+               QLatin1Char('\n');
+    }
+    for (const Kanal* k : w.printerChannels) {
+        const Curve c = quadCurve(w, k);
+        for (int i = 0; i < 256; ++i)
+            if (std::isnan(c[i]))
+                throw std::runtime_error(("Cannot write the quad file: the curve of channel " + k->name +
+                                          " is not a number at tone index " + QString::number(i)).toStdString());
+        out += QStringLiteral("# ") + k->name + QStringLiteral(" curve\n");
+        for (int i = 0; i < 256; ++i)
+            out += QString::number(quadValue(c[i])) + QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTime& when)
+{
+    QString out;
+    auto line = [&](const QString& k, const QString& v) { out += k + QStringLiteral(": ") + v + QLatin1Char('\n'); };
+    line(QStringLiteral("Quad file"), quadPath);
+    line(QStringLiteral("Date"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    line(QStringLiteral("Program"), QStringLiteral("Tonvera ") + w.version);
+    line(QStringLiteral("Preset"), toStoredPath(w.presets_filename, w.user_root));
+    line(QStringLiteral("Calibration"), toStoredPath(w.calibration_filename, w.user_root));
+    line(QStringLiteral("Linearization"), toStoredPath(w.linearization_filename, w.user_root));
+    line(QStringLiteral("Printer"), w.printerName);
+    line(QStringLiteral("Paper"), w.paperName);
+    line(QStringLiteral("Ink"), w.inkName + QStringLiteral(" (") + w.inkType + QLatin1Char(')'));
+    line(QStringLiteral("Mode"), w.mode);
+    line(QStringLiteral("Method"), w.method);
+    line(QStringLiteral("Target"), w.target);
+    line(QStringLiteral("Correction"), w.correction + QStringLiteral(" (") + w.CorrectionType + QLatin1Char(')'));
+    line(QStringLiteral("L_pap"), num(w.L_pap));
+    line(QStringLiteral("L_min"), num(w.L_min));
+    line(QStringLiteral("Gamma"), num(w.Gamma));
+    line(QStringLiteral("Ink load"), num(w.inkload));
+    line(QStringLiteral("Overlap"), num(w.overlap));
+    line(QStringLiteral("Toner / Autotoner / Gloss"),
+         QStringLiteral("%1 / %2 / %3").arg(w.Toner).arg(w.Autotoner).arg(w.Gloss));
+    if (w.GO_flag == 1)
+        line(QStringLiteral("Gloss optimizer"), QStringLiteral("%1, %2 %, %3").arg(w.GOChannel, num(w.GOAmount), w.GOCover));
+    out += QStringLiteral("\nchannel\tgray\tblack\ttoner\tgloss\tcorr\tleft\tcenter\tright\tamplitude\ts\tn\tLinf\tmax amount\n");
+    for (const Kanal* k : w.printerChannels) {
+        const double peak = k->hasAmount ? k->amount.maxCoeff() : 0.0;
+        out += QStringList{k->name, QString::number(k->gray), QString::number(k->black),
+                           QString::number(k->toner), QString::number(k->gloss), num(k->corr),
+                           num(k->left), num(k->center), num(k->right), num(k->amplitude),
+                           num(k->s), num(k->n), num(k->Linf), num(peak)}
+                   .join(QLatin1Char('\t')) +
+               QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+}  // namespace tvfile
