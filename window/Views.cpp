@@ -106,9 +106,7 @@ void MainWindow::set_mode_style()
         selectModeBox->setStyleSheet(QStringLiteral("\n    background-color:rgb(0,0,0);\n    color: white;\n"
                                                     "    font-size: 13px;\n    font-weight: bold;\n    padding: 2px;\n"));
         face = QStringLiteral("gray");
-        legend.face = plotlayer::namedColor(face);
-        legend.frameAlpha = 0.6;
-        legend.textColor = Qt::white;
+        styleNegativeLegend(legend);
     } else {
         return;
     }
