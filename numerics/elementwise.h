@@ -2,11 +2,14 @@
 
 #include <Eigen/Core>
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <stdexcept>
 
-// Small element-wise helpers: signs, consecutive differences, non-zero positions, even grids.
+// Small element-wise helpers: signs, consecutive differences, non-zero positions, even grids,
+// the largest value.
 namespace numerics {
 
 // A read-only view of an Eigen array or vector, for the span-based routines.
@@ -71,6 +74,19 @@ inline void linspace(double a, double b, std::span<double> out)
     for (std::size_t k = 0; k < n; ++k)
         out[k] = static_cast<double>(k) * step + a;
     out[n - 1] = b;
+}
+
+// The largest value, NaN when any value is NaN; -inf for no values.
+inline double largest(std::span<const double> v)
+{
+    double top = -std::numeric_limits<double>::infinity();
+    for (const double x : v) {
+        if (std::isnan(x))
+            return x;
+        if (x > top)
+            top = x;
+    }
+    return top;
 }
 
 }  // namespace numerics

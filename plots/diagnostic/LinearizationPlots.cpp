@@ -80,19 +80,6 @@ const Curve* toneShift(const PlotWindow& w, const QString& type)
     return nullptr;
 }
 
-// The largest value, NaN when any value is NaN.
-double largest(std::span<const double> v)
-{
-    double top = -std::numeric_limits<double>::infinity();
-    for (const double x : v) {
-        if (std::isnan(x))
-            return x;
-        if (x > top)
-            top = x;
-    }
-    return top;
-}
-
 // The linearized and the distributed curve of one channel.
 void linAndAmount(Axes& ax2, const Kanal& ch, const Curve& K)
 {
@@ -215,8 +202,8 @@ void plot_linearized_ink(PlotWindow& w)
         }
         if ((w.Toner == 1 || w.Autotoner == 1) && w.tonerdefined && w.tonerChannel)
             linAndAmount(ax2, *w.tonerChannel, w.K);
-        // Python's min(largest amplitude, 100): a NaN largest stays NaN.
-        const double a = largest(numerics::view(w.amplitude));
+        // min(largest amplitude, 100), where a NaN largest stays NaN.
+        const double a = numerics::largest(numerics::view(w.amplitude));
         top = 100 < a ? 100 : a;
     } else {
         // A quad file is on view: its own curves, in the order of the file.

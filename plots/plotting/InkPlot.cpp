@@ -206,15 +206,16 @@ void _do_plot_ink(PlotWindow& w)
         w.shading = ax1.fillBetween(all.xData(), all.yData(), allgloss.yData(), color, 0.1);
     }
 
-    // Python-style max: a NaN amount makes the top NaN, which falls back to 100 below.
+    // The largest amount of the gray channels; a NaN amount makes the top NaN, which falls
+    // back to 100 below.
     double Ylim = 0;
     for (const Kanal* ch : w.gcs) {
-        const double top = ch->amount.hasNaN() ? std::nan("") : ch->amount.maxCoeff();
+        const double top = numerics::largest(numerics::view(ch->amount));
         Ylim = top > Ylim || std::isnan(top) ? top : Ylim;
     }
     Ylim = 100 < Ylim ? 100 : Ylim;
     if (w.scaleTotal) {
-        const double top = w.inkALL.hasNaN() ? std::nan("") : w.inkALL.maxCoeff();
+        const double top = numerics::largest(numerics::view(w.inkALL));
         Ylim = 200 < top ? 200 : top;
     }
     // No gray channel, nothing laid or a NaN among the amounts: still a usable axis.

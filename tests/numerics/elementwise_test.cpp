@@ -59,4 +59,15 @@ TEST(Elementwise, LinspaceIncludesBothEnds)
     EXPECT_EQ(one[0], 5);
 }
 
+TEST(Elementwise, LargestIsNaNWhenAnyValueIs)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(numerics::largest(std::vector<double>{3, -1, 7.5, 2}), 7.5);
+    EXPECT_EQ(numerics::largest(std::vector<double>{-4, -2}), -2);
+    EXPECT_EQ(numerics::largest(std::vector<double>{1, inf}), inf);
+    EXPECT_EQ(numerics::largest(std::vector<double>{}), -inf);
+    EXPECT_TRUE(std::isnan(numerics::largest(std::vector<double>{1, nan, 5})));
+    EXPECT_TRUE(std::isnan(numerics::largest(std::vector<double>{9, 1, nan})));
+}
+
 }  // namespace
