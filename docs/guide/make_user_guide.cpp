@@ -5,28 +5,32 @@
 //   make_user_guide <guide.html> <resources folder> <output.pdf> [<folder for the PNGs>]
 #include "BatchSettingsDialog.h"
 #include "Dialogs.h"
-#include "InputDialogGO.h"
 #include "MainWindow.h"
 #include "paths.h"
-#include "plotting/AuxPlots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -45,60 +49,127 @@ QImage shot(QWidget* widget)
 }
 
 // Answers the program's questions as the guide's walk through it needs: the test chart's
-// linearization file and the folder of raw lightness files.
+// linearization file and the folder of raw lightness files. A dialog of the program's own is
+// photographed as it opens and then cancelled, so nothing is written.
 class GuideDialogs : public Dialogs {
 public:
     QString linearization, rawFolder;
+    QImage lastDialog;
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return linearization; }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return rawFolder; }
     void information(QWidget*, const QString&, const QString&) override {}
     void warning(QWidget*, const QString&, const QString&) override {}
+    void critical(QWidget*, const QString&, const QString&) override {}
+    int exec(QDialog& dialog) override
+    {
+        dialog.show();
+        lastDialog = shot(&dialog);
+        dialog.hide();
+        return QDialog::Rejected;
+    }
 };
+
+// What the guide's pictures rely on went wrong: the guide is not written.
+struct GuideFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The window must not have reported a failure while the guide's pictures were taken.
+void checkNoError(const MainWindow& w, const char* step)
+{
+    if (w.messageBox && w.messageBox->toPlainText().contains(QStringLiteral("ERROR:")))
+        throw GuideFault(std::string("the program reported an error (") + step + "): " +
+                         w.messageBox->toPlainText().toStdString());
+}
+
+// Presses a plot button the way a user does and checks that its plot is the one on view and
+// its button the one highlighted, so the picture and the highlight agree.
+void pressPlotButton(MainWindow& w, QPushButton* button, const char* shownAs)
+{
+    button->click();
+    settle();
+    if (w.plotshown != QLatin1String(shownAs))
+        throw GuideFault(std::string("\"") + button->text().toStdString() + "\" shows " +
+                         w.plotshown.toStdString() + ", not " + shownAs);
+    for (QAbstractButton* b : w.group->buttons()) {
+        const bool highlighted = b->styleSheet().contains(QStringLiteral("darkslategrey"));
+        if (highlighted != (b == button))
+            throw GuideFault(std::string("after \"") + button->text().toStdString() + "\" the button \"" +
+                             b->text().toStdString() + "\" is " + (highlighted ? "" : "not ") + "highlighted");
+    }
+    checkNoError(w, shownAs);
+}
+
+// Chooses an item of a combo box the way a user does: the box's activated signal runs the
+// handler.
+void choose(QComboBox* box, const QString& item)
+{
+    const int index = box->findText(item);
+    if (index < 0)
+        throw GuideFault("no item \"" + item.toStdString() + "\" to choose");
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+void tick(QCheckBox* box)
+{
+    if (!box->isChecked())
+        box->click();
+}
 
 // The pictures the guide shows, each by the name its source refers to.
 std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
 {
     std::map<QString, QImage> shots;
+    // The start clicks "Ansatz functions" itself.
+    if (w.plotshown != QLatin1String("shown_plot_ansatzfunctions"))
+        throw GuideFault("the start shows " + w.plotshown.toStdString() + ", not the ansatz functions");
+    checkNoError(w, "start");
     shots[QStringLiteral("window.png")] = shot(&w);
-    shots[QStringLiteral("inkplot.png")] = shot(w.canvas1);
 
-    const std::pair<const char*, void (*)(PlotWindow&)> plots[] = {
-        {"plot_calibration.png", plot_calibration},
-        {"plot_correlation_scale.png", plot_correlation_scale},
-        {"plot_calibration_error.png", plot_calibration_error},
-        {"plot_L_predict.png", plot_L_predict},
-        {"plot_L_all_probabilistic.png", plot_L_all_probabilistic},
-        {"plot_ansatzfunctions.png", plot_ansatzfunctions},
+    const struct {
+        const char* file;
+        QPushButton* button;
+        const char* shownAs;
+    } plots[] = {
+        {"plot_calibration.png", w.Calibration, "shown_plot_calibration"},
+        {"plot_correlation_scale.png", w.CorrelationScale, "shown_plot_correlation_scale"},
+        {"plot_calibration_error.png", w.CalibrationError, "shown_plot_calibration_error"},
+        {"plot_L_predict.png", w.LpredFreeDesign, "shown_plot_L_predict"},
+        {"plot_L_all_probabilistic.png", w.LallExperimental, "shown_plot_L_all_probabilistic"},
+        {"plot_ansatzfunctions.png", w.AnsatzFunctionsButton, "shown_plot_ansatzfunctions"},
     };
-    for (const auto& [name, plot] : plots) {
-        w.guarded([&w, plot] { plot(w); });
-        shots[QLatin1String(name)] = shot(w.canvas2);
+    for (const auto& p : plots) {
+        pressPlotButton(w, p.button, p.shownAs);
+        shots[QLatin1String(p.file)] = shot(w.canvas2);
     }
 
     // A linearization from the shipped test chart, and the three plots that show it.
-    w.CorrectionBox->setCurrentIndex(1);
-    w.guarded([&w] { w.start_linearize(1); });
-    const std::pair<const char*, void (*)(PlotWindow&)> linearization[] = {
-        {"plot_K_shift.png", plot_K_shift},
-        {"plot_linearized_L.png", plot_linearized_L},
-        {"plot_linearized_ink.png", plot_linearized_ink},
+    choose(w.CorrectionBox, QStringLiteral("linearization"));
+    checkNoError(w, "linearization");
+    const struct {
+        const char* file;
+        QPushButton* button;
+        const char* shownAs;
+    } linearization[] = {
+        {"plot_K_shift.png", w.KshiftSmoothing, "shown_plot_K_shift"},
+        {"plot_linearized_L.png", w.LightnessCurves, "shown_plot_linearized_L"},
+        {"plot_linearized_ink.png", w.LinearizedInkCurves, "shown_plot_linearized_ink"},
     };
-    for (const auto& [name, plot] : linearization) {
-        w.guarded([&w, plot] { plot(w); });
-        shots[QLatin1String(name)] = shot(w.canvas2);
+    for (const auto& p : linearization) {
+        pressPlotButton(w, p.button, p.shownAs);
+        shots[QLatin1String(p.file)] = shot(w.canvas2);
     }
     shots[QStringLiteral("window_linearized.png")] = shot(&w);
-    (void)answers;
 
     // The slider tabs with their sliders on view: free design, toner and gloss optimizer on,
     // a custom target.
-    const int freeDesign = static_cast<int>(w.methods.indexOf(QStringLiteral("free design")));
-    w.methodbox->setCurrentIndex(freeDesign);
-    w.guarded([&w, freeDesign] { w.apply_method(freeDesign); });
-    w.checkToner->setChecked(true);
-    w.checkGloss->setChecked(true);
-    w.Etarget->setCurrentIndex(2);
-    w.guarded([&w] { w.update_target_spin(2); });
+    choose(w.methodbox, QStringLiteral("free design"));
+    tick(w.checkToner);
+    tick(w.checkGloss);
+    choose(w.Etarget, QStringLiteral("custom"));
+    checkNoError(w, "free design");
     const char* tabs[] = {"tab_ink.png", "tab_left.png", "tab_center.png", "tab_right.png",
                           "tab_amplitude.png", "tab_toner.png", "tab_gloss.png", "tab_target.png"};
     for (int i = 0; i < w.tab_widget->count() && i < 8; ++i) {
@@ -107,10 +178,19 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
     }
     w.tab_widget->setCurrentIndex(5);
     shots[QStringLiteral("window_free_design.png")] = shot(&w);
+    shots[QStringLiteral("inkplot.png")] = shot(w.canvas1);
 
-    InputDialog_GO go(w.printerName, w.GOInks);
-    go.show();
-    shots[QStringLiteral("dialog_GO.png")] = shot(&go);
+    // The gloss-optimizer dialog as "Make GO Quad" opens it.
+    auto* goButton = w.findChild<QPushButton*>(QStringLiteral("GOQuadButton"));
+    if (!goButton)
+        throw GuideFault("no \"Make GO Quad\" button");
+    answers.lastDialog = QImage();
+    goButton->click();
+    if (answers.lastDialog.isNull())
+        throw GuideFault("\"Make GO Quad\" opened no dialog");
+    shots[QStringLiteral("dialog_GO.png")] = answers.lastDialog;
+    checkNoError(w, "Make GO Quad");
+
     measure::BatchSettingsDialog batch(nullptr, QJsonObject());
     batch.show();
     shots[QStringLiteral("dialog_batch.png")] = shot(&batch);
@@ -146,7 +226,16 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
         return fail(QStringLiteral("usage: make_user_guide <guide.html> <resources> <output.pdf> [<png folder>]"));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen large enough for the whole window: the window fits itself into the screen it
+    // opens on, and the offscreen platform's own screen is small.
+    QTemporaryDir screenConfig;
+    QFile config(screenConfig.filePath(QStringLiteral("screen.json")));
+    if (!screenConfig.isValid() || !config.open(QIODevice::WriteOnly)
+        || config.write(R"({"screens": [{"name": "guide", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+        return fail(QStringLiteral("cannot prepare the screen"));
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     const QString source = QString::fromLocal8Bit(argv[1]);
     const QString resources = QString::fromLocal8Bit(argv[2]);
@@ -175,9 +264,22 @@ int main(int argc, char** argv)
         MainWindow w;
         w.show();
         settle(400); // the start's animated click and the fitting to the content
-        shots = takeScreenshots(w, answers);
+        try {
+            shots = takeScreenshots(w, answers);
+        } catch (const std::exception& e) {
+            setDialogs(nullptr);
+            return fail(QString::fromStdString(e.what()));
+        }
     }
     setDialogs(nullptr);
+
+    // A picture the source names but the run did not take would print as an empty frame.
+    const QRegularExpression picture(QStringLiteral("src=\"screens/([^\"]+)\""));
+    for (auto it = picture.globalMatch(text); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!shots.count(name))
+            return fail(QStringLiteral("the guide shows screens/") + name + QStringLiteral(", which was not taken"));
+    }
 
     QTextDocument doc;
     doc.setDefaultStyleSheet(QStringLiteral(
