@@ -5,6 +5,7 @@
 //   make_user_guide <guide.html> <resources folder> <output.pdf> [<folder for the PNGs>]
 #include "BatchSettingsDialog.h"
 #include "Dialogs.h"
+#include "InputDialogGO.h"
 #include "MainWindow.h"
 #include "paths.h"
 
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
@@ -55,14 +54,17 @@ class GuideDialogs : public Dialogs {
 public:
     QString linearization, rawFolder;
     QImage lastDialog;
+    QString proposedGOChannel;
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return linearization; }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return rawFolder; }
-    void information(QWidget*, const QString&, const QString&) override {}
-    void warning(QWidget*, const QString&, const QString&) override {}
-    void critical(QWidget*, const QString&, const QString&) override {}
+    // No message box belongs to the guide's walk: each one is a fault.
+    QStringList boxes;
+    void information(QWidget*, const QString& title, const QString& text) override { boxes << title + ": " + text; }
+    void warning(QWidget*, const QString& title, const QString& text) override { boxes << title + ": " + text; }
     int exec(QDialog& dialog) override
     {
+        if (const auto* go = qobject_cast<InputDialog_GO*>(&dialog))
+            proposedGOChannel = go->first_input->currentText();
         dialog.show();
         lastDialog = shot(&dialog);
         dialog.hide();
@@ -83,6 +85,35 @@ void checkNoError(const MainWindow& w, const char* step)
                          w.messageBox->toPlainText().toStdString());
 }
 
+// The plot on view must be the one whose button is highlighted.
+void checkHighlight(const MainWindow& w)
+{
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {w.Calibration, "shown_plot_calibration"},
+        {w.CorrelationScale, "shown_plot_correlation_scale"},
+        {w.CalibrationError, "shown_plot_calibration_error"},
+        {w.Transformation, "shown_plot_transformations"},
+        {w.AnsatzFunctionsButton, "shown_plot_ansatzfunctions"},
+        {w.LpredFreeDesign, "shown_plot_L_predict"},
+        {w.LallExperimental, "shown_plot_L_all_probabilistic"},
+        {w.LmapPerChannel, "shown_plot_Lmap_per_channel"},
+        {w.KshiftSmoothing, "shown_plot_K_shift"},
+        {w.LightnessCurves, "shown_plot_linearized_L"},
+        {w.LinearizedInkCurves, "shown_plot_linearized_ink"},
+        {w.LmapGlobalPigment, "shown_plot_Lmap_global_pigment"},
+    };
+    QStringList highlighted;
+    QString plotOfHighlighted;
+    for (const auto& [button, shownAs] : buttons)
+        if (button->styleSheet().contains(QStringLiteral("darkslategrey"))) {
+            highlighted << button->text();
+            plotOfHighlighted = QLatin1String(shownAs);
+        }
+    if (highlighted.size() != 1 || plotOfHighlighted != w.plotshown)
+        throw GuideFault("the plot on view is " + w.plotshown.toStdString() + " but the highlighted buttons are \"" +
+                         highlighted.join(QStringLiteral("\", \"")).toStdString() + "\"");
+}
+
 // Presses a plot button the way a user does and checks that its plot is the one on view and
 // its button the one highlighted, so the picture and the highlight agree.
 void pressPlotButton(MainWindow& w, QPushButton* button, const char* shownAs)
@@ -92,13 +123,16 @@ void pressPlotButton(MainWindow& w, QPushButton* button, const char* shownAs)
     if (w.plotshown != QLatin1String(shownAs))
         throw GuideFault(std::string("\"") + button->text().toStdString() + "\" shows " +
                          w.plotshown.toStdString() + ", not " + shownAs);
-    for (QAbstractButton* b : w.group->buttons()) {
-        const bool highlighted = b->styleSheet().contains(QStringLiteral("darkslategrey"));
-        if (highlighted != (b == button))
-            throw GuideFault(std::string("after \"") + button->text().toStdString() + "\" the button \"" +
-                             b->text().toStdString() + "\" is " + (highlighted ? "" : "not ") + "highlighted");
-    }
+    checkHighlight(w);
     checkNoError(w, shownAs);
+}
+
+// A picture of the whole window, whose highlighted plot button names the plot on view.
+QImage windowShot(MainWindow& w)
+{
+    settle();
+    checkHighlight(w);
+    return shot(&w);
 }
 
 // Chooses an item of a combo box the way a user does: the box's activated signal runs the
@@ -126,7 +160,7 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
     if (w.plotshown != QLatin1String("shown_plot_ansatzfunctions"))
         throw GuideFault("the start shows " + w.plotshown.toStdString() + ", not the ansatz functions");
     checkNoError(w, "start");
-    shots[QStringLiteral("window.png")] = shot(&w);
+    shots[QStringLiteral("window.png")] = windowShot(w);
 
     const struct {
         const char* file;
@@ -161,7 +195,7 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
         pressPlotButton(w, p.button, p.shownAs);
         shots[QLatin1String(p.file)] = shot(w.canvas2);
     }
-    shots[QStringLiteral("window_linearized.png")] = shot(&w);
+    shots[QStringLiteral("window_linearized.png")] = windowShot(w);
 
     // The slider tabs with their sliders on view: free design, toner and gloss optimizer on,
     // a custom target.
@@ -177,7 +211,7 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
         shots[QLatin1String(tabs[i])] = shot(w.tab_widget);
     }
     w.tab_widget->setCurrentIndex(5);
-    shots[QStringLiteral("window_free_design.png")] = shot(&w);
+    shots[QStringLiteral("window_free_design.png")] = windowShot(w);
     shots[QStringLiteral("inkplot.png")] = shot(w.canvas1);
 
     // The gloss-optimizer dialog as "Make GO Quad" opens it.
@@ -189,7 +223,15 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
     if (answers.lastDialog.isNull())
         throw GuideFault("\"Make GO Quad\" opened no dialog");
     shots[QStringLiteral("dialog_GO.png")] = answers.lastDialog;
+    // The guide's example: the dialog proposes LLK although the GLOSS role is on Y.
+    if (!w.glossChannel || w.glossChannel->name != QLatin1String("Y") || answers.proposedGOChannel != QLatin1String("LLK"))
+        throw GuideFault("the gloss-optimizer example no longer holds: GLOSS on " +
+                         (w.glossChannel ? w.glossChannel->name : QStringLiteral("none")).toStdString() +
+                         ", proposed " + answers.proposedGOChannel.toStdString());
     checkNoError(w, "Make GO Quad");
+
+    if (!answers.boxes.isEmpty())
+        throw GuideFault("the program showed a message box: " + answers.boxes.join(QLatin1Char('\n')).toStdString());
 
     measure::BatchSettingsDialog batch(nullptr, QJsonObject());
     batch.show();
