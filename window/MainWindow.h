@@ -252,8 +252,8 @@ public:
     // ---- presets, calibration and printer set-up (Presets.cpp, PrinterSetup.cpp)
     // The gray channels of the last rebuilt preset, in channel order.
     std::vector<Kanal*> grayChannels;
-    // Where the user folders are not seeded, the first start copies the shipped default
-    // preset into the user's set folder (never over a file of that name).
+    // A set folder without the default preset (the user removed it after the seeding) gets
+    // a copy of the shipped one again (never over a file of that name).
     void provide_default_preset();
 
 private:

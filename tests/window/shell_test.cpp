@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -110,20 +111,61 @@ TEST_F(WindowInDataFolder, MissingDefaultPresetEndsTheConstruction)
     EXPECT_THROW(MainWindow w, std::runtime_error);
 }
 
-// Only macOS seeds the user's folders: an installed build elsewhere copies the shipped
-// default preset into the user's set folder at the first start and loads it from there.
-TEST(InstalledBuild, StartsFromACopyOfTheShippedPresetWhenTheUserHasNone)
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// An installed build seeds the user's folders from the shipped data at its first start:
+// the calibration that the Calibration field names is there, and so are the sample
+// calibration, linearization, raw and quad files. A second start copies nothing over what
+// the user changed or removed.
+TEST(InstalledBuild, FirstStartSeedsTheUserFoldersWithTheShippedData)
 {
     QTemporaryDir home;
-    installedBuildWithHome(home.path(), QStringLiteral(TONVERA_RESOURCES));
+    const QString shipped = QStringLiteral(TONVERA_RESOURCES);
+    installedBuildWithHome(home.path(), shipped);
+    const QDir data(home.filePath(".local/share/Tonvera"));
     {
         MainWindow w;
-        EXPECT_EQ(w.data_dir, home.filePath(".local/share/Tonvera"));
-        EXPECT_TRUE(QFileInfo(w.set_dir).isDir());
-        EXPECT_EQ(QDir(w.set_dir).entryList(QDir::Files), QStringList{"default.set"});
+        EXPECT_EQ(w.data_dir, data.path());
         EXPECT_EQ(w.presets_filename, QDir(w.set_dir).filePath("default.set"));
         EXPECT_FALSE(w.printerChannels.empty());
+        const QString shown = w.CalibrationFile->text();
+        EXPECT_TRUE(shown.startsWith("cal/")) << shown.toStdString();
+        EXPECT_TRUE(QFileInfo(data.filePath(shown)).isFile()) << shown.toStdString();
+        EXPECT_EQ(QFileInfo(w.calibration_filename).canonicalFilePath(),
+                  QFileInfo(data.filePath(shown)).canonicalFilePath());
     }
+    int files = 0;
+    for (const QString sub : {"set", "cal", "lin", "raw", "quad"}) {
+        const QDir from(QDir(shipped).filePath(sub));
+        EXPECT_FALSE(from.entryList(QDir::Files).isEmpty()) << sub.toStdString();
+        for (const QString& name : from.entryList(QDir::Files)) {
+            EXPECT_EQ(contentOf(data.filePath(sub + "/" + name)), contentOf(from.filePath(name))) << name.toStdString();
+            ++files;
+        }
+        EXPECT_EQ(contentOf(data.filePath("." + sub + "_version")), "3.2");
+    }
+    EXPECT_GE(files, 12);
+
+    // The user edits one sample and removes another; the next start keeps both choices.
+    const QString quad = QDir(data.filePath("quad")).entryList(QDir::Files).value(0);
+    const QString lin = QDir(data.filePath("lin")).entryList(QDir::Files).value(0);
+    ASSERT_FALSE(quad.isEmpty() || lin.isEmpty());
+    {
+        QFile f(data.filePath("quad/" + quad));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("the user's own curves");
+    }
+    ASSERT_TRUE(QFile::remove(data.filePath("lin/" + lin)));
+    {
+        MainWindow again;
+        EXPECT_FALSE(again.printerChannels.empty());
+    }
+    EXPECT_EQ(contentOf(data.filePath("quad/" + quad)), "the user's own curves");
+    EXPECT_FALSE(QFileInfo::exists(data.filePath("lin/" + lin)));
     resetPlatformFacts();
 }
 
