@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -185,7 +187,9 @@ TEST_F(WindowInDataFolder, MessagesBeforeThePanelAreShownOnceItExists)
     EXPECT_TRUE(w.messageBox->toPlainText().contains("second"));
 }
 
-TEST_F(WindowInDataFolder, FitsItselfToItsContent)
+// The offscreen screen is smaller than the content: the window takes the whole available
+// area and scrolls, rather than hanging over the screen's edges.
+TEST_F(WindowInDataFolder, FitsItselfToTheScreenItIsOn)
 {
     MainWindow w;
     w.show();
@@ -193,15 +197,63 @@ TEST_F(WindowInDataFolder, FitsItselfToItsContent)
     w._initial_layout();
     QApplication::processEvents();
     const QSize hint = w.content_widget->sizeHint().expandedTo(w.content_widget->minimumSizeHint());
-    EXPECT_EQ(w.scroll_area->viewport()->size(), hint);
     const QRect area = w.screen()->availableGeometry();
-    EXPECT_LE(std::abs(w.frameGeometry().center().x() - area.center().x()), 1);
-    EXPECT_LE(std::abs(w.frameGeometry().center().y() - area.center().y()), 1);
+    ASSERT_GT(hint.width(), area.width());
+    ASSERT_GT(hint.height(), area.height());
+    EXPECT_EQ(w.frameGeometry(), area);
+    EXPECT_TRUE(w.scroll_area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(w.scroll_area->horizontalScrollBar()->isVisible());
+
+    // A second pass keeps it there.
+    w._initial_layout();
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), area);
 
     // Keep a picture of the started window where one is asked for.
     const QString shot = qEnvironmentVariable("TONVERA_SCREENSHOT");
     if (!shot.isEmpty()) {
         EXPECT_TRUE(w.grab().save(shot));
+    }
+}
+
+TEST(WindowShell, FittedSizeStaysWithinTheRoomOfTheScreen)
+{
+    struct Case {
+        QSize wanted, room;
+        QSize expected;
+    };
+    const int bar = 15;
+    const Case cases[] = {
+        {{1600, 1039}, {1920, 1080}, {1600, 1039}},  // room enough: the content's own size
+        {{1366, 768}, {1366, 768}, {1366, 768}},     // exactly the room
+        {{1600, 1039}, {1366, 768}, {1366, 768}},    // laptop: both directions scroll
+        {{1600, 1039}, {1920, 900}, {1615, 900}},    // only the height is cut: a vertical bar more
+        {{1600, 1039}, {1610, 900}, {1610, 900}},    // ... where the width allows
+        {{1600, 500}, {1366, 768}, {1366, 515}},     // only the width is cut: a horizontal bar more
+        {{1600, 760}, {1366, 768}, {1366, 768}},     // that bar makes the height scroll too
+        {{640, 480}, {1366, 768}, {640, 480}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fittedWindowSize(c.wanted, c.room, bar), c.expected) << c.wanted.width() << "x" << c.wanted.height();
+}
+
+TEST(WindowShell, CentredFrameStaysOnTheArea)
+{
+    struct Case {
+        QRect frame, area;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {{0, 0, 1600, 1039}, {0, 0, 1920, 1080}, {160, 20}},
+        {{300, 900, 800, 600}, {0, 27, 1366, 741}, {283, 98}},       // a panel above the area
+        {{0, 0, 800, 600}, {1920, 0, 1920, 1080}, {2480, 240}},      // the second screen
+        {{0, 0, 1600, 1039}, {0, 0, 1366, 768}, {0, 0}},             // larger than the area
+        {{0, 0, 1600, 500}, {100, 50, 1366, 768}, {100, 184}},       // too wide only
+    };
+    for (const Case& c : cases) {
+        const QRect moved = centredFrame(c.frame, c.area);
+        EXPECT_EQ(moved.topLeft(), c.topLeft) << c.area.width() << "x" << c.area.height();
+        EXPECT_EQ(moved.size(), c.frame.size());
     }
 }
 
