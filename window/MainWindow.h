@@ -282,6 +282,7 @@ private:
     void build_role_groups();
     void build_slider_tabs();
     void transfer_settings();
+    void guard_wheel();
 
     void reportFailure(const QString& what) noexcept;
     void flushPendingMessages();
