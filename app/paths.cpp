@@ -205,8 +205,8 @@ QString user_subdir(const QString& name, const QString& app_version)
         const std::optional<QString> version = readMarker(marker);
         needs_copy = !version || *version != app_version;
     }
-    const PlatformFacts f = facts();
-    if (f.frozen && f.system == PlatformFacts::System::MacOS && needs_copy) {
+    // Every packaged build starts its user with the shipped presets, calibrations and samples.
+    if (is_frozen() && needs_copy) {
         const QString source = resource_path(name);
         if (QFileInfo(source).isDir()) {
             copy_missing(source, path);

@@ -33,6 +33,6 @@ QString app_data_dir();
 QString resource_path(const QString& relative);
 // Copies every file below src that is missing below dst; never overwrites anything.
 void copy_missing(const QString& src, const QString& dst);
-// Creates the user data subfolder `name` and, in a packaged macOS build whose version
-// marker is missing or differs, seeds it from the resource folder.
+// Creates the user data subfolder `name` and, in a packaged build whose version marker is
+// missing or differs, seeds it from the resource folder.
 QString user_subdir(const QString& name, const QString& app_version);

@@ -1,6 +1,7 @@
 // The window build: the frame, the plot canvases and the order in which the areas join.
 #include "MainWindow.h"
 
+#include "WheelToScrollArea.h"
 #include "plotting/InkPlot.h"
 
 #include <QGridLayout>
@@ -25,6 +26,13 @@ void MainWindow::init_ui()
     build_role_groups();
     build_slider_tabs();
     transfer_settings();
+    guard_wheel();
+}
+
+void MainWindow::guard_wheel()
+{
+    auto* guard = new WheelToScrollArea(scroll_area, this);
+    guard->guard(content_widget);
 }
 
 void MainWindow::build_frame()

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -28,6 +29,25 @@ QSize firstWindowSize(const QSize& current, const QSize& available)
 {
     return {std::min(current.width(), available.width() - 40),
             std::min(current.height(), available.height() - 80)};
+}
+
+QSize fittedWindowSize(const QSize& wanted, const QSize& room, int scrollBar)
+{
+    // A scroll bar in one direction may bring the other one: two rounds settle it.
+    bool vertical = false, horizontal = false;
+    for (int round = 0; round < 2; ++round) {
+        vertical = wanted.height() + (horizontal ? scrollBar : 0) > room.height();
+        horizontal = wanted.width() + (vertical ? scrollBar : 0) > room.width();
+    }
+    return {std::min(wanted.width() + (vertical ? scrollBar : 0), room.width()),
+            std::min(wanted.height() + (horizontal ? scrollBar : 0), room.height())};
+}
+
+QRect centredFrame(QRect frame, const QRect& area)
+{
+    frame.moveCenter(area.center());
+    frame.moveTopLeft({std::max(frame.left(), area.left()), std::max(frame.top(), area.top())});
+    return frame;
 }
 
 void pick_toner_and_gloss(WorkingState& w)
@@ -142,7 +162,15 @@ void MainWindow::fit_window_to_content()
     const QSize hint = content_widget->sizeHint().expandedTo(content_widget->minimumSizeHint());
     const QSize viewport = scroll_area->viewport()->size();
     const QSize diff = hint - viewport;
-    resize(size() + diff);
+    QSize wanted = size() + diff;
+    // On a small screen the window takes what the screen has, frame included, and the
+    // scroll area shows the rest.
+    if (QScreen* s = screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        const int bar = scroll_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_area);
+        wanted = fittedWindowSize(wanted, s->availableGeometry().size() - frame, bar);
+    }
+    resize(wanted);
 }
 
 void MainWindow::center_on_screen()
@@ -151,6 +179,6 @@ void MainWindow::center_on_screen()
         return;
     QRect frame = frameGeometry();
     if (QScreen* s = screen())
-        frame.moveCenter(s->availableGeometry().center());
+        frame = centredFrame(frame, s->availableGeometry());
     move(frame.topLeft());
 }

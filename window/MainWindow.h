@@ -34,6 +34,16 @@ class QTextEdit;
 // lower than the available screen area.
 QSize firstWindowSize(const QSize& current, const QSize& available);
 
+// The size the first layout pass gives the window: the size its content asks for (`wanted`),
+// but never more than the room that the screen's available area leaves for it. A direction
+// that is cut scrolls, and its scroll bar (`scrollBar` pixels thick) takes room from the
+// other direction, which grows by that much where the room allows.
+QSize fittedWindowSize(const QSize& wanted, const QSize& room, int scrollBar);
+
+// The frame moved so that its centre is the area's centre; a frame larger than the area
+// keeps its top-left corner inside it, so the title bar stays reachable.
+QRect centredFrame(QRect frame, const QRect& area);
+
 // Makes the toner and gloss-optimizer channels the records that carry those roles.
 void pick_toner_and_gloss(WorkingState& w);
 
@@ -252,8 +262,8 @@ public:
     // ---- presets, calibration and printer set-up (Presets.cpp, PrinterSetup.cpp)
     // The gray channels of the last rebuilt preset, in channel order.
     std::vector<Kanal*> grayChannels;
-    // Where the user folders are not seeded, the first start copies the shipped default
-    // preset into the user's set folder (never over a file of that name).
+    // A set folder without the default preset (the user removed it after the seeding) gets
+    // a copy of the shipped one again (never over a file of that name).
     void provide_default_preset();
 
 private:
@@ -272,6 +282,7 @@ private:
     void build_role_groups();
     void build_slider_tabs();
     void transfer_settings();
+    void guard_wheel();
 
     void reportFailure(const QString& what) noexcept;
     void flushPendingMessages();

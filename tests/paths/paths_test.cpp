@@ -102,7 +102,8 @@ TEST_F(PathsTest, ResourcePathCases)
     EXPECT_EQ(resource_path(""), root.filePath("dev"));
 }
 
-// Seeding happens only in a packaged macOS build whose marker is missing or outdated.
+// Every packaged build seeds a folder whose marker is missing or outdated; a development
+// run never does.
 TEST_F(PathsTest, SeedingTable)
 {
     enum class Marker { Missing, Current, CurrentPadded, Other, Unreadable };
@@ -120,10 +121,16 @@ TEST_F(PathsTest, SeedingTable)
         {System::MacOS, true, Marker::Unreadable, true},
         {System::MacOS, false, Marker::Missing, false},
         {System::MacOS, false, Marker::Unreadable, false},
-        {System::Windows, true, Marker::Missing, false},
-        {System::Windows, true, Marker::Other, false},
-        {System::Other, true, Marker::Missing, false},
+        {System::Windows, true, Marker::Missing, true},
+        {System::Windows, true, Marker::Other, true},
+        {System::Windows, true, Marker::Current, false},
+        {System::Windows, false, Marker::Missing, false},
+        {System::Other, true, Marker::Missing, true},
+        {System::Other, true, Marker::Other, true},
+        {System::Other, true, Marker::Unreadable, true},
+        {System::Other, true, Marker::CurrentPadded, false},
         {System::Other, false, Marker::Other, false},
+        {System::Other, false, Marker::Missing, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -162,45 +169,57 @@ TEST_F(PathsTest, SeedingTable)
     }
 }
 
+// Each system's packaged build seeds its own user data folder in the same way.
 TEST_F(PathsTest, SeedingNeverOverwritesAndCopiesEverythingMissing)
 {
-    setPlatformFacts(facts(System::MacOS, true));
-    writeFile(root.filePath("res/cal/ink.cal"), "new");
-    writeFile(root.filePath("res/cal/sub/.hidden"), "hidden");
-    writeFile(root.filePath("res/cal/keep.cal"), "resource version");
-    const QString data = app_data_dir();
-    writeFile(data + "/cal/keep.cal", "user version");
-    QFile::setPermissions(root.filePath("res/cal/ink.cal"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile stamp(root.filePath("res/cal/ink.cal"));
-    ASSERT_TRUE(stamp.open(QIODevice::ReadWrite));
-    const QDateTime old = QDateTime::fromSecsSinceEpoch(1'000'000'000);
-    stamp.setFileTime(old, QFileDevice::FileModificationTime);
-    stamp.close();
+    for (const System system : {System::MacOS, System::Windows, System::Other}) {
+        SCOPED_TRACE(static_cast<int>(system));
+        QFile::remove(root.filePath("res/cal/later.cal"));
+        setPlatformFacts(facts(system, true));
+        writeFile(root.filePath("res/cal/ink.cal"), "new");
+        writeFile(root.filePath("res/cal/sub/.hidden"), "hidden");
+        writeFile(root.filePath("res/cal/keep.cal"), "resource version");
+        const QString data = app_data_dir();
+        writeFile(data + "/cal/keep.cal", "user version");
+        QFile::setPermissions(root.filePath("res/cal/ink.cal"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile stamp(root.filePath("res/cal/ink.cal"));
+        ASSERT_TRUE(stamp.open(QIODevice::ReadWrite));
+        const QDateTime old = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+        stamp.setFileTime(old, QFileDevice::FileModificationTime);
+        stamp.close();
 
-    user_subdir("cal", "3.2");
-    EXPECT_EQ(readFile(data + "/cal/ink.cal"), "new");
-    EXPECT_EQ(readFile(data + "/cal/sub/.hidden"), "hidden");
-    EXPECT_EQ(readFile(data + "/cal/keep.cal"), "user version");
-    EXPECT_EQ(QFileInfo(data + "/cal/ink.cal").lastModified(), old);
-    EXPECT_TRUE(QFileInfo(data + "/cal/ink.cal").permissions() & QFile::ExeOwner);
-    EXPECT_EQ(readFile(data + "/.cal_version"), "3.2");
+        user_subdir("cal", "3.2");
+        EXPECT_EQ(readFile(data + "/cal/ink.cal"), "new");
+        EXPECT_EQ(readFile(data + "/cal/sub/.hidden"), "hidden");
+        EXPECT_EQ(readFile(data + "/cal/keep.cal"), "user version");
+        EXPECT_EQ(QFileInfo(data + "/cal/ink.cal").lastModified(), old);
+        EXPECT_TRUE(QFileInfo(data + "/cal/ink.cal").permissions() & QFile::ExeOwner);
+        EXPECT_EQ(readFile(data + "/.cal_version"), "3.2");
 
-    // A later version adds what is missing and again leaves the user's files alone.
-    writeFile(root.filePath("res/cal/later.cal"), "later");
-    writeFile(data + "/cal/ink.cal", "edited by the user");
-    user_subdir("cal", "3.3");
-    EXPECT_EQ(readFile(data + "/cal/later.cal"), "later");
-    EXPECT_EQ(readFile(data + "/cal/ink.cal"), "edited by the user");
-    EXPECT_EQ(readFile(data + "/.cal_version"), "3.3");
+        // The same version again copies nothing, not even what the user removed.
+        QFile::remove(data + "/cal/sub/.hidden");
+        user_subdir("cal", "3.2");
+        EXPECT_FALSE(QFileInfo::exists(data + "/cal/sub/.hidden"));
+
+        // A later version adds what is missing and again leaves the user's files alone.
+        writeFile(root.filePath("res/cal/later.cal"), "later");
+        writeFile(data + "/cal/ink.cal", "edited by the user");
+        user_subdir("cal", "3.3");
+        EXPECT_EQ(readFile(data + "/cal/later.cal"), "later");
+        EXPECT_EQ(readFile(data + "/cal/ink.cal"), "edited by the user");
+        EXPECT_EQ(readFile(data + "/.cal_version"), "3.3");
+    }
 }
 
 TEST_F(PathsTest, MissingResourceSubfolderWritesNoMarker)
 {
-    setPlatformFacts(facts(System::MacOS, true));
-    const QString data = app_data_dir();
-    user_subdir("quad", "3.2");
-    EXPECT_TRUE(QFileInfo(data + "/quad").isDir());
-    EXPECT_FALSE(QFileInfo::exists(data + "/.quad_version"));
+    for (const System system : {System::MacOS, System::Other}) {
+        setPlatformFacts(facts(system, true));
+        const QString data = app_data_dir();
+        user_subdir("quad", "3.2");
+        EXPECT_TRUE(QFileInfo(data + "/quad").isDir());
+        EXPECT_FALSE(QFileInfo::exists(data + "/.quad_version"));
+    }
 }
 
 TEST_F(PathsTest, CopyMissingNeverWritesThroughALink)

@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -110,20 +113,61 @@ TEST_F(WindowInDataFolder, MissingDefaultPresetEndsTheConstruction)
     EXPECT_THROW(MainWindow w, std::runtime_error);
 }
 
-// Only macOS seeds the user's folders: an installed build elsewhere copies the shipped
-// default preset into the user's set folder at the first start and loads it from there.
-TEST(InstalledBuild, StartsFromACopyOfTheShippedPresetWhenTheUserHasNone)
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// An installed build seeds the user's folders from the shipped data at its first start:
+// the calibration that the Calibration field names is there, and so are the sample
+// calibration, linearization, raw and quad files. A second start copies nothing over what
+// the user changed or removed.
+TEST(InstalledBuild, FirstStartSeedsTheUserFoldersWithTheShippedData)
 {
     QTemporaryDir home;
-    installedBuildWithHome(home.path(), QStringLiteral(TONVERA_RESOURCES));
+    const QString shipped = QStringLiteral(TONVERA_RESOURCES);
+    installedBuildWithHome(home.path(), shipped);
+    const QDir data(home.filePath(".local/share/Tonvera"));
     {
         MainWindow w;
-        EXPECT_EQ(w.data_dir, home.filePath(".local/share/Tonvera"));
-        EXPECT_TRUE(QFileInfo(w.set_dir).isDir());
-        EXPECT_EQ(QDir(w.set_dir).entryList(QDir::Files), QStringList{"default.set"});
+        EXPECT_EQ(w.data_dir, data.path());
         EXPECT_EQ(w.presets_filename, QDir(w.set_dir).filePath("default.set"));
         EXPECT_FALSE(w.printerChannels.empty());
+        const QString shown = w.CalibrationFile->text();
+        EXPECT_TRUE(shown.startsWith("cal/")) << shown.toStdString();
+        EXPECT_TRUE(QFileInfo(data.filePath(shown)).isFile()) << shown.toStdString();
+        EXPECT_EQ(QFileInfo(w.calibration_filename).canonicalFilePath(),
+                  QFileInfo(data.filePath(shown)).canonicalFilePath());
     }
+    int files = 0;
+    for (const QString sub : {"set", "cal", "lin", "raw", "quad"}) {
+        const QDir from(QDir(shipped).filePath(sub));
+        EXPECT_FALSE(from.entryList(QDir::Files).isEmpty()) << sub.toStdString();
+        for (const QString& name : from.entryList(QDir::Files)) {
+            EXPECT_EQ(contentOf(data.filePath(sub + "/" + name)), contentOf(from.filePath(name))) << name.toStdString();
+            ++files;
+        }
+        EXPECT_EQ(contentOf(data.filePath("." + sub + "_version")), "3.2");
+    }
+    EXPECT_GE(files, 12);
+
+    // The user edits one sample and removes another; the next start keeps both choices.
+    const QString quad = QDir(data.filePath("quad")).entryList(QDir::Files).value(0);
+    const QString lin = QDir(data.filePath("lin")).entryList(QDir::Files).value(0);
+    ASSERT_FALSE(quad.isEmpty() || lin.isEmpty());
+    {
+        QFile f(data.filePath("quad/" + quad));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("the user's own curves");
+    }
+    ASSERT_TRUE(QFile::remove(data.filePath("lin/" + lin)));
+    {
+        MainWindow again;
+        EXPECT_FALSE(again.printerChannels.empty());
+    }
+    EXPECT_EQ(contentOf(data.filePath("quad/" + quad)), "the user's own curves");
+    EXPECT_FALSE(QFileInfo::exists(data.filePath("lin/" + lin)));
     resetPlatformFacts();
 }
 
@@ -143,7 +187,9 @@ TEST_F(WindowInDataFolder, MessagesBeforeThePanelAreShownOnceItExists)
     EXPECT_TRUE(w.messageBox->toPlainText().contains("second"));
 }
 
-TEST_F(WindowInDataFolder, FitsItselfToItsContent)
+// The offscreen screen is smaller than the content: the window takes the whole available
+// area and scrolls, rather than hanging over the screen's edges.
+TEST_F(WindowInDataFolder, FitsItselfToTheScreenItIsOn)
 {
     MainWindow w;
     w.show();
@@ -151,15 +197,63 @@ TEST_F(WindowInDataFolder, FitsItselfToItsContent)
     w._initial_layout();
     QApplication::processEvents();
     const QSize hint = w.content_widget->sizeHint().expandedTo(w.content_widget->minimumSizeHint());
-    EXPECT_EQ(w.scroll_area->viewport()->size(), hint);
     const QRect area = w.screen()->availableGeometry();
-    EXPECT_LE(std::abs(w.frameGeometry().center().x() - area.center().x()), 1);
-    EXPECT_LE(std::abs(w.frameGeometry().center().y() - area.center().y()), 1);
+    ASSERT_GT(hint.width(), area.width());
+    ASSERT_GT(hint.height(), area.height());
+    EXPECT_EQ(w.frameGeometry(), area);
+    EXPECT_TRUE(w.scroll_area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(w.scroll_area->horizontalScrollBar()->isVisible());
+
+    // A second pass keeps it there.
+    w._initial_layout();
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), area);
 
     // Keep a picture of the started window where one is asked for.
     const QString shot = qEnvironmentVariable("TONVERA_SCREENSHOT");
     if (!shot.isEmpty()) {
         EXPECT_TRUE(w.grab().save(shot));
+    }
+}
+
+TEST(WindowShell, FittedSizeStaysWithinTheRoomOfTheScreen)
+{
+    struct Case {
+        QSize wanted, room;
+        QSize expected;
+    };
+    const int bar = 15;
+    const Case cases[] = {
+        {{1600, 1039}, {1920, 1080}, {1600, 1039}},  // room enough: the content's own size
+        {{1366, 768}, {1366, 768}, {1366, 768}},     // exactly the room
+        {{1600, 1039}, {1366, 768}, {1366, 768}},    // laptop: both directions scroll
+        {{1600, 1039}, {1920, 900}, {1615, 900}},    // only the height is cut: a vertical bar more
+        {{1600, 1039}, {1610, 900}, {1610, 900}},    // ... where the width allows
+        {{1600, 500}, {1366, 768}, {1366, 515}},     // only the width is cut: a horizontal bar more
+        {{1600, 760}, {1366, 768}, {1366, 768}},     // that bar makes the height scroll too
+        {{640, 480}, {1366, 768}, {640, 480}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fittedWindowSize(c.wanted, c.room, bar), c.expected) << c.wanted.width() << "x" << c.wanted.height();
+}
+
+TEST(WindowShell, CentredFrameStaysOnTheArea)
+{
+    struct Case {
+        QRect frame, area;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {{0, 0, 1600, 1039}, {0, 0, 1920, 1080}, {160, 20}},
+        {{300, 900, 800, 600}, {0, 27, 1366, 741}, {283, 98}},       // a panel above the area
+        {{0, 0, 800, 600}, {1920, 0, 1920, 1080}, {2480, 240}},      // the second screen
+        {{0, 0, 1600, 1039}, {0, 0, 1366, 768}, {0, 0}},             // larger than the area
+        {{0, 0, 1600, 500}, {100, 50, 1366, 768}, {100, 184}},       // too wide only
+    };
+    for (const Case& c : cases) {
+        const QRect moved = centredFrame(c.frame, c.area);
+        EXPECT_EQ(moved.topLeft(), c.topLeft) << c.area.width() << "x" << c.area.height();
+        EXPECT_EQ(moved.size(), c.frame.size());
     }
 }
 
