@@ -9,6 +9,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -255,6 +256,10 @@ public:
     // Where the user folders are not seeded, the first start copies the shipped default
     // preset into the user's set folder (never over a file of that name).
     void provide_default_preset();
+    // Applies a checked preset or calibration (`apply`) to a scratch copy of the settings
+    // and runs there what the load computes; throws when that fails, so the file is refused
+    // before the window changes.
+    void try_load(const std::function<void(WorkingState&)>& apply) const;
 
 private:
     // The steps of init_ui, in build order.
