@@ -461,6 +461,8 @@ TEST_F(Presets, InkNameOfThePresetIsKept)
         EXPECT_EQ(w.inkName, c.shown);
         EXPECT_EQ(w.EInkName->text(), c.shown);
         EXPECT_EQ(w.EInkName->toolTip(), c.shown);
+        if (c.shown.size() > 40)
+            saveGrab(w.InputArea, "settings_long_ink_name");
         EXPECT_TRUE(QString::fromUtf8(tvfile::quadText(w, QDateTime::currentDateTimeUtc()))
                         .contains("# Ink: " + c.shown + " (PK)\n"));
         const QString saved = dir.filePath("set/saved.set");
