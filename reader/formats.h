@@ -78,6 +78,11 @@ QByteArray presetJson(const WorkingState& w);
 // Sets every attribute the preset carries, the nodes lists le_temp ... co_temp included.
 // Cannot fail: the preset was checked in full by parsePreset.
 void applyPreset(const Preset& p, WorkingState& w);
+// Everything a preset carries, taken from a working state as it is (nothing is checked).
+Preset presetOf(const WorkingState& w);
+// The settings, roles, nodes and models of `from` onto `to`, as a load of `from`'s preset
+// would set them (the window arrays left ... power too).
+void copySettings(const WorkingState& from, WorkingState& to);
 // le_temp ... co_temp from the records as they are (a cancelled load keeps the user's nodes).
 void tempsFromRecords(WorkingState& w);
 // The channel group of a printer model; empty when the model is unknown.

@@ -173,6 +173,81 @@ QByteArray presetJson(const WorkingState& w)
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
+Preset presetOf(const WorkingState& w)
+{
+    Preset p;
+    p.printerName = w.printerName;
+    p.mode = w.mode;
+    p.method = w.method;
+    p.target = w.target;
+    p.correction = w.correction;
+    p.CorrectionType = w.CorrectionType;
+    p.LogFile = w.LogFile;
+    p.linearization_filename = toStoredPath(w.linearization_filename, w.user_root);
+    p.calibration_filename = toStoredPath(w.calibration_filename, w.user_root);
+    p.inkName = w.inkName;
+    p.paperName = w.paperName;
+    p.inkType = w.inkType;
+    p.L_pap = w.L_pap;
+    p.L_min = w.L_min;
+    p.Gamma = w.Gamma;
+    p.overlap = w.overlap;
+    p.inkload = w.inkload;
+    p.SmoothingSpan = w.SmoothingSpan;
+    p.BW = w.BW;
+    p.Toner = w.Toner;
+    p.Autotoner = w.Autotoner;
+    p.Gloss = w.Gloss;
+    p.slope = w.slope;
+    p.cutoff = w.cutoff;
+    p.YS = w.YS;
+    p.CT = w.CT;
+    p.gloss = w.gloss;
+    p.L_tar = w.L_tar;
+    p.s_G = w.s_G;
+    p.n_G = w.n_G;
+    p.L_inf_G = w.L_inf_G;
+    p.NoPatches = w.NoPatches;
+    for (size_t i = 0; i < w.ac.size() && i < p.channels.size(); ++i) {
+        const Kanal& k = *w.ac[i];
+        PresetChannel& c = p.channels[i];
+        c.gray = k.gray;
+        c.black = k.black;
+        c.toner = k.toner;
+        c.gloss = k.gloss;
+        c.corr = k.corr;
+        c.left = k.left;
+        c.center = k.center;
+        c.right = k.right;
+        c.amplitude = k.amplitude;
+        c.power = k.power;
+        c.s = k.s;
+        c.n = k.n;
+        c.Linf = k.Linf;
+        c.A_N = k.A_N;
+        c.n_N = k.n_N;
+        c.gam_N = k.gam_N;
+        c.Lmin_N = k.Lmin_N;
+        c.Lmax_N = k.Lmax_N;
+    }
+    return p;
+}
+
+void copySettings(const WorkingState& from, WorkingState& to)
+{
+    to.user_root = from.user_root;
+    applyPreset(presetOf(from), to);
+    to.printerChannels.clear();
+    for (const Kanal* k : from.printerChannels)
+        to.printerChannels.push_back(to.ac.at(static_cast<size_t>(k->index)));
+    // The records' fields, not the window arrays, are what the computations read.
+    to.left = from.left;
+    to.center = from.center;
+    to.right = from.right;
+    to.amplitude = from.amplitude;
+    to.power = from.power;
+}
+
 void tempsFromRecords(WorkingState& w)
 {
     for (auto* v : {&w.le_temp, &w.ce_temp, &w.ri_temp, &w.am_temp, &w.po_temp, &w.co_temp})

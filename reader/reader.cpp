@@ -64,7 +64,7 @@ void setQuadDrawer(QuadDrawer drawer) { quadDrawer() = std::move(drawer); }
 
 // ---------------------------------------------------------------- presets
 
-void read_preset(WorkingState& w)
+void read_preset(WorkingState& w, const LoadCheck& check)
 {
     const QString given = w.presets_filename;
     QString path = given;
@@ -85,24 +85,42 @@ void read_preset(WorkingState& w)
             path = shipped;
     }
     try {
-        const Preset p = parsePreset(readGuardedFile(path, file_kind::preset), path, w);
-        // A preset that switches the linearization on brings its measured data along;
-        // without it every later handler would linearize against nothing.
+        Preset p = parsePreset(readGuardedFile(path, file_kind::preset), path, w);
+        // A preset that switches the linearization on brings its measured data along. A
+        // file moved or spoilt since must not lock the user out of the preset (as the
+        // default preset, out of the program): the preset loads without the correction.
         std::optional<LabTable> lin;
-        QString linPath;
+        QString linPath, linFailure;
         if (p.correction == QStringLiteral("linearize")) {
             linPath = fromStoredPath(p.linearization_filename, w.user_root);
             try {
                 lin = readLinearizationFile(linPath);
             } catch (const std::runtime_error& e) {
-                throw std::runtime_error(QStringLiteral("Preset file \"%1\": %2")
+                linFailure = QString::fromUtf8(e.what());
+                p.correction = QStringLiteral("none");
+                p.linearization_filename = QStringLiteral("n.a.");
+            }
+        }
+        auto apply = [&](WorkingState& s) {
+            applyPreset(p, s);
+            if (lin)
+                applyLinearization(*lin, linPath, s);
+        };
+        if (check) {
+            try {
+                check(apply);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(QStringLiteral("Preset file \"%1\" cannot be loaded: %2")
                                              .arg(path, QString::fromUtf8(e.what())).toStdString());
             }
         }
-        applyPreset(p, w);
-        if (lin)
-            applyLinearization(*lin, linPath, w);
+        apply(w);
         w.presets_filename = QDir::cleanPath(path);
+        if (!linFailure.isEmpty())
+            w.appendMessage(QStringLiteral("<b>Linearization:</b> The linearization file \"%1\" of the preset \"%2\" "
+                                           "could not be read (%3). The preset has been loaded with the correction "
+                                           "\"none\".<br>")
+                                .arg(linPath.toHtmlEscaped(), path.toHtmlEscaped(), linFailure.toHtmlEscaped()));
     } catch (...) {
         w.presets_filename = given.isEmpty() ? w.presets_filename_remember : given;
         throw;
@@ -121,22 +139,32 @@ void save_presets(WorkingState& w)
 
 // ---------------------------------------------------------------- calibrations
 
-void read_calibration(WorkingState& w)
+bool read_calibration(WorkingState& w, const LoadCheck& check)
 {
     const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Calibration"), w.cal_dir,
                                                    QStringLiteral("Calibration files (*.cal)"));
     if (path.isEmpty()) {
         w.calibration_filename = w.calibration_filename_remember;
-        return;
+        return false;
     }
     try {
         const Calibration c = parseCalibration(readGuardedFile(path, file_kind::calibration), path, w);
-        applyCalibration(c, w);
+        auto apply = [&](WorkingState& s) { applyCalibration(c, s); };
+        if (check) {
+            try {
+                check(apply);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(QStringLiteral("Calibration file \"%1\" cannot be loaded: %2")
+                                             .arg(path, QString::fromUtf8(e.what())).toStdString());
+            }
+        }
+        apply(w);
         w.calibration_filename = QDir::cleanPath(path);
     } catch (...) {
         w.calibration_filename = w.calibration_filename_remember;
         throw;
     }
+    return true;
 }
 
 void fit_ink(WorkingState& w)

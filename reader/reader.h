@@ -9,15 +9,22 @@
 
 #include <functional>
 
+// What the caller computes after a load, tried before the file changes anything: it gets a
+// function that applies the checked file to a state and throws to refuse the file.
+using LoadCheck = std::function<void(const std::function<void(WorkingState&)>& apply)>;
+
 // Loads presets_filename, or, when it is empty, the preset the user chooses. A cancelled
 // choice puts presets_filename_remember back and leaves the nodes lists le_temp ... co_temp
-// holding the records' current values, so the load keeps the user's nodes.
-void read_preset(WorkingState& w);
+// holding the records' current values, so the load keeps the user's nodes. A linearization
+// file that the preset names but that cannot be read no longer refuses the preset: it loads
+// with the correction "none" and a message naming the file.
+void read_preset(WorkingState& w, const LoadCheck& check = {});
 // Saves the current settings as a preset file the user names.
 void save_presets(WorkingState& w);
 // Loads the calibration the user chooses: lightness models, global pigment model and an
-// estimated L_min. A cancelled choice puts calibration_filename_remember back.
-void read_calibration(WorkingState& w);
+// estimated L_min. A cancelled choice puts calibration_filename_remember back and returns
+// false; true when a calibration was loaded.
+bool read_calibration(WorkingState& w, const LoadCheck& check = {});
 // Fits the lightness model of the current mode to the raw lightness files of a folder
 // (one per channel, "<name>.dat"), shows the fits and writes a calibration file.
 void fit_ink(WorkingState& w);

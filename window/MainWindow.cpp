@@ -25,6 +25,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 QSize firstWindowSize(const QSize& current, const QSize& available)
 {
     return {std::min(current.width(), available.width() - 40),
@@ -109,6 +111,10 @@ MainWindow::MainWindow()
     Inkspan(*this);
 
     pick_toner_and_gloss(*this);
+    // The preset's roles define the toner and gloss inks; without these flags the final
+    // transfer would switch the preset's Toner and Gloss off.
+    tonerdefined = std::any_of(ac.begin(), ac.end(), [](const Kanal* c) { return c->toner; });
+    glossdefined = std::any_of(ac.begin(), ac.end(), [](const Kanal* c) { return c->gloss; });
 
     store_for_reset();
     init_ui();

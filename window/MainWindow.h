@@ -9,6 +9,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -265,6 +266,10 @@ public:
     // A set folder without the default preset (the user removed it after the seeding) gets
     // a copy of the shipped one again (never over a file of that name).
     void provide_default_preset();
+    // Applies a checked preset or calibration (`apply`) to a scratch copy of the settings
+    // and runs there what the load computes; throws when that fails, so the file is refused
+    // before the window changes.
+    void try_load(const std::function<void(WorkingState&)>& apply) const;
 
 private:
     // The steps of init_ui, in build order.

@@ -2,6 +2,8 @@
 
 #include "pchip.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -92,21 +94,48 @@ Curve blackPowerShape(const WorkingState& w, const Kanal& ch)
     return row;
 }
 
+// A row that cannot be made stays zero and the channel is named, as the pipeline does for
+// nodes out of order: a preset the program saved in such a state still loads.
+template <class Shape>
+void tryRow(WorkingState& w, size_t i, Shape shape, bool& reported)
+{
+    const Kanal& ch = *w.gcs[i];
+    try {
+        w.I.row(static_cast<Eigen::Index>(i)) = shape().transpose();
+    } catch (const std::runtime_error&) {
+        w.I.row(static_cast<Eigen::Index>(i)).setZero();
+        if (reported)
+            return;
+        reported = true;
+        const QLocale c = QLocale::c();
+        w.appendMessage(QStringLiteral("<b>ERROR:</b> Cannot create the ansatz function of %1 from the preset: its "
+                                       "nodes left %2, center %3, right %4 do not increase strictly, so its ink "
+                                       "curve stays empty. Move the nodes apart under the Left, Center and Right "
+                                       "tabs.<br>")
+                            .arg(ch.name.toHtmlEscaped(), c.toString(ch.left, 'g', 6), c.toString(ch.center, 'g', 6),
+                                 c.toString(ch.right, 'g', 6)));
+    }
+}
+
 // I with N rows; row i for gcs[i], the rest zero.
 void buildRows(WorkingState& w, bool blackShapes)
 {
     w.I.setZero(w.N, 256);
+    std::vector<bool> reported(w.gcs.size(), false);
     for (size_t i = 0; i < w.gcs.size(); ++i) {
         const Kanal& ch = *w.gcs[i];
-        Curve row = bump(w, ch);
+        bool done = false;
+        tryRow(w, i, [&] { return bump(w, ch); }, done);
         if (blackShapes && ch.black)
-            row = blackPowerShape(w, ch);
-        w.I.row(static_cast<Eigen::Index>(i)) = row.transpose();
+            w.I.row(static_cast<Eigen::Index>(i)) = blackPowerShape(w, ch).transpose();
+        reported[i] = done;
     }
     for (size_t i = 0; i < w.gcs.size(); ++i) {
         const Kanal& ch = *w.gcs[i];
-        if (ch.left < 0.01)
-            w.I.row(static_cast<Eigen::Index>(i)) = reshapedBump(w, ch).transpose();
+        if (ch.left < 0.01) {
+            bool done = reported[i];
+            tryRow(w, i, [&] { return reshapedBump(w, ch); }, done);
+        }
     }
 }
 

@@ -10,7 +10,7 @@
 // the gray channels (all twelve records are candidates) by centre into gcs, builds one
 // weight row of I per gray channel and their amounts and pigments, and picks the toner and
 // gloss channels from the flags. grayChannels gets the gray channels in channel order.
-// Throws std::runtime_error when a preset list is short or a gray channel's nodes do not
-// increase strictly.
+// Throws std::runtime_error when a preset list is short. A gray channel whose nodes do not
+// increase strictly keeps a zero row, and a message names it.
 void rebuild_free_design(WorkingState& w, std::vector<Kanal*>& grayChannels);
 void rebuild_per_channel_map(WorkingState& w, std::vector<Kanal*>& grayChannels);

@@ -6,22 +6,64 @@
 
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
+#include "formats.h"
 #include "paths.h"
 #include "reader.h"
+#include "updater.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <algorithm>
+
+namespace {
+
+// The curves a load ends with: the method's own rebuild, then the whole pipeline.
+void computeAsLoaded(WorkingState& w)
+{
+    std::vector<Kanal*> grays;
+    if (w.method == QLatin1String("free design"))
+        rebuild_free_design(w, grays);
+    else if (w.method == QLatin1String("per channel map"))
+        rebuild_per_channel_map(w, grays);
+    else if (w.method == QLatin1String("auto"))
+        redistribute_inks(w);
+    makeTarget(w);
+    redistribute_inks(w);
+}
+
+}  // namespace
+
+void MainWindow::try_load(const std::function<void(WorkingState&)>& apply) const
+{
+    WorkingState scratch(developer);
+    tvfile::copySettings(*this, scratch);
+    apply(scratch);
+    // The role boxes show the records' flags, and the switches take the toner and gloss
+    // channels from them.
+    scratch.tonerdefined = std::any_of(scratch.ac.begin(), scratch.ac.end(), [](const Kanal* c) { return c->toner; });
+    scratch.glossdefined = std::any_of(scratch.ac.begin(), scratch.ac.end(), [](const Kanal* c) { return c->gloss; });
+    pick_toner_and_gloss(scratch);
+    computeAsLoaded(scratch);
+}
+
 void MainWindow::load_preset()
 {
+    const bool quadShown = plotquad;
     plotquad = false;
     presets_filename_remember = presets_filename;
     calibration_filename_remember = calibration_filename;
     presets_filename.clear();
-    // The reader checks the whole file before it changes anything; a cancelled choice puts
-    // the previous name back and leaves the records' own nodes for the rebuild.
-    read_preset(*this);
+    // The reader checks the whole file, and try_load what the curves make of it, before
+    // anything changes; a cancelled choice puts the previous name back and leaves the
+    // records' own nodes for the rebuild.
+    try {
+        read_preset(*this, [this](const auto& apply) { try_load(apply); });
+    } catch (...) {
+        plotquad = quadShown;
+        throw;
+    }
 
     if (method == QLatin1String("free design")) {
         rebuild_free_design(*this, grayChannels);
@@ -59,7 +101,9 @@ void MainWindow::load_calibration()
 {
     calibration_filename_remember = calibration_filename;
     calibration_filename.clear();
-    read_calibration(*this);
+    // A cancelled choice changes nothing and says nothing.
+    if (!read_calibration(*this, [this](const auto& apply) { try_load(apply); }))
+        return;
     update_gui_entries(*this);
     set_slider_visibility();
     redistribute_inks(*this);

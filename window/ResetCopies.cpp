@@ -19,11 +19,20 @@ void MainWindow::store_for_reset()
         tonerChannel->amount_ref = Curve::Zero();
     YS_ref = YS;
     CT_ref = CT;
-    left_ref = left;
-    center_ref = center;
-    right_ref = right;
-    amplitude_ref = amplitude;
-    power_ref = power;
+    // The nodes from the records, which the curves just computed (and the dashed lines drawn
+    // from them) were made of. The window arrays can lag behind them: the node placement
+    // leaves a black channel's left and centre entries alone, and the sliders edit the
+    // records; a reference taken from the arrays would move the nodes on Reset.
+    const size_t count = ac.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Kanal& ch = *ac[i];
+        const auto k = static_cast<Eigen::Index>(i);
+        left_ref[k] = ch.left;
+        center_ref[k] = ch.center;
+        right_ref[k] = ch.right;
+        amplitude_ref[k] = ch.amplitude;
+        power_ref[k] = ch.power;
+    }
     L_pap_ref = L_pap;
     L_min_ref = L_min;
     overlap_ref = overlap;

@@ -3,6 +3,7 @@
 // Every input gets its start value before its signal is connected, so the build runs no
 // handler.
 #include "MainWindow.h"
+#include "SettingsTransfer.h"
 
 #include "AreaWidgets.h"
 #include "GuardedConnect.h"
@@ -64,8 +65,11 @@ void MainWindow::build_settings_area()
     // Names, lightness, method, target, gamma
     QLabel* labelInk =
         areaLabel(QStringLiteral("Ink Name:"), QStringLiteral("labelInk"), QStringLiteral("Given name of the ink set"));
-    inkName = QStringLiteral("NXPR");
+    // The preset's name is the user's own and goes into every quad header and the next save.
+    if (inkName.isEmpty())
+        inkName = QStringLiteral("NXPR");
     EInkName = readOnlyLine(inkName);
+    showWholeName(*EInkName);
     QLabel* labelPaper =
         areaLabel(QStringLiteral("Paper Name:"), QStringLiteral("labelPaper"), QStringLiteral("Given name of the paper"));
     EPaperName = readOnlyLine(paperName);

@@ -99,6 +99,12 @@ void setRoleBoxes(MainWindow& w)
 
 } // namespace
 
+void showWholeName(QLineEdit& box)
+{
+    box.setToolTip(box.text());
+    box.setCursorPosition(0);
+}
+
 void update_gui_entries(MainWindow& w)
 {
     selectIndexFor(*w.selectModeBox, w.mode, {"positive", "negative"});
@@ -107,6 +113,7 @@ void update_gui_entries(MainWindow& w)
                                      ? w.linearization_filename
                                      : pathForDisplay(w.linearization_filename, w.user_root));
     w.EInkName->setText(w.inkName);
+    showWholeName(*w.EInkName);
     w.EPaperName->setText(w.paperName);
     w.ELpap->setValue(w.L_pap);
     w.ELmin->setValue(w.L_min);
@@ -123,6 +130,11 @@ void update_gui_entries(MainWindow& w)
         w.Cutoff->setValue(w.cutoff);
     }
     setSwitch(*w.checkGloss, w.Gloss);
+    {
+        // The box shows the flag the next linearization follows; the flag itself is set.
+        const QSignalBlocker blocker(w.checkUpdate_bw);
+        w.checkUpdate_bw->setChecked(w.BW != 0);
+    }
     selectIndexFor(*w.CorrectionBox, w.correction, {"none", "linearize"});
     if (w.NoPatches == 21 || w.NoPatches == 51)
         w.NoPatchesBox->setText(QString::number(w.NoPatches));

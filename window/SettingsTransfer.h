@@ -4,10 +4,14 @@
 #include <QString>
 
 class MainWindow;
+class QLineEdit;
 
 // A file as the file fields show it: relative to `root` in the system's own notation; a
 // file outside `root` with its full path instead, and no name as the empty text.
 QString pathForDisplay(const QString& path, const QString& root);
+
+// A name longer than its box shows from its start, and whole in the tool tip.
+void showWholeName(QLineEdit& box);
 
 // Copies the settings, the correlation factors and the channel roles into the widgets.
 // The role boxes are set with their signals blocked; every other spin box and check box

@@ -153,11 +153,6 @@ TEST_F(PresetTest, BadFilesAreRefusedAndChangeNothing)
         {"newer version", edited([](QJsonObject& o) { o["version"] = 2; }), "version 2 is newer"},
         {"linearize without file", edited([](QJsonObject& o) { o["correction"] = "linearize"; }),
          "needs a \"linearization_filename\""},
-        {"linearization of 37 patches", edited([](QJsonObject& o) {
-             o["correction"] = "linearize";
-             o["linearization_filename"] = QString(TONVERA_TEST_DATA "/reader/patches37.dat");
-         }),
-         "37 patches; a linearization file needs 21 or 51"},
     };
     auto w = starterState();
     read_preset(*w);
@@ -208,6 +203,45 @@ TEST_F(PresetTest, PresetWithLinearizationBringsItsData)
     EXPECT_EQ(w->linearization_filename, resources() + "/lin/R2880-gray8-linear.dat");
     EXPECT_EQ(w->No_samples, 21);
     EXPECT_EQ(w->NoPatches, 21);
+}
+
+// A linearization file that cannot be read does not refuse the preset: it loads with the
+// correction "none", every other setting as the file has it, and one message naming the file.
+TEST_F(PresetTest, PresetWhoseLinearizationCannotBeReadLoadsWithoutIt)
+{
+    QTemporaryDir tmp;
+    const struct {
+        const char* name;
+        QString stored;
+        const char* why;
+    } cases[] = {
+        {"moved away", tmp.filePath("gone.dat"), "Cannot"},
+        {"37 patches", testData("patches37.dat"), "37 patches; a linearization file needs 21 or 51"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject o = defaultPreset();
+        o["correction"] = "linearize";
+        o["linearization_filename"] = c.stored;
+        o["Gamma"] = 1.85;
+        const QString path = tmp.filePath(QString::fromLatin1(c.name) + ".set");
+        writeText(path, QJsonDocument(o).toJson());
+        auto w = starterState();
+        w->presets_filename = path;
+        ASSERT_NO_THROW(read_preset(*w));
+        EXPECT_EQ(w->presets_filename, path);
+        EXPECT_EQ(w->correction, "none");
+        EXPECT_EQ(w->linearization_filename, "n.a.");
+        EXPECT_EQ(w->No_samples, 0);
+        EXPECT_EQ(w->Gamma, 1.85);
+        EXPECT_EQ(w->method, "auto");
+        ASSERT_EQ(w->pendingMessages.size(), 1);
+        const QString& m = w->pendingMessages[0];
+        EXPECT_TRUE(m.contains("The linearization file \"" + c.stored + "\" of the preset \"" + path + "\""))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(c.why)) << m.toStdString();
+        EXPECT_TRUE(m.contains("loaded with the correction \"none\"")) << m.toStdString();
+    }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ const ReaderCall kReaders[] = {
          writeText(tmp.filePath("lin.set"), QJsonDocument(o).toJson());
          w.presets_filename = tmp.filePath("lin.set");
          read_preset(w);
+         // The preset loads without the correction; the refusal is the message it leaves.
+         if (w.correction != QStringLiteral("linearize"))
+             throw std::runtime_error(w.pendingMessages.join(QString()).toStdString());
      }},
     {"calibration", "calibration file", nullptr,
      [](WorkingState& w, ScriptedDialogs& dlg, const QString& path, QTemporaryDir&) {
@@ -114,19 +117,21 @@ TEST_F(GuardedReading, AFileAboveTheLimitIsRefusedNamingTheLimit)
     }
 }
 
-TEST_F(GuardedReading, ARefusedLinearizationKeepsThePresetAndCorrectionAsTheyWere)
+TEST_F(GuardedReading, ARefusedLinearizationLeavesThePresetWithoutTheCorrection)
 {
     const QString fifo = tmp.filePath("pipe");
     ASSERT_TRUE(makeFifo(fifo));
     auto w = starterState();
     read_preset(*w);
-    const QByteArray before = tvfile::presetJson(*w);
     QTemporaryDir scratch;
     const ReadOutcome out = readReleasingFifo([&] { kReaders[1].run(*w, dlg, fifo, scratch); }, {fifo});
     ASSERT_FALSE(out.blocked);
-    EXPECT_EQ(tvfile::presetJson(*w), before);
-    EXPECT_EQ(w->presets_filename, scratch.filePath("lin.set"));  // the name the load was given
+    EXPECT_EQ(w->presets_filename, scratch.filePath("lin.set"));
+    EXPECT_EQ(w->correction, "none");
+    EXPECT_EQ(w->linearization_filename, "n.a.");
     EXPECT_EQ(w->No_samples, 0);
+    ASSERT_EQ(w->pendingMessages.size(), 1);
+    EXPECT_TRUE(w->pendingMessages[0].contains(fifo));
 }
 
 }  // namespace

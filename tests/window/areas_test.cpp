@@ -111,7 +111,8 @@ TEST_F(FixedAreas, WidgetsTheirCaptionsToolTipsAndCells)
         {"selectModeBox", w.selectModeBox, "QComboBox", none, none, {0, 1, 1, 2}},
         {"labelSettings", named(w, "labelSettings"), "QLabel", "SETTINGS", none, {1, 0, 1, 1}},
         {"labelInk", named(w, "labelInk"), "QLabel", "Ink Name:", "Given name of the ink set", {2, 0, 1, 1}},
-        {"EInkName", w.EInkName, "QLineEdit", "NXPR", none, {2, 1, 1, 2}},
+        // The preset's ink name, whole in the tool tip where the box is too narrow.
+        {"EInkName", w.EInkName, "QLineEdit", "Gray8 carbon (invented)", "Gray8 carbon (invented)", {2, 1, 1, 2}},
         {"labelPaper", named(w, "labelPaper"), "QLabel", "Paper Name:", "Given name of the paper", {3, 0, 1, 1}},
         {"EPaperName", w.EPaperName, "QLineEdit", "Baryta Gloss 310", none, {3, 1, 1, 2}},
         {"labelLpap", named(w, "labelLpap"), "QLabel", "L_pap:", "Lightness of the paper (white point)", {4, 0, 1, 1}},
@@ -300,7 +301,7 @@ TEST_F(FixedAreas, SpinBoxesAndListBoxes)
     for (QLineEdit* e : {w.CalibrationFile.data(), w.PresetsFile.data(), w.LinearizationFile.data(), w.EInkName.data(),
                          w.EPaperName.data(), w.NoPatchesBox.data()})
         EXPECT_TRUE(e->isReadOnly());
-    EXPECT_EQ(w.inkName, "NXPR");
+    EXPECT_EQ(w.inkName, "Gray8 carbon (invented)");
 }
 
 TEST_F(FixedAreas, StylesAndSizes)

@@ -19,12 +19,15 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -44,6 +47,85 @@ void writeJson(const QString& path, const QJsonObject& o)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(QJsonDocument(o).toJson());
+}
+
+
+// What a refused or cancelled load must leave as it was: the settings, roles, nodes and
+// models, the curves and reference copies, the plot lines, the widgets and the messages.
+struct Seen {
+    std::map<std::string, std::vector<double>> numbers;
+    std::map<std::string, QString> texts;
+};
+
+std::vector<double> values(const Curve& c) { return {c.begin(), c.end()}; }
+std::vector<double> values(const PerChannel& c) { return {c.begin(), c.end()}; }
+
+Seen seen(MainWindow& w)
+{
+    Seen s;
+    s.texts["settings"] = QString::fromUtf8(tvfile::presetJson(w));
+    s.texts["presets_filename"] = w.presets_filename;
+    s.texts["calibration_filename"] = w.calibration_filename;
+    s.texts["PresetsFile"] = w.PresetsFile->text();
+    s.texts["CalibrationFile"] = w.CalibrationFile->text();
+    s.texts["LinearizationFile"] = w.LinearizationFile->text();
+    s.texts["EInkName"] = w.EInkName->text();
+    s.texts["methodbox"] = w.methodbox->currentText();
+    s.texts["Etarget"] = w.Etarget->currentText();
+    s.texts["CorrectionBox"] = w.CorrectionBox->currentText();
+    s.texts["messages"] = w.messageBox->toPlainText();
+    s.numbers["boxes"] = {w.ELpap->value(), w.ELmin->value(), w.EGamma->value(), w.E_inkload->value(),
+                          w.Eoverlap->value(), double(w.checkToner->isChecked()), double(w.checkGloss->isChecked()),
+                          double(w.checkUpdate_bw->isChecked())};
+    for (const auto& [tab, sliders] : w.sliders)
+        for (const auto& [key, slider] : sliders)
+            if (slider)
+                s.numbers["slider " + key.toStdString()] = {slider->value()};
+    for (const Kanal* ch : w.ac) {
+        const std::string name = ch->name.toStdString();
+        s.numbers["amount " + name] = values(ch->amount);
+        s.numbers["amount " + name].push_back(ch->hasAmount);
+        s.numbers["amount_ref " + name] = values(ch->amount_ref);
+        s.numbers["line " + name] = w.line(ch->name).yData();
+        s.numbers["line " + name + "_ref"] = w.line(ch->name + "_ref").yData();
+    }
+    s.numbers["ink_amount_all"] = values(w.ink_amount_all);
+    s.numbers["ink_amount_all_ref"] = values(w.ink_amount_all_ref);
+    s.numbers["L_tar"] = values(w.L_tar);
+    s.numbers["line all"] = w.line("all").yData();
+    s.numbers["line all_ref"] = w.line("all_ref").yData();
+    const std::pair<const char*, const PerChannel*> refs[] = {{"left_ref", &w.left_ref},
+                                                              {"center_ref", &w.center_ref},
+                                                              {"right_ref", &w.right_ref},
+                                                              {"amplitude_ref", &w.amplitude_ref},
+                                                              {"power_ref", &w.power_ref}};
+    for (const auto& [name, ref] : refs)
+        s.numbers[name] = values(*ref);
+    s.numbers["refs"] = {w.L_pap_ref, w.L_min_ref, w.overlap_ref, w.Gamma_ref, w.SmoothingSpan_ref};
+    std::vector<Kanal*> gcs = w.gcs;
+    for (const Kanal* ch : gcs)
+        s.numbers["gcs"].push_back(ch->index);
+    return s;
+}
+
+// Equal to 1e-9, where a target beyond the inks' reach gives infinite or NaN amounts too.
+bool sameCurve(const Curve& a, const Curve& b)
+{
+    for (int j = 0; j < 256; ++j)
+        if (!(a[j] == b[j] || (std::isnan(a[j]) && std::isnan(b[j])) || std::fabs(a[j] - b[j]) < 1e-9))
+            return false;
+    return true;
+}
+
+// Equal in everything but the messages, which `messagesAdded` checks.
+void expectSameBut(const Seen& before, const Seen& after, const char* messages)
+{
+    for (const auto& [key, v] : before.numbers)
+        EXPECT_EQ(after.numbers.at(key), v) << key;
+    for (const auto& [key, t] : before.texts)
+        if (key != messages) {
+            EXPECT_EQ(after.texts.at(key), t) << key;
+        }
 }
 
 class Presets : public TracedWindowTest {
@@ -155,9 +237,19 @@ TEST(PresetRebuild, FreeDesignShapesTheBlackRowByItsPower)
     rebuild_free_design(w, grays);
     EXPECT_NEAR(w.I(4, 153), std::pow((w.K[153] - 0.01) / 99.99, 2), 1e-12);
 
-    // Nodes that do not increase end the rebuild.
-    w.ce_temp[1] = w.le_temp[1];
-    EXPECT_THROW(rebuild_free_design(w, grays), std::runtime_error);
+    // Nodes that do not increase leave that channel's row and curve at zero and name the
+    // channel; the other channels are built. A preset list too short still ends the rebuild.
+    w.ce_temp[1] = w.le_temp[1];  // C: centre 40 on its left node
+    w.pendingMessages.clear();
+    ASSERT_NO_THROW(rebuild_free_design(w, grays));
+    ASSERT_EQ(w.gcs, (std::vector<Kanal*>{&w.ch_LM, &w.ch_LC, &w.ch_C, &w.ch_M, &w.ch_LK}));
+    EXPECT_TRUE((w.I.row(2) == 0).all());
+    EXPECT_TRUE((w.ch_C.amount == 0).all());
+    EXPECT_GT(w.ch_M.amount.maxCoeff(), 40);
+    ASSERT_EQ(w.pendingMessages.size(), 1);
+    EXPECT_TRUE(w.pendingMessages[0].contains("ansatz function of C from the preset: its nodes left 40, center 40, "
+                                              "right 88"))
+        << w.pendingMessages[0].toStdString();
     w.le_temp.pop_back();
     EXPECT_THROW(rebuild_free_design(w, grays), std::runtime_error);
 }
@@ -194,6 +286,10 @@ TEST(PresetRebuild, PerChannelMapSharesTheInkNeedOverTheRows)
         EXPECT_EQ(w.amplitude[ch.index], ch.amount.maxCoeff());
         EXPECT_EQ(ch.amplitude, ch.amount.maxCoeff());
     }
+    // Where one row alone carries weight the channel lays its whole ink need: LM at
+    // K = 3.92 (L* 92.83) needs 4.823 %, LK at K = 94.12 (L* 10.75) 35.626 %.
+    EXPECT_NEAR(w.ch_LM.amount[10], 4.8231748030382455, 1e-9);
+    EXPECT_NEAR(w.ch_LK.amount[240], 35.62648388744114, 1e-9);
 }
 
 // ---- loading through the window
@@ -273,58 +369,287 @@ TEST_F(Presets, PerChannelMapPresetRebuildsAndShowsItsSettings)
     EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
 }
 
-// Save, then load back: every target kind, method and mode, overshooting custom points included.
+// Save, then load back: every target kind, method, ink load and mode, overshooting custom
+// points and states after a failed recomputation included. The loaded state has the saved
+// settings, roles, nodes and models, and the same curves.
 TEST_F(Presets, EverySavedPresetLoadsBack)
 {
     MainWindow w;
     struct Target {
         const char* name;
-        const char* kind;
+        int index;
         std::optional<ControlPoints> points;
     };
     const Target targets[] = {
-        {"linear", "linear", std::nullopt},
-        {"gamma", "gamma", std::nullopt},
-        {"dipping", "custom", kDipping},
-        {"bulging", "custom", kBulging},
+        {"linear", 0, std::nullopt},
+        {"gamma", 1, std::nullopt},
+        {"dipping", 2, kDipping},
+        {"bulging", 2, kBulging},
     };
-    int outside = 0;
+    const QString start = dir.filePath("set/default.set");
+    int outside = 0, failed = 0;
     for (const Target& t : targets) {
         for (const char* method : {"auto", "per channel map", "free design"}) {
-            for (const char* mode : {"positive", "negative"}) {
-                const QString name = QString("%1 %2 %3").arg(t.name, method, mode);
-                SCOPED_TRACE(name.toStdString());
-                w.target = t.kind;
-                w.method = method;
-                w.mode = mode;
-                if (t.points)
-                    w.CT = *t.points;
-                w.guarded([&] { w.recalculate_and_plot(); });
-                const Curve target = w.L_tar;
-                const ControlPoints points = w.CT;
-                outside += (target < 0).any() || (target > 100).any();
-                const QString path = dir.filePath("set/" + name + ".set");
-                dlg.saveAnswers = QStringList{path};
-                save_presets(w);
-                ASSERT_TRUE(QFileInfo::exists(path));
-                // Something else in between, then the saved preset back.
-                w.target = "linear";
-                w.method = "auto";
-                w.mode = "positive";
-                ASSERT_NO_THROW(load(w, path));
-                EXPECT_EQ(w.presets_filename, path);
-                EXPECT_EQ(w.target, t.kind);
-                EXPECT_EQ(w.method, method);
-                EXPECT_EQ(w.mode, mode);
-                EXPECT_EQ(w.mode_remember, mode);
-                EXPECT_TRUE((w.CT == points).all());
-                const QJsonArray saved = readJson(path)["L_tar"].toArray();
-                for (int j = 0; j < 256; ++j)
-                    ASSERT_EQ(saved[j].toDouble(), target[j]) << j;
+            for (const double inkload : {20.0, 50.0}) {
+                for (const char* mode : {"positive", "negative"}) {
+                    const QString name = QString("%1 %2 %3 %4").arg(t.name, method).arg(inkload).arg(mode);
+                    SCOPED_TRACE(name.toStdString());
+                    // As the user gets there: from the default preset, the ink load while the
+                    // nodes are placed, then the method and the target.
+                    load(w, start);
+                    w.mode = mode;
+                    w.E_inkload->setValue(inkload);
+                    w.guarded([&] { w.apply_method(static_cast<int>(w.methods.indexOf(method))); });
+                    if (t.points)
+                        w.CT = *t.points;
+                    const qsizetype messages = w.messageBox->toPlainText().size();
+                    w.guarded([&] { w.update_target_spin(t.index); });
+                    failed += w.messageBox->toPlainText().mid(messages).contains("ERROR");
+                    const Curve target = w.L_tar;
+                    outside += (target < 0).any() || (target > 100).any();
+                    const QByteArray settings = tvfile::presetJson(w);
+                    std::vector<Curve> amounts;
+                    for (const Kanal* ch : w.ac)
+                        amounts.push_back(ch->amount);
+                    const Curve total = w.ink_amount_all;
+                    const std::vector<Kanal*> gcs = w.gcs;
+
+                    const QString path = dir.filePath("set/" + name + ".set");
+                    dlg.saveAnswers = QStringList{path};
+                    save_presets(w);
+                    ASSERT_TRUE(QFileInfo::exists(path));
+                    const QJsonArray saved = readJson(path)["L_tar"].toArray();
+                    for (int j = 0; j < 256; ++j)
+                        ASSERT_EQ(saved[j].toDouble(), target[j]) << j;
+
+                    // Something else in between, then the saved preset back.
+                    load(w, start);
+                    ASSERT_NO_THROW(load(w, path));
+                    EXPECT_EQ(w.presets_filename, path);
+                    EXPECT_EQ(w.method, method);
+                    EXPECT_EQ(w.mode, mode);
+                    EXPECT_EQ(w.mode_remember, mode);
+                    EXPECT_EQ(tvfile::presetJson(w), settings);
+                    EXPECT_EQ(w.gcs, gcs);
+                    for (size_t i = 0; i < w.ac.size(); ++i)
+                        EXPECT_TRUE(sameCurve(w.ac[i]->amount, amounts[i])) << w.ac[i]->name.toStdString();
+                    EXPECT_TRUE(sameCurve(w.ink_amount_all, total));
+                }
             }
         }
     }
-    EXPECT_GE(outside, 2 * 3 * 2);  // both custom point sets leave 0..100 in every method and mode
+    EXPECT_GE(outside, 2 * 3 * 2 * 2);  // both custom point sets leave 0..100 everywhere
+    EXPECT_GE(failed, 1);               // some states hold nodes the weight curves refuse
+}
+
+// ---- the user's settings survive loads, saves and resets
+
+TEST_F(Presets, InkNameOfThePresetIsKept)
+{
+    const struct {
+        QString stored, shown;
+    } cases[] = {
+        {"Gray8 carbon (invented)", "Gray8 carbon (invented)"},
+        {"Warm carbon split tone, eight inks on matte paper (invented)",
+         "Warm carbon split tone, eight inks on matte paper (invented)"},
+        {"", "NXPR"},  // no name given: the program's own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        presetFile("default.set", [&](QJsonObject& o) { o["inkName"] = c.stored; });
+        MainWindow w;
+        EXPECT_EQ(w.inkName, c.shown);
+        EXPECT_EQ(w.EInkName->text(), c.shown);
+        EXPECT_EQ(w.EInkName->toolTip(), c.shown);
+        if (c.shown.size() > 40)
+            saveGrab(w.InputArea, "settings_long_ink_name");
+        EXPECT_TRUE(QString::fromUtf8(tvfile::quadText(w, QDateTime::currentDateTimeUtc()))
+                        .contains("# Ink: " + c.shown + " (PK)\n"));
+        const QString saved = dir.filePath("set/saved.set");
+        dlg.saveAnswers = QStringList{saved};
+        save_presets(w);
+        EXPECT_EQ(readJson(saved)["inkName"].toString(), c.shown);
+        // Another preset's name replaces it in the box.
+        const QString other = presetFile("other.set", [](QJsonObject& o) { o["inkName"] = "Selenium tone (invented)"; });
+        load(w, other);
+        EXPECT_EQ(w.EInkName->text(), "Selenium tone (invented)");
+        EXPECT_EQ(w.EInkName->toolTip(), "Selenium tone (invented)");
+    }
+}
+
+// A default preset whose linearization file is gone or spoilt starts the program without the
+// correction; a preset loaded later the same way.
+TEST_F(Presets, PresetWhoseLinearizationCannotBeReadLoadsWithoutIt)
+{
+    QFile::copy(testData("patches37.dat"), dir.filePath("lin/patches37.dat"));
+    const struct {
+        const char* name;
+        QString stored;
+        const char* why;
+    } cases[] = {
+        {"moved away", "lin/moved-away.dat", "Cannot"},
+        {"37 patches", "lin/patches37.dat", "37 patches"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString missing = dir.filePath(c.stored);
+        auto edit = [&](QJsonObject& o) {
+            o["correction"] = "linearize";
+            o["linearization_filename"] = c.stored;
+            o["L_pap"] = 95.2;
+            o["method"] = "free design";
+        };
+        presetFile("default.set", edit);
+        std::unique_ptr<MainWindow> w;
+        ASSERT_NO_THROW(w = std::make_unique<MainWindow>());
+        const QString text = w->messageBox->toPlainText();
+        for (MainWindow* loaded : {w.get(), static_cast<MainWindow*>(nullptr)}) {
+            if (!loaded) {
+                // The same preset through the Load button.
+                load(*w, presetFile("again.set", edit));
+                loaded = w.get();
+            }
+            EXPECT_EQ(loaded->correction, "none");
+            EXPECT_EQ(loaded->CorrectionBox->currentText(), "none");
+            EXPECT_EQ(loaded->linearization_filename, "n.a.");
+            EXPECT_EQ(loaded->LinearizationFile->text(), "n.a.");
+            EXPECT_EQ(loaded->No_samples, 0);
+            EXPECT_EQ(loaded->L_pap, 95.2);
+            EXPECT_EQ(loaded->method, "free design");
+        }
+        EXPECT_EQ(text.count("The linearization file \"" + missing + "\""), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.why)) << text.toStdString();
+        EXPECT_TRUE(text.contains("loaded with the correction \"none\""));
+        EXPECT_FALSE(text.contains("ERROR"));
+        EXPECT_EQ(w->messageBox->toPlainText().count("The linearization file \"" + missing + "\""), 2);
+    }
+}
+
+// A preset or calibration that the curves cannot be computed from is refused whole: state,
+// widgets, curves and reference copies stay as they were, and one message says why.
+TEST_F(Presets, RefusedLoadChangesNothing)
+{
+    auto noModel = [](const char* method) {
+        return [method](QJsonObject& o) {
+            o["method"] = method;
+            o["L_pap"] = 94.0;
+            setChannel(o, "LC", {{"s", 0}});
+        };
+    };
+    QJsonObject cal = readJson(dir.filePath("cal/R2880-gray8.cal"));
+    QJsonObject calChannels = cal["channels"].toObject();
+    for (const QString& name : calChannels.keys()) {
+        QJsonObject ch = calChannels[name].toObject();
+        ch["Linf"] = 80;  // no ink darker than L* 71
+        calChannels[name] = ch;
+    }
+    cal["channels"] = calChannels;
+    const QString pale = dir.filePath("cal/pale.cal");
+    writeJson(pale, cal);
+
+    const struct {
+        const char* name;
+        QString preset, calibration;
+        const char* why;
+    } cases[] = {
+        {"auto", presetFile("auto.set", noModel("auto")), {}, "cannot be loaded: "},
+        {"per channel map", presetFile("map.set", noModel("per channel map")), {},
+         "cannot be loaded: Channel LC: the lightness-model parameter s is 0"},
+        {"calibration", {}, pale, "cannot be loaded: no black ink reaches"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        w.ELpap->setValue(95.5);  // the user's own settings since the start
+        w.sliders.at("left").at("C_left")->setValue(37.5);
+        const Seen before = seen(w);
+        dlg.openAnswers = QStringList{c.preset.isEmpty() ? c.calibration : c.preset};
+        if (c.preset.isEmpty())
+            w.SelectCalibrationButton->click();
+        else
+            w.LoadPresetsButton->click();
+        const Seen after = seen(w);
+        expectSameBut(before, after, "messages");
+        const QString& was = before.texts.at("messages");
+        const QString& is = after.texts.at("messages");
+        ASSERT_TRUE(is.startsWith(was));
+        const QString added = is.mid(was.size());
+        EXPECT_EQ(added.count("ERROR"), 1) << added.toStdString();
+        EXPECT_TRUE(added.contains(c.why)) << added.toStdString();
+        EXPECT_TRUE(added.contains(c.preset.isEmpty() ? c.calibration : c.preset)) << added.toStdString();
+    }
+}
+
+// Cancelling "Load Calibration" changes nothing and says nothing; Reset still returns to the
+// state before.
+TEST_F(Presets, CancelledCalibrationLoadChangesNothing)
+{
+    MainWindow w;
+    const double paper = w.L_pap;
+    w.ELpap->setValue(93.0);
+    const Seen before = seen(w);
+    dlg.openAnswers.clear();
+    trace::start();
+    w.SelectCalibrationButton->click();
+    trace::stop();
+    expectSameBut(before, seen(w), "");
+    EXPECT_EQ(trace::stepsOf("load_calibration"), QStringList{});
+    w.reset_ink_curves();
+    EXPECT_EQ(w.L_pap, paper);
+    EXPECT_EQ(w.ELpap->value(), paper);
+}
+
+// The "Update b/w Points" box shows the flag of the loaded preset; setting it runs nothing.
+TEST_F(Presets, UpdateBlackAndWhiteBoxShowsThePreset)
+{
+    for (const int bw : {0, 1}) {
+        SCOPED_TRACE(bw);
+        const QString path = presetFile("bw.set", [&](QJsonObject& o) { o["BW"] = bw; });
+        MainWindow w;
+        w.checkUpdate_bw->setChecked(bw == 0);  // the user ticks the other way
+        ASSERT_EQ(w.BW, bw == 0 ? 1 : 0);
+        trace::start();
+        load(w, path);
+        trace::stop();
+        EXPECT_EQ(w.BW, bw);
+        EXPECT_EQ(w.checkUpdate_bw->isChecked(), bw == 1);
+        EXPECT_EQ(trace::count(QString("update_BW(%1)").arg(bw == 1 ? "true" : "false")), 0);
+    }
+}
+
+// Reset returns every gray channel's curve and the total to the dashed reference lines, with
+// nothing changed or after a slider moved, in every method.
+TEST_F(Presets, ResetReturnsToTheReferenceLines)
+{
+    for (const char* method : {"auto", "per channel map", "free design"}) {
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(std::string(method) + (moved ? ", slider moved" : ", nothing changed"));
+            MainWindow w;
+            w.apply_method(static_cast<int>(w.methods.indexOf(method)));
+            std::map<QString, std::array<double, 3>> nodes;
+            for (const Kanal* ch : w.gcs)
+                nodes[ch->name] = {ch->left, ch->center, ch->right};
+            if (moved) {
+                w.sliders.at("left").at("C_left")->setValue(45.5);
+                w.sliders.at("amplitude").at("C_amplitude")->setValue(30);
+            }
+            w.reset_ink_curves();
+            ASSERT_FALSE(w.gcs.empty());
+            for (const Kanal* ch : w.gcs) {
+                SCOPED_TRACE(ch->name.toStdString());
+                const std::vector<double>& ref = w.line(ch->name + "_ref").yData();
+                ASSERT_EQ(ref.size(), 256u);
+                for (int j = 0; j < 256; ++j)
+                    ASSERT_NEAR(ch->amount[j], ref[static_cast<size_t>(j)], 1e-9) << j;
+                EXPECT_EQ(ch->left, nodes[ch->name][0]);
+                EXPECT_EQ(ch->center, nodes[ch->name][1]);
+                EXPECT_EQ(ch->right, nodes[ch->name][2]);
+            }
+            const std::vector<double>& total = w.line("all_ref").yData();
+            for (int j = 0; j < 256; ++j)
+                ASSERT_NEAR(w.ink_amount_all[j], total[static_cast<size_t>(j)], 1e-9) << j;
+        }
+    }
 }
 
 TEST_F(Presets, CancelledLoadKeepsTheNodes)
@@ -361,13 +686,19 @@ TEST_F(Presets, PresetOutsideTheDataFolderLoadsCompletely)
 TEST_F(Presets, CalibrationLoadsAndIsQuoted)
 {
     MainWindow w;
-    const QString cal = dir.filePath("cal/R2880-gray8.cal");
+    // Another calibration than the one in force: its light inks print darker with less ink.
+    const QString cal = dir.filePath("cal/R2880-gray8-steeper.cal");
+    ASSERT_TRUE(QFile::copy(testData("R2880-gray8-steeper.cal"), cal));
+    std::map<const Kanal*, Curve> before;
+    for (const Kanal* ch : w.gcs)
+        before[ch] = ch->amount;
     dlg.openAnswers = QStringList{cal};
     trace::start();
     w.load_calibration();
     trace::stop();
     EXPECT_EQ(w.calibration_filename, cal);
-    EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators("cal/R2880-gray8.cal"));
+    EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators("cal/R2880-gray8-steeper.cal"));
+    EXPECT_DOUBLE_EQ(w.ch_C.s, 0.04726);
     EXPECT_TRUE(w.messageBox->toPlainText().contains(
         "Calibration file: The Calibration file \"" + cal +
         "\" has been loaded. Please check the minimum lightness L_min and adjust it if necessary. Currently, the value "
@@ -378,9 +709,18 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
               QStringList({"set_slider_visibility", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
                            "sync_sliders_from_arrays_safe", "_do_plot_ink_reference", "recalculate_and_plot",
                            "store_for_reset"}));
-    // The gray channels' reference curves are those of the first pass.
-    for (const Kanal* ch : w.gcs)
-        EXPECT_TRUE(((ch->amount_ref - ch->amount).abs() < 1e-9).all()) << ch->name.toStdString();
+    // The gray channels' reference curves, and the dashed lines, are those of the new
+    // calibration, which lays the light inks otherwise.
+    ASSERT_EQ(w.gcs.size(), before.size());
+    for (const Kanal* ch : w.gcs) {
+        SCOPED_TRACE(ch->name.toStdString());
+        EXPECT_TRUE(((ch->amount_ref - ch->amount).abs() < 1e-9).all());
+        const std::vector<double>& line = w.line(ch->name + "_ref").yData();
+        EXPECT_TRUE(std::equal(line.begin(), line.end(), ch->amount_ref.begin()));
+        if (ch == &w.ch_C || ch == &w.ch_M || ch == &w.ch_LC || ch == &w.ch_LM) {
+            EXPECT_GT((ch->amount_ref - before.at(ch)).abs().maxCoeff(), 0.5);
+        }
+    }
 }
 
 TEST_F(Presets, PrinterOfGroupSixTakesItsChannels)

@@ -57,12 +57,22 @@ struct Call {
     ~Call() { --trace::depth; }
 };
 
+bool isWindow(const MainWindow&) { return true; }
+bool isWindow(const PlotWindow& w) { return dynamic_cast<const MainWindow*>(&w) != nullptr; }
+bool isWindow(const WorkingState& w) { return dynamic_cast<const MainWindow*>(&w) != nullptr; }
+
 } // namespace
 
+// Only the window's own state is traced: a load's trial run on a copy of the settings is
+// not a step of the window.
 #define TRACED_FREE(fn, Arg, code)                                                   \
     void fn(Arg& w)                                                                  \
     {                                                                                \
         static const auto real = freeFunction<void (*)(Arg&)>(#fn, code);           \
+        if (!isWindow(w)) {                                                          \
+            real(w);                                                                 \
+            return;                                                                  \
+        }                                                                            \
         Call c(QStringLiteral(#fn));                                                 \
         if (c.run)                                                                   \
             real(w);                                                                 \

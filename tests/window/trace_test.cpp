@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -59,6 +60,21 @@ protected:
         QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
         f.close();
         o[key] = value;
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(o).toJson());
+    }
+    // Sets one field of one channel of the default preset in the test's data folder.
+    void editChannel(const QString& channel, const QString& key, const QJsonValue& value)
+    {
+        QFile f(dir.filePath("set/default.set"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonObject channels = o["channels"].toObject();
+        QJsonObject ch = channels[channel].toObject();
+        ch[key] = value;
+        channels[channel] = ch;
+        o["channels"] = channels;
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QJsonDocument(o).toJson());
     }
@@ -273,18 +289,45 @@ TEST_F(Traced, TransferSetsTheRoleBoxesSilently)
     EXPECT_EQ(w.PK_MK_Box->currentText(), w.inkType);
 }
 
-TEST_F(Traced, FinalTransferUnchecksTonerWithoutTonerChannel)
+// The default preset's Toner and Gloss come up switched on exactly where the preset marks a
+// toner (gloss) channel; without one the switch is turned off once, through its handler.
+TEST_F(Traced, FinalTransferKeepsTonerAndGlossOfMarkedChannels)
 {
-    editPreset("Toner", 1);
-    trace::start();
-    MainWindow w;
-    trace::stop();
-    const QStringList steps = trace::stepsOfEvery("transfer_settings");
-    ASSERT_FALSE(steps.isEmpty());
-    EXPECT_EQ(steps.first(), "update_tonerstate_spin(false)");
-    EXPECT_EQ(steps.count("update_tonerstate_spin(false)"), 1);
-    EXPECT_EQ(steps.last(), "set_slider_visibility");
-    EXPECT_FALSE(w.checkToner->isChecked());
+    const struct {
+        bool marked;
+        int on;
+    } cases[] = {{true, 1}, {true, 0}, {false, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "marked " << c.marked << " on " << c.on);
+        editPreset("Toner", c.on);
+        editPreset("Gloss", c.on);
+        editPreset("YS", QJsonArray{0, 2, 4, 6, 8, 10, 8, 6, 4, 2, 0});  // a manual toner curve
+        editChannel("LLK", "toner", c.marked);
+        editChannel("Y", "gloss", c.marked);
+        trace::start();
+        MainWindow w;
+        trace::stop();
+        const QStringList steps = trace::stepsOfEvery("transfer_settings");
+        ASSERT_FALSE(steps.isEmpty());
+        EXPECT_EQ(steps.last(), "set_slider_visibility");
+        const bool switchedOff = !c.marked && c.on == 1;
+        EXPECT_EQ(steps.count("update_tonerstate_spin(false)"), switchedOff ? 1 : 0);
+        EXPECT_EQ(steps.count("update_glossstate_spin(false)"), switchedOff ? 1 : 0);
+        const bool kept = c.marked && c.on == 1;
+        EXPECT_EQ(w.tonerdefined, c.marked);
+        EXPECT_EQ(w.glossdefined, c.marked);
+        EXPECT_EQ(w.checkToner->isChecked(), kept);
+        EXPECT_EQ(w.checkGloss->isChecked(), kept);
+        EXPECT_EQ(w.Toner, kept ? 1 : 0);
+        EXPECT_EQ(w.Gloss, kept ? 1 : 0);
+        if (kept) {
+            // The curves a quad file gets: the recommended toner and the gloss coat.
+            EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+            EXPECT_EQ(w.glossChannel, &w.ch_Y);
+            EXPECT_GT(w.ch_LLK.amount.maxCoeff(), 1);
+            EXPECT_GT(w.ch_Y.amount.maxCoeff(), 1);
+        }
+    }
 }
 
 // ---- the handlers' order of steps
