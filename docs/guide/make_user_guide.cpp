@@ -50,7 +50,7 @@ class GuideDialogs : public Dialogs {
 public:
     QString linearization, rawFolder;
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return linearization; }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return rawFolder; }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return rawFolder; }
     void information(QWidget*, const QString&, const QString&) override {}
     void warning(QWidget*, const QString&, const QString&) override {}
 };
