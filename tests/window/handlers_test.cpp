@@ -185,7 +185,7 @@ TEST_F(Handlers, LinearizationPlotOnViewFollowsTheCorrection)
     EXPECT_TRUE(dlg.boxes.isEmpty()) << dlg.boxes.join(", ").toStdString();
     EXPECT_EQ(w.messageBox->toPlainText(), panel);
     EXPECT_TRUE(w.KshiftSmoothing->styleSheet().contains("darkslategrey"));
-    QCoreApplication::processEvents();
+    w.canvas2->replot(); // not the event loop: the start's pending click would come in
     saveGrab(w.canvas2, "K_shift_after_correction_off");
 
     // On again: the curves; a preset without linearization: the note.
