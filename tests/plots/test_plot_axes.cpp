@@ -45,8 +45,15 @@ TEST_F(PlotAxes, LegendListsTheVisibleLabelledLinesInDrawingOrder)
     ax.plot(x, y, {.label = "cursor", .overlay = true});
     ax.setLegend({.columns = 4, .placement = Placement::UpperLeft, .fontSize = kFontSmall});
     const QString delta = QString::fromUtf16(u"\u0394L corrected");
+    // Entries as drawn; the legend's grid also counts its empty cells.
+    const auto drawnEntries = [&] {
+        int n = 0;
+        for (int i = 0; i < canvas.legend->elementCount(); ++i)
+            n += canvas.legend->elementAt(i) != nullptr;
+        return qsizetype(n);
+    };
     EXPECT_EQ(ax.legendLabels(), QStringList({"K", delta}));
-    EXPECT_EQ(canvas.legend->itemCount(), 2);
+    EXPECT_EQ(drawnEntries(), 2);
     EXPECT_TRUE(canvas.legend->visible());
 
     // Each drawing lists the lines visible then, under the labels of the moment the legend
@@ -65,7 +72,7 @@ TEST_F(PlotAxes, LegendListsTheVisibleLabelledLinesInDrawingOrder)
         hidden->setVisible(step.cShown);
         EXPECT_EQ(ax.legendLabels(), step.listed);
         canvas.replot();
-        EXPECT_EQ(canvas.legend->itemCount(), step.listed.size());
+        EXPECT_EQ(drawnEntries(), step.listed.size());
     }
     hidden->setVisible(true);
     hidden->setLabel("_nolegend_");
