@@ -182,7 +182,7 @@ QString stripQuotes(const QString& piece)
 bool isComment(const QString& line) { return stripWhiteSpace(line).startsWith(QLatin1Char('#')); }
 
 // The fields of a CGATS line: runs of white space separate them, except inside double
-// quotes, so a quoted text with blanks is one field. A field keeps its quotes: a quoted
+// quotes that open a field, so a quoted text with blanks is one field. A field keeps its quotes: a quoted
 // number stays a text. `lineNumber` names the line when a quote is not closed.
 QStringList splitFields(const QString& line, qsizetype lineNumber)
 {
@@ -199,9 +199,11 @@ QStringList splitFields(const QString& line, qsizetype lineNumber)
                 fields.append(std::exchange(field, QString()));
             inField = false;
         } else {
+            // Only a quote that opens a field quotes; inside a field it is a character (5"x7).
+            if (!inField)
+                quoted = c == QLatin1Char('"');
             field += c;
             inField = true;
-            quoted = c == QLatin1Char('"');
         }
     }
     if (quoted)

@@ -41,7 +41,7 @@ QString fromStoredPath(const QString& stored, const QString& userRoot)
     return QDir::cleanPath(userRoot + QLatin1Char('/') + stored);
 }
 
-LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
+LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName, EmptyRaw empty)
 {
     LabTable t;
     const QStringList lines = splitLines(bytes);
@@ -91,14 +91,14 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName)
         t.a.push_back(v[2]);
         t.b.push_back(v[3]);
     }
-    if (t.K.empty())
+    if (t.K.empty() && empty == EmptyRaw::refuse)
         refuse(kRawKind, fileName, QStringLiteral("no patch lines (K, L, a, b) found"));
     return t;
 }
 
-LabTable readRawLightness(const QString& path)
+LabTable readRawLightness(const QString& path, EmptyRaw empty)
 {
-    return parseRawLightness(readGuardedFile(path, file_kind::lightness), path);
+    return parseRawLightness(readGuardedFile(path, file_kind::lightness), path, empty);
 }
 
 void checkLinearization(const LabTable& t, const QString& fileName)

@@ -40,9 +40,12 @@ struct LabTable {
     QString channel;  // from the "# Channel: " header line, empty when absent
     QString paper, ink;
 };
-LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName);
+// What a file without data rows gives: a refusal, or an empty table where the reader
+// draws what there is (the calibration error).
+enum class EmptyRaw { refuse, allow };
+LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName, EmptyRaw empty = EmptyRaw::refuse);
 // Reads (through the guarded open) and parses the raw lightness file at `path`.
-LabTable readRawLightness(const QString& path);
+LabTable readRawLightness(const QString& path, EmptyRaw empty = EmptyRaw::refuse);
 // Checks what a linearization needs on top: 21 or 51 patches, tones rising from 0 to at
 // most 100, lightness within 0..100.
 void checkLinearization(const LabTable& t, const QString& fileName);

@@ -16,9 +16,10 @@ QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const 
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
-QString Dialogs::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+QString Dialogs::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                                      QFileDialog::Options options)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return QFileDialog::getExistingDirectory(parent, caption, dir, options);
 }
 
 void Dialogs::information(QWidget* parent, const QString& title, const QString& text)

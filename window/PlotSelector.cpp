@@ -83,14 +83,42 @@ QString unavailableTitle(const QString& caption)
     return {};
 }
 
+// The button whose plot plotshown names; null for a name without a button (or none yet).
+QAbstractButton* buttonOfPlot(const MainWindow& w)
+{
+    const std::pair<const char*, QAbstractButton*> buttons[] = {
+        {"shown_plot_ansatzfunctions", w.AnsatzFunctionsButton},
+        {"shown_plot_calibration", w.Calibration},
+        {"shown_plot_correlation_scale", w.CorrelationScale},
+        {"shown_plot_transformations", w.Transformation},
+        {"shown_plot_L_predict", w.LpredFreeDesign},
+        {"shown_plot_Lmap_global_pigment", w.LmapGlobalPigment},
+        {"shown_plot_Lmap_per_channel", w.LmapPerChannel},
+        {"shown_plot_calibration_error", w.CalibrationError},
+        {"shown_plot_K_shift", w.KshiftSmoothing},
+        {"shown_plot_linearized_L", w.LightnessCurves},
+        {"shown_plot_linearized_ink", w.LinearizedInkCurves},
+        {"shown_plot_L_all_probabilistic", w.LallExperimental},
+    };
+    for (const auto& [shown, button] : buttons)
+        if (w.plotshown == QLatin1String(shown))
+            return button;
+    return nullptr;
+}
+
 } // namespace
 
 void MainWindow::on_group_button_clicked(QAbstractButton* btn)
 {
+    // The highlight marks the plot on view. The click has run the plot already: where it
+    // drew nothing new (a cancelled folder choice, a linearization plot without a
+    // linearization) the plot shown before stays, and so does its button.
+    QAbstractButton* shown = buttonOfPlot(*this);
+    const bool drawn = !shown || shown == btn;
     const QList<QAbstractButton*> buttons = group->buttons();
     for (QAbstractButton* b : buttons)
         b->setStyleSheet(kPlainStyle);
-    btn->setStyleSheet(kSelectedStyle);
+    (drawn ? btn : shown)->setStyleSheet(kSelectedStyle);
 
     QString message;
     const QString caption = btn->text();
@@ -98,6 +126,9 @@ void MainWindow::on_group_button_clicked(QAbstractButton* btn)
     if (!unavailable.isEmpty() && correction != QLatin1String("linearize")) {
         dialogs().information(this, unavailable,
                               QStringLiteral("This plot is only available when \"Correction\" is set to \"linearization\"."));
+    } else if (!drawn) {
+        // Nothing to explain: the plot did not come.
+        return;
     } else if (caption == QLatin1String("L all (probabilistic)")) {
         if (mode == QLatin1String("positive"))
             message = QStringLiteral(

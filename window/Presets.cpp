@@ -119,7 +119,7 @@ void MainWindow::load_calibration()
     recalculate_and_plot();
     CalibrationFile->setText(pathForDisplay(calibration_filename, user_root));
     store_for_reset();
-    appendMessage(QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename +
+    appendMessage(QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename.toHtmlEscaped() +
                   QStringLiteral("\" has been loaded. Please check the minimum lightness L_min and adjust it if "
                                  "necessary. Currently, the value for L_min is an estimate.<br>"));
 }

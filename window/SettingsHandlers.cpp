@@ -5,6 +5,7 @@
 #include "BasisSeed.h"
 #include "Inkspan.h"
 #include "SettingsTransfer.h"
+#include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
 #include "reader.h"
 
@@ -85,6 +86,8 @@ void MainWindow::start_linearize(int val)
         correction = QStringLiteral("none");
         LinearizationFile->setText(QStringLiteral("n.a."));
         NoPatchesBox->setText(QStringLiteral("n.a."));
+        // A linearization plot on view no longer applies: it shows its note.
+        _do_plot_ax2(*this);
         return;
     }
     if (val != 1)

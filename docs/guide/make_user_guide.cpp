@@ -56,7 +56,7 @@ public:
     QImage lastDialog;
     QString proposedGOChannel;
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return linearization; }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return rawFolder; }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return rawFolder; }
     // No message box belongs to the guide's walk: each one is a fault.
     QStringList boxes;
     void information(QWidget*, const QString& title, const QString& text) override { boxes << title + ": " + text; }

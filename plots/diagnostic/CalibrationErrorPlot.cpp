@@ -24,7 +24,8 @@ constexpr std::size_t kMaxPatches = std::size_t(PatchArray::RowsAtCompileTime);
 // ink's record and returns the number of patches.
 std::size_t measureErrors(const PlotWindow& w, Kanal& ch, const QString& path, std::vector<double>& Kcol)
 {
-    const tvfile::LabTable t = tvfile::readRawLightness(path);
+    // A file without data rows still has its (empty) line.
+    const tvfile::LabTable t = tvfile::readRawLightness(path, tvfile::EmptyRaw::allow);
     const std::size_t m = t.K.size();
     if (m > kMaxPatches)
         throw std::runtime_error(QStringLiteral("Lightness file \"%1\": %2 patches; the calibration error takes at most %3.")
@@ -57,7 +58,8 @@ void plot_calibration_error(PlotWindow& w)
                           QStringLiteral("Select the folder containing the raw lightness data."));
 #endif
     const QString folder = dialogs().getExistingDirectory(
-        w.dialogParent(), QStringLiteral("Select the folder containing the raw lightness data"), w.raw_dir);
+        w.dialogParent(), QStringLiteral("Select the folder containing the raw lightness data"), w.raw_dir,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         // Nothing chosen: the plot shown before comes back (it was not cleared).
         w.plotshown = previous;
@@ -67,7 +69,7 @@ void plot_calibration_error(PlotWindow& w)
     Axes& ax2 = *w.ax2;
     ax2.clear();
 
-    QStringList missing;
+    QStringList missing, empty;
     for (Kanal* ch : w.ac) {
         const QString path = QDir(folder).filePath(ch->name + QStringLiteral(".dat"));
         if (!QFileInfo::exists(path)) {
@@ -77,6 +79,8 @@ void plot_calibration_error(PlotWindow& w)
         }
         std::vector<double> K;
         const std::size_t m = measureErrors(w, *ch, path, K);
+        if (m == 0)
+            empty << path;
         ax2.plot(K, std::span<const double>(ch->Lab_err.data(), m),
                  {.label = QStringLiteral("$\\Delta L$ (") + ch->name + QStringLiteral(")"), .color = channelColor(*ch),
                   .width = 1, .marker = Marker::Square, .markerFilled = false});
@@ -84,6 +88,10 @@ void plot_calibration_error(PlotWindow& w)
     if (!missing.isEmpty())
         w.appendMessage(QStringLiteral("<b>Calibration error:</b> no raw lightness file for %1 in \"%2\".<br>")
                             .arg(missing.join(QStringLiteral(", ")), folder.toHtmlEscaped()));
+    for (const QString& path : empty)
+        w.appendMessage(QStringLiteral("<b>Calibration error:</b> the raw lightness file \"%1\" holds no data rows; "
+                                       "its line is empty.<br>")
+                            .arg(path.toHtmlEscaped()));
 
     auxframe::legend(w, {.columns = 3, .fontSize = kFontSmall});
     finishFrame(w, QStringLiteral("Calibration error: $\\Delta L = L_\\text{measured}-L_\\text{fit}$"),

@@ -41,14 +41,24 @@ void finish(PlotWindow& w, const Frame& f)
 }
 
 // Starts one of the three plots. Returns false when it must draw no curves: with the
-// correction off it leaves everything as it was; with the correction on but the
-// linearization's results missing (`needsRun`) it shows its frame with a note, and says
-// so in the message panel when the user turns to this plot.
+// correction off it leaves another plot on view as it was, while this plot, when it is on
+// view, shows its frame with a note instead of a linearization that no longer applies;
+// with the correction on but the linearization's results missing (`needsRun`) it shows
+// its frame with a note, and says so in the message panel when the user turns to this
+// plot.
 bool begin(PlotWindow& w, const Frame& f, bool needsRun = true)
 {
-    if (w.correction != QLatin1String("linearize"))
-        return false;
     const bool turnedTo = w.plotshown != f.shown;
+    if (w.correction != QLatin1String("linearize")) {
+        if (turnedTo)
+            return false;
+        // Redrawn after every recomputation: the note alone, no message, no dialog.
+        auxframe::begin(w, f.shown);
+        note(w, QStringLiteral("No linearization: the correction is \"none\".\n"
+                               "Choose \"linearization\" under Correction."));
+        finish(w, f);
+        return false;
+    }
     auxframe::begin(w, f.shown);
     if (!needsRun || linearized(w))
         return true;

@@ -467,12 +467,14 @@ void Axes::relimAutoscale()
 void Axes::prepareDraw()
 {
     relimAutoscale();
+    // A line hidden or shown since the legend was laid out.
+    if (legendOn_ && visibleLegendLines() != legendShown_)
+        layoutLegend();
 }
 
 void Axes::setLegend(const LegendStyle& style)
 {
     QCPLegend* legend = plot_->legend;
-    legend->clearItems();
     legendStyle_ = style;
     legendOn_ = true;
 
@@ -483,20 +485,46 @@ void Axes::setLegend(const LegendStyle& style)
     legend->setBorderPen(QPen(withAlpha(QColor(204, 204, 204), style.frameAlpha), 1.0));
     legend->setColumnSpacing(int(std::lround(style.fontSize * kPixelsPerPoint * 1.5)));
 
-    std::vector<Line*> listed;
+    legendCandidates_.clear();
     for (Line* l : lines())
         if (l->inLegend())
-            listed.push_back(l);
+            legendCandidates_.push_back({l, l->label()});
+    layoutLegend();
+}
+
+std::vector<Line*> Axes::visibleLegendLines() const
+{
+    std::vector<Line*> out;
+    for (const LegendCandidate& c : legendCandidates_)
+        if (c.line && c.line->isVisible())
+            out.push_back(c.line);
+    return out;
+}
+
+void Axes::layoutLegend()
+{
+    QCPLegend* legend = plot_->legend;
+    legend->clearItems();
+    const QFont font = sized(plot_->font(), legendStyle_.fontSize);
+    std::vector<const LegendCandidate*> listed;
+    legendShown_.clear();
+    for (const LegendCandidate& c : legendCandidates_) {
+        if (c.line && c.line->isVisible()) {
+            listed.push_back(&c);
+            legendShown_.push_back(c.line);
+        }
+    }
     const int n = int(listed.size());
-    const int columns = std::clamp(style.columns, 1, std::max(n, 1));
+    const int columns = std::clamp(legendStyle_.columns, 1, std::max(n, 1));
     const int rows = n / columns;
     const int larger = n % columns; // the first columns take one more entry
     int k = 0;
     for (int c = 0; c < columns; ++c) {
         const int count = rows + (c < larger ? 1 : 0);
         for (int r = 0; r < count; ++r, ++k) {
-            auto* entry = new LegendEntry(legend, listed[std::size_t(k)], listed[std::size_t(k)]->label(), font);
-            entry->setTextColor(style.textColor);
+            const LegendCandidate& entryOf = *listed[std::size_t(k)];
+            auto* entry = new LegendEntry(legend, entryOf.line, entryOf.markup, font);
+            entry->setTextColor(legendStyle_.textColor);
             entry->setMargins(QMargins(2, 1, 2, 2));
             legend->addElement(r, c, entry);
         }
@@ -504,14 +532,7 @@ void Axes::setLegend(const LegendStyle& style)
     legend->setVisible(n > 0);
     const int index = insetIndex(rect_, legend);
     if (index >= 0)
-        rect_->insetLayout()->setInsetAlignment(index, alignmentOf(style.placement));
-    legendLabels_.clear();
-    legendHtml_.clear();
-    for (Line* l : listed) {
-        const ShownText t = shownText(l->label());
-        legendLabels_ << t.plain;
-        legendHtml_ << t.html;
-    }
+        rect_->insetLayout()->setInsetAlignment(index, alignmentOf(legendStyle_.placement));
 }
 
 void Axes::removeLegend()
@@ -519,8 +540,8 @@ void Axes::removeLegend()
     plot_->legend->clearItems();
     plot_->legend->setVisible(false);
     legendOn_ = false;
-    legendLabels_.clear();
-    legendHtml_.clear();
+    legendCandidates_.clear();
+    legendShown_.clear();
 }
 
 bool Axes::hasLegend() const
@@ -530,12 +551,20 @@ bool Axes::hasLegend() const
 
 QStringList Axes::legendLabels() const
 {
-    return legendLabels_;
+    QStringList out;
+    for (const LegendCandidate& c : legendCandidates_)
+        if (c.line && c.line->isVisible())
+            out << shownText(c.markup).plain;
+    return out;
 }
 
 QStringList Axes::legendHtml() const
 {
-    return legendHtml_;
+    QStringList out;
+    for (const LegendCandidate& c : legendCandidates_)
+        if (c.line && c.line->isVisible())
+            out << shownText(c.markup).html;
+    return out;
 }
 
 QRect Axes::legendRect() const

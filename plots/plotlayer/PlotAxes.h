@@ -7,9 +7,10 @@
 // the finite data of the visible lines, filled areas and rectangles, with a 5 % margin,
 // at every drawing and on relimAutoscale(). clear() makes both automatic again.
 //
-// Legend: setLegend() lists, in drawing order, every line whose label is neither empty
-// nor begins with "_", visible or not, with the labels of that moment; later line
-// changes of colour or style show in the samples. Columns fill top to bottom first, the
+// Legend: setLegend() takes, in drawing order, every line whose label is neither empty
+// nor begins with "_", with the labels of that moment; later line changes of colour or
+// style show in the samples. Of these it lists the lines that are visible: a line hidden
+// later leaves the legend at the next drawing, and comes back when shown again. Columns fill top to bottom first, the
 // first columns taking one more entry when the entries do not divide evenly. The
 // placement Best takes, at each drawing, the corner or edge position that covers the
 // fewest data points of the visible lines.
@@ -114,7 +115,9 @@ public:
     void setLegend(const LegendStyle& style);
     void removeLegend();
     bool hasLegend() const;
-    QStringList legendLabels() const; // entries as shown, row by row within each column
+    // Entries as the next drawing shows them, in drawing order (column by column, row by
+    // row within each column).
+    QStringList legendLabels() const;
     QStringList legendHtml() const;   // the same as the rich text drawn
     const LegendStyle& legendStyle() const { return legendStyle_; }
     QRect legendRect() const;         // where the last drawing put the legend
@@ -141,6 +144,9 @@ public:
 private:
     struct Limits;
     Limits dataLimits() const;
+    // The legend's entries from the listed lines that are visible now.
+    void layoutLegend();
+    std::vector<Line*> visibleLegendLines() const;
     void fitAutoRanges();
     static void applyLimits(QCPAxis* axis, double lo, double hi);
 
@@ -161,8 +167,13 @@ private:
     bool grid_ = false;
     LegendStyle legendStyle_;
     bool legendOn_ = false;
-    QStringList legendLabels_;
-    QStringList legendHtml_;
+    // The lines setLegend() took, with their labels of that moment, and those laid out.
+    struct LegendCandidate {
+        QPointer<Line> line;
+        QString markup;
+    };
+    std::vector<LegendCandidate> legendCandidates_;
+    std::vector<Line*> legendShown_;
 };
 
 } // namespace plotlayer

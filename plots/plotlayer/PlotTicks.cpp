@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace plotlayer {
 
-std::vector<double> tidyTicks(double lo, double hi, int maxIntervals)
+std::vector<double> tidyTicks(double lo, double hi, int maxIntervals, TickSteps steps)
 {
     std::vector<double> ticks;
     if (!std::isfinite(lo) || !std::isfinite(hi))
@@ -24,7 +25,10 @@ std::vector<double> tidyTicks(double lo, double hi, int maxIntervals)
 
     // A step is m * 10^p with an integer m, so that every tick is the integer k*m
     // multiplied or divided by an exact power of ten: the correctly rounded decimal.
-    static constexpr int mantissas[] = {10, 20, 25, 50};
+    static constexpr int withQuarters[] = {10, 20, 25, 50};
+    static constexpr int decimal[] = {10, 20, 50};
+    const std::span<const int> mantissas =
+        steps == TickSteps::decimal ? std::span<const int>(decimal) : std::span<const int>(withQuarters);
     int p = int(std::floor(std::log10(span / n))) - 2;
     for (int guard = 0; guard < 40; ++guard, ++p) {
         if (std::abs(p) > 22) // powers of ten beyond this are not exact doubles
@@ -50,12 +54,13 @@ struct SecondaryAxis::State {
     Conversion inverse;
     TickFormatter formatter;
     int maxIntervals = 8;
+    TickSteps steps = TickSteps::withQuarters;
 
     std::vector<Tick> ticksFor(double lo, double hi) const
     {
         std::vector<Tick> out;
         const double a = forward(lo), b = forward(hi);
-        const std::vector<double> values = tidyTicks(std::min(a, b), std::max(a, b), maxIntervals);
+        const std::vector<double> values = tidyTicks(std::min(a, b), std::max(a, b), maxIntervals, steps);
         const double tol = 1e-9 * std::max(std::abs(hi - lo), 1e-300);
         for (const double v : values) {
             const double pos = inverse(v);
@@ -165,6 +170,11 @@ void SecondaryAxis::setMaxIntervals(double n)
 int SecondaryAxis::maxIntervals() const
 {
     return state_->maxIntervals;
+}
+
+void SecondaryAxis::setTickSteps(TickSteps steps)
+{
+    state_->steps = steps;
 }
 
 std::vector<SecondaryAxis::Tick> SecondaryAxis::ticks() const

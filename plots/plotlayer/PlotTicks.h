@@ -15,12 +15,16 @@ namespace plotlayer {
 
 class SideText;
 
+// The tidy steps a locator may take, times a power of ten: 1, 2, 2.5 and 5; or 1, 2 and 5
+// only, so that every tick has no more decimals than its step (2.5 gives 0.25 and 0.75).
+enum class TickSteps { withQuarters, decimal };
+
 // Tidy tick values (steps of 1, 2, 2.5 or 5 times a power of ten) inside [lo, hi], with
 // the smallest step that leaves at most maxIntervals intervals between the first and the
 // last tick (values below 1 count as 1). Each tick is an integer multiple of the step computed so
 // that it is the double nearest to its decimal value: 11 steps of 0.2 give exactly 2.2,
 // and a tick at zero is +0.0. An empty or non-finite range gives no ticks.
-std::vector<double> tidyTicks(double lo, double hi, int maxIntervals);
+std::vector<double> tidyTicks(double lo, double hi, int maxIntervals, TickSteps steps = TickSteps::withQuarters);
 
 // Conversion between the main y axis and the secondary axis' quantity, applied to one
 // value at a time. It may be non-linear and decreasing.
@@ -54,6 +58,7 @@ public:
     // At most the whole part of n intervals between ticks (below 1 counts as 1).
     void setMaxIntervals(double n);
     int maxIntervals() const;
+    void setTickSteps(TickSteps steps);
 
     // The ticks for the main axis' current range, as the next drawing shows them.
     std::vector<Tick> ticks() const;

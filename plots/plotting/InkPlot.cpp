@@ -198,6 +198,9 @@ void _do_plot_ink(PlotWindow& w)
         w.inkALL = w.ink_amount_all + w.glossChannel->amount;
         Line& allgloss = w.line(QStringLiteral("allgloss"));
         allgloss.setData(view(w.K), view(w.inkALL));
+        // A quad view hides it; with the program's curves back the total with gloss shows.
+        allgloss.setColor(color);
+        showAs(allgloss, QStringLiteral("all+gloss"));
         if (w.shading) {
             ax1.remove(w.shading);
             w.shading = nullptr;

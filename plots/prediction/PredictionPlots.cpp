@@ -103,6 +103,8 @@ void densityScale(PlotWindow& w)
     secax->setTickLabelStyle(9, 0);
     secax->setFormatter(density_formatter);
     secax->setMaxIntervals(densityIntervals(L_P));
+    // The labels have one decimal: no step of 0.25, whose ticks they would round.
+    secax->setTickSteps(TickSteps::decimal);
 }
 
 QString predictXLabel(const PlotWindow& w)

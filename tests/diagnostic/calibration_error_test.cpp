@@ -51,6 +51,7 @@ TEST_F(CalibrationError, PositiveWorkedExampleForEveryInkWithAFile)
     choose();
     plot_calibration_error(w);
     EXPECT_EQ(dlg.lastStartFolder, w.raw_dir);
+    EXPECT_EQ(dlg.lastDirOptions, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     EXPECT_EQ(w.plotshown, "shown_plot_calibration_error");
     ASSERT_EQ(labels(), QStringList({"$\\Delta L$ (K)", "$\\Delta L$ (OR)"}));
 
@@ -129,6 +130,43 @@ TEST_F(CalibrationError, FilesOfUpTo101Patches)
     // K came first and stays; no legend, no redraw of the frame for the failing file.
     EXPECT_EQ(labels(), QStringList({"$\\Delta L$ (K)"}));
     EXPECT_FALSE(ax().hasLegend());
+}
+
+// A file without data rows still adds its (empty) line with its legend entry, and the
+// plot goes on with the channels after it; one message names the file.
+TEST_F(CalibrationError, FileWithoutDataRowsGivesAnEmptyLine)
+{
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"header and trailer only", rawFile("K", {})},
+        {"no bytes at all", QByteArray()},
+        {"only rows of fewer than four fields", "# K L a b\n0.00\t95.20\t0.10\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.pendingMessages.clear();
+        writeFile(file("K.dat"), c.content);
+        writeFile(file("C.dat"), rawFile("C", evenRows(3)));
+        choose();
+        plot_calibration_error(w);
+        EXPECT_EQ(w.plotshown, "shown_plot_calibration_error");
+        ASSERT_EQ(labels(), QStringList({"$\\Delta L$ (K)", "$\\Delta L$ (C)"}));
+        EXPECT_TRUE(line("$\\Delta L$ (K)").xData().empty());
+        EXPECT_TRUE(line("$\\Delta L$ (K)").yData().empty());
+        EXPECT_EQ(line("$\\Delta L$ (C)").xData(), std::vector<double>({0, 50, 100}));
+        EXPECT_EQ(ax().legendLabels(),
+                  QStringList({QString::fromUtf16(u"\u0394L (K)"), QString::fromUtf16(u"\u0394L (C)")}));
+        EXPECT_TRUE(ax().title().startsWith("Calibration error"));
+        QStringList aboutK;
+        for (const QString& m : w.pendingMessages)
+            if (m.contains("no data rows"))
+                aboutK << m;
+        ASSERT_EQ(aboutK.size(), 1);
+        EXPECT_TRUE(aboutK.front().contains(file("K.dat").toHtmlEscaped()));
+    }
+    grab("diag_calibration_error_empty_file");
 }
 
 TEST_F(CalibrationError, BadRowsFailWithTheFileName)

@@ -26,11 +26,13 @@ struct ScriptedDialogs : Dialogs {
     QStringList dirAnswers, openAnswers;
     int dirCalls = 0, openCalls = 0;
     QString lastStartFolder;
+    QFileDialog::Options lastDirOptions;
 
-    QString getExistingDirectory(QWidget*, const QString&, const QString& dir) override
+    QString getExistingDirectory(QWidget*, const QString&, const QString& dir, QFileDialog::Options options) override
     {
         ++dirCalls;
         lastStartFolder = dir;
+        lastDirOptions = options;
         return dirAnswers.isEmpty() ? QString() : dirAnswers.takeFirst();
     }
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override

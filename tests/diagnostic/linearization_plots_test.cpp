@@ -188,7 +188,7 @@ TEST_F(Linearized, InkCurvesOfAViewedQuadFile)
     EXPECT_TRUE(labels().contains(w.gcs.front()->name + "_lin"));
 }
 
-TEST_F(Linearized, CorrectionOffLeavesEverythingAsItWas)
+TEST_F(Linearized, CorrectionOffLeavesAnotherPlotAsItWas)
 {
     plot_calibration(w);
     const QString title = ax().title();
@@ -202,12 +202,48 @@ TEST_F(Linearized, CorrectionOffLeavesEverythingAsItWas)
         EXPECT_EQ(lines().size(), count);
         EXPECT_TRUE(w.plotquad);
     }
-    // The dispatcher goes on asking the linearization plot, which draws nothing.
-    w.correction = "linearize";
-    plot_K_shift(w);
+}
+
+// A linearization plot on view never goes on showing a linearization after the correction
+// is switched off: each redraw shows its frame with a note, without a message.
+TEST_F(Linearized, CorrectionOffTurnsThePlotOnViewIntoItsNote)
+{
+    const struct {
+        void (*plot)(PlotWindow&);
+        const char* shown;
+        const char* title;
+    } cases[] = {
+        {plot_K_shift, "shown_plot_K_shift", "Shift to the linear target curve"},
+        {plot_linearized_L, "shown_plot_linearized_L", "Simulated L shift to the linear target curve"},
+        {plot_linearized_ink, "shown_plot_linearized_ink", "Linearized ink distribution (target: linear)"},
+    };
+    w.target = "linear";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        w.correction = "linearize";
+        c.plot(w);
+        ASSERT_FALSE(lines().empty());
+        w.correction = "none";
+        w.pendingMessages.clear();
+        for (int redraw = 0; redraw < 2; ++redraw) {
+            _do_plot_ax2(w);
+            EXPECT_EQ(w.plotshown, c.shown);
+            EXPECT_TRUE(lines().empty());
+            EXPECT_EQ(ax().itemCount(), 1); // the note
+            EXPECT_FALSE(ax().hasLegend());
+            EXPECT_EQ(ax().title(), QString(c.title) + "\nBaryta Gloss 310, test inks");
+            EXPECT_TRUE(ax().grid());
+        }
+        EXPECT_TRUE(w.pendingMessages.isEmpty());
+        EXPECT_EQ(dlg.dirCalls + dlg.openCalls, 1); // only the fixture's linearization file
+        // With the correction back on, the curves come back.
+        w.correction = "linearize";
+        _do_plot_ax2(w);
+        EXPECT_FALSE(lines().empty());
+    }
     w.correction = "none";
     _do_plot_ax2(w);
-    EXPECT_TRUE(ax().title().startsWith("Shift to the"));
+    grab("diag_linearized_ink_correction_off");
 }
 
 TEST_F(DiagPlots, LinearizationPlotsBeforeAnyLinearizationSaySo)

@@ -27,7 +27,7 @@ struct AnsweringDialogs : Dialogs {
     QString answer;
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return answer; }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return answer; }
     void information(QWidget*, const QString&, const QString&) override {}
     void warning(QWidget*, const QString&, const QString&) override {}
     void critical(QWidget*, const QString&, const QString&) override {}

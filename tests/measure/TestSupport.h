@@ -49,7 +49,7 @@ public:
     int execCount = 0;
     QDateTime clock = QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2));
 
-    QString getExistingDirectory(QWidget*, const QString& caption, const QString& dir) override
+    QString getExistingDirectory(QWidget*, const QString& caption, const QString& dir, QFileDialog::Options) override
     {
         boxes.append({QStringLiteral("folder"), caption, QString(), dir});
         return folder;

@@ -222,6 +222,30 @@ TEST_F(Readers, CgatsAsDeviceSoftwareWritesIt)
               LabList({{3, 1, 2}}));
 }
 
+// A double quote opens a quoted field only as the field's first character; inside a
+// field it is a character of the text, as in a sample name for a 5" x 7" print.
+TEST_F(Readers, CgatsQuoteInsideAFieldIsACharacter)
+{
+    const struct {
+        const char* row;
+        LabList records;
+    } cases[] = {
+        {"1 5\"x7 95 0.5 -1\n", {{95, 0.5, -1}}},
+        {"1 13x18\" 60 0 0\n", {{60, 0, 0}}},
+        {"1 a\"b\"c 60 0 0\n", {{60, 0, 0}}},
+        {"1 \"5\"x7\" 60 0 0\n", {{60, 0, 0}}},  // opened and closed, then characters
+        {"1 \"5 x 7\" 60 0 0\n", {{60, 0, 0}}},   // a quoted text with blanks stays one field
+        {"1 5\"x7 60 0 0\n2 \"two words\" 50 1 2\n", {{60, 0, 0}, {50, 1, 2}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_cgats_lab_data(file(cgats("ID NAME L A B", c.row))), c.records) << c.row;
+    // The same in the field list: a quote inside a name is part of it.
+    EXPECT_EQ(parse_cgats_lab_data(file(cgats("ID SIZE\"IN L A B", "1 5\"x7 40 1 1\n"))), LabList({{40, 1, 1}}));
+    // A quote that opens a field must still be closed.
+    EXPECT_EQ(failure([&] { parse_cgats_lab_data(file(cgats("ID NAME L A B", "1 \"5x7 60 0 0\n"))); }),
+              QStringLiteral("line 6: a quoted value is not closed"));
+}
+
 TEST_F(Readers, CgatsColumnChoice)
 {
     const QStringList columns{QStringLiteral("L*"), QStringLiteral("LAB_L"), QStringLiteral("X"), QStringLiteral("LAB_L")};

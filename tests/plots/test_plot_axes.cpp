@@ -31,10 +31,10 @@ protected:
 
 } // namespace
 
-TEST_F(PlotAxes, LegendListsLabelledLinesVisibleOrNotInDrawingOrder)
+TEST_F(PlotAxes, LegendListsTheVisibleLabelledLinesInDrawingOrder)
 {
     const std::vector<double> x{0, 1}, y{0, 1};
-    ax.plot(x, y, {.label = "K"});
+    Line* k = ax.plot(x, y, {.label = "K"});
     ax.plot(x, y, {.label = "_nolegend_"});
     Line* hidden = ax.plot(x, y, {.label = "C"});
     hidden->setVisible(false);
@@ -44,14 +44,49 @@ TEST_F(PlotAxes, LegendListsLabelledLinesVisibleOrNotInDrawingOrder)
     ax.plot(x, y, {.label = "$\\Delta$L corrected"});
     ax.plot(x, y, {.label = "cursor", .overlay = true});
     ax.setLegend({.columns = 4, .placement = Placement::UpperLeft, .fontSize = kFontSmall});
-    EXPECT_EQ(ax.legendLabels(), QStringList({"K", "C", QString::fromUtf16(u"\u0394L corrected")}));
+    const QString delta = QString::fromUtf16(u"\u0394L corrected");
+    // Entries as drawn; the legend's grid also counts its empty cells.
+    const auto drawnEntries = [&] {
+        int n = 0;
+        for (int i = 0; i < canvas.legend->elementCount(); ++i)
+            n += canvas.legend->elementAt(i) != nullptr;
+        return qsizetype(n);
+    };
+    EXPECT_EQ(ax.legendLabels(), QStringList({"K", delta}));
+    EXPECT_EQ(drawnEntries(), 2);
     EXPECT_TRUE(canvas.legend->visible());
 
-    // The legend is the one of the moment it was built.
+    // Each drawing lists the lines visible then, under the labels of the moment the legend
+    // was built.
+    const struct {
+        bool kShown, cShown;
+        QStringList listed;
+    } steps[] = {
+        {true, true, {"K", "C", delta}},
+        {false, true, {"C", delta}},
+        {true, false, {"K", delta}},
+    };
+    k->setLabel("renamed later");
+    for (const auto& step : steps) {
+        k->setVisible(step.kShown);
+        hidden->setVisible(step.cShown);
+        EXPECT_EQ(ax.legendLabels(), step.listed);
+        canvas.replot();
+        EXPECT_EQ(drawnEntries(), step.listed.size());
+    }
+    hidden->setVisible(true);
     hidden->setLabel("_nolegend_");
-    EXPECT_EQ(ax.legendLabels().size(), 3);
+    EXPECT_EQ(ax.legendLabels(), QStringList({"K", "C", delta}));
     ax.setLegend({});
-    EXPECT_EQ(ax.legendLabels(), QStringList({"K", QString::fromUtf16(u"\u0394L corrected")}));
+    EXPECT_EQ(ax.legendLabels(), QStringList({"renamed later", delta}));
+
+    // Nothing visible to list: no legend box.
+    k->setVisible(false);
+    for (Line* l : ax.lines())
+        l->setVisible(false);
+    canvas.replot();
+    EXPECT_TRUE(ax.legendLabels().isEmpty());
+    EXPECT_FALSE(canvas.legend->visible());
 }
 
 TEST_F(PlotAxes, LegendColumnsFillTopToBottomFirst)

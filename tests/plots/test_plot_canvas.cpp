@@ -272,7 +272,7 @@ TEST_F(PlotCanvas, DemoFigureMatchesItsFixture)
     ASSERT_EQ(img.size(), QSize(640, 480));
     QDir().mkpath(QStringLiteral(TONVERA_SCREENS_DIR));
     img.save(QStringLiteral(TONVERA_SCREENS_DIR "/plotlayer_demo.png"));
-    EXPECT_EQ(canvas.axes().legendLabels().size(), 12); // hidden line listed, "_" left out
+    EXPECT_EQ(canvas.axes().legendLabels().size(), 11); // hidden line and "_" left out
     checkProbes(img, canvas, d, "rendered");
 
     const QImage fixture(QStringLiteral(TONVERA_TEST_DATA "/plots/plotlayer_demo.png"));

@@ -222,25 +222,116 @@ TEST_F(Plots, ReferenceLinesKeepTheirCopy)
 
 TEST_F(Plots, DispatcherRedrawsThePlotShown)
 {
-    w.plotshown.clear();
-    _do_plot_ax2(w);
-    EXPECT_EQ(w.plotshown, "");
-    EXPECT_EQ(w.ax2->title(), "Ansatz functions, " + w.paperName);
+    // Full drawings of canvas2 that one dispatcher call brings once the event loop runs.
+    auto drawsAfterDispatch = [&] {
+        QCoreApplication::processEvents();
+        const int before = w.canvas2->fullDrawCount();
+        _do_plot_ax2(w);
+        QCoreApplication::processEvents();
+        return w.canvas2->fullDrawCount() - before;
+    };
 
     w.plotshown = "shown_plot_ansatzfunctions";
-    _do_plot_ax2(w);
+    EXPECT_EQ(drawsAfterDispatch(), 1); // several requests, one drawing
     EXPECT_TRUE(w.ax2->title().startsWith("Ansatz functions\n"));
     const int drawn = static_cast<int>(w.ax2->lines().size());
     EXPECT_GT(drawn, 0);
 
-    // An unknown name and the calibration-error plot draw nothing.
-    for (const char* shown : {"shown_plot_nothing", "shown_plot_calibration_error"}) {
-        w.plotshown = shown;
+    // An empty or unknown name draws nothing new but still asks for the full drawing; the
+    // calibration-error plot is left alone, not even redrawn.
+    const struct {
+        const char* shown;
+        int draws;
+    } cases[] = {{"", 1}, {"shown_plot_nothing", 1}, {"shown_plot_calibration_error", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        w.plotshown = c.shown;
         w.ax2->setTitle("kept");
-        _do_plot_ax2(w);
+        EXPECT_EQ(drawsAfterDispatch(), c.draws);
+        EXPECT_EQ(w.plotshown, c.shown);
         EXPECT_EQ(w.ax2->title(), "kept");
         EXPECT_EQ(static_cast<int>(w.ax2->lines().size()), drawn);
     }
+}
+
+// A quad view hides the program's lines; the next drawing of the program's curves brings
+// back every one of them that is on, the total with gloss included.
+TEST_F(Plots, InkPlotAfterAQuadView)
+{
+    w.Gloss = 1;
+    w.glossdefined = true;
+    w.glossChannel->amount = Curve::Constant(4);
+    w.Toner = 1;
+    w.tonerdefined = true;
+    w.YS.setConstant(2);
+    _do_plot_ink(w);
+    const QStringList before = w.ax1->legendLabels();
+    ASSERT_TRUE(before.contains("all+gloss"));
+
+    w.quad_names = {"K"};
+    w.quad_curves = {Curve(w.K * 0.5)};
+    w.quad_total = w.quad_curves[0];
+    w.qfilename = "/somewhere/print.quad";
+    draw_quad(w);
+    EXPECT_FALSE(w.line("allgloss").isVisible());
+    EXPECT_FALSE(w.ax1->legendLabels().contains("all+gloss"));
+    EXPECT_FALSE(w.shading);
+
+    _do_plot_ink(w);
+    for (const char* key : {"allgloss", "Gloss", "Toner", "Ctpts", "TonerIdeal3"})
+        EXPECT_TRUE(w.line(key).isVisible()) << key;
+    const Line& allgloss = w.line("allgloss");
+    EXPECT_EQ(allgloss.label(), "all+gloss");
+    EXPECT_EQ(allgloss.color(), channelColor(*w.glossChannel));
+    const Curve total = w.ink_amount_all + 4;
+    EXPECT_EQ(allgloss.yData(), std::vector<double>(total.begin(), total.end()));
+    EXPECT_TRUE(w.shading);
+    EXPECT_EQ(visibleShadings(), 1);
+    EXPECT_EQ(w.ax1->legendLabels(), before);
+    EXPECT_FALSE(w.plotquad);
+    saveGrab(w.canvas1, "ink_plot_after_quad_view");
+}
+
+// The automatic toner draws the toner's curve and nothing else of the manual toner.
+TEST_F(Plots, AutomaticTonerTouchesOnlyTheTonerLine)
+{
+    w.Toner = 0;
+    w.Autotoner = 1;
+    w.tonerdefined = true;
+    w.tonerChannel->amount = 0.2 * w.K;
+    struct Kept {
+        const char* key;
+        bool visible;
+        QString label;
+        std::vector<double> y;
+    };
+    std::vector<Kept> kept;
+    for (const char* key : {"Ctpts", "TonerIdeal3"}) {
+        const Line& l = w.line(key);
+        kept.push_back({key, l.isVisible(), l.label(), l.yData()});
+    }
+    w.line("Toner").setVisible(false);
+    w.line("Toner").setLabel("_nolegend_");
+    _do_plot_ink(w);
+
+    const Line& toner = w.line("Toner");
+    EXPECT_TRUE(toner.isVisible());
+    EXPECT_EQ(toner.label(), "toner");
+    EXPECT_EQ(toner.color(), channelColor(*w.tonerChannel));
+    EXPECT_EQ(toner.xData(), std::vector<double>(w.K.begin(), w.K.end()));
+    EXPECT_DOUBLE_EQ(toner.yData()[255], 20);
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.key);
+        const Line& l = w.line(k.key);
+        EXPECT_EQ(l.isVisible(), k.visible);
+        EXPECT_EQ(l.label(), k.label);
+        EXPECT_EQ(l.yData(), k.y);
+    }
+    // Without a toner role nothing of the toner is touched.
+    w.tonerdefined = false;
+    w.line("Toner").setVisible(false);
+    _do_plot_ink(w);
+    EXPECT_FALSE(w.line("Toner").isVisible());
 }
 
 TEST_F(Plots, AnsatzPlotReplacesItsLines)

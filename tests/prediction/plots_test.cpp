@@ -281,15 +281,44 @@ TEST_F(PredictionPlots, TheDispatcherRedrawsWithTheNewPaper)
     _do_plot_ax2(w);
     EXPECT_EQ(w.ax2->secondaryAxis()->maxIntervals(), 24);
     bool paper = false;
+    QStringList shown;
     for (const auto& t : w.ax2->secondaryAxis()->ticks()) {
         if (t.value == 0) {
             paper = true;
             EXPECT_NEAR(t.position, 80, 1e-9);
         }
+        if (!t.label.isEmpty())
+            shown << t.label;
     }
     EXPECT_TRUE(paper);
+    // Every label is its tick's value: steps of 0.5 here, never 0.25 shown as "0.2".
+    EXPECT_EQ(shown, QStringList({"0.0", "0.5", "1.0", "1.5", "2.0"}));
     plot_L_all_probabilistic(w);
     EXPECT_FALSE(w.ax2->secondaryAxis());
+}
+
+// Whatever the paper, each labelled tick of the density scale reads as its own value.
+TEST_F(PredictionPlots, DensityLabelsEqualTheirValues)
+{
+    for (int tenths = 200; tenths <= 1000; tenths += 5) {
+        w.L_pap = tenths / 10.0;
+        w.L_min = std::min(w.L_min, w.L_pap - 1);
+        plot_L_predict(w);
+        const SecondaryAxis* secax = w.ax2->secondaryAxis();
+        ASSERT_TRUE(secax) << w.L_pap;
+        int labelled = 0;
+        for (const auto& t : secax->ticks()) {
+            if (t.label.isEmpty()) {
+                EXPECT_TRUE(t.value < 0 || t.value > 2.2) << w.L_pap << ": " << t.value;
+                continue;
+            }
+            ++labelled;
+            bool ok = false;
+            EXPECT_EQ(t.label.toDouble(&ok), t.value) << w.L_pap << ": " << t.label.toStdString();
+            EXPECT_TRUE(ok);
+        }
+        EXPECT_GE(labelled, 1) << w.L_pap;
+    }
 }
 
 } // namespace

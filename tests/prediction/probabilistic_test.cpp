@@ -130,25 +130,26 @@ TEST(CombinationTables, LexicographicOrderAndContainment)
 
 TEST_F(Probabilistic, InksOfEachPrinterGroup)
 {
+    // SetUp gives channel i the floor Linf = 4 + 7 i.
     struct Case {
         const char* printer;
         PrinterGroup group;
         const char* inks;
+        std::vector<double> L_inf;
     };
     const Case cases[] = {
-        {"1400", PrinterGroup::group6, "K C M Y LC LM"},
-        {"R2880", PrinterGroup::group8, "K C M Y LC LM LK LLK"},
-        {"P7000", PrinterGroup::group10, "K C M Y LC LM LK LLK OR GR"},
-        {"P700", PrinterGroup::group10b, "K C M Y LC LM LK LLK V MK"},
-        {"no such printer", PrinterGroup::none, ""},
+        {"1400", PrinterGroup::group6, "K C M Y LC LM", {4, 11, 18, 25, 32, 39}},
+        {"R2880", PrinterGroup::group8, "K C M Y LC LM LK LLK", {4, 11, 18, 25, 32, 39, 46, 53}},
+        {"P7000", PrinterGroup::group10, "K C M Y LC LM LK LLK OR GR", {4, 11, 18, 25, 32, 39, 46, 53, 60, 67}},
+        {"P700", PrinterGroup::group10b, "K C M Y LC LM LK LLK V MK", {4, 11, 18, 25, 32, 39, 46, 53, 74, 81}},
+        {"no such printer", PrinterGroup::none, "", {}},
     };
     for (const Case& c : cases) {
         w.printerName = QString::fromLatin1(c.printer);
         EXPECT_EQ(printerGroupOf(w), c.group) << c.printer;
         const InkTables t = inkCoverage(w, AmountSource::channels);
         EXPECT_EQ(names(t).join(QLatin1Char(' ')), QString::fromLatin1(c.inks));
-        for (int i = 0; i < t.count; ++i)
-            EXPECT_EQ(t.L_inf[static_cast<std::size_t>(i)], t.inks[static_cast<std::size_t>(i)]->Linf);
+        EXPECT_EQ(std::vector<double>(t.L_inf.begin(), t.L_inf.begin() + t.count), c.L_inf) << c.printer;
     }
 }
 
@@ -343,11 +344,15 @@ TEST_F(Probabilistic, TheGlossInkTakesNoPartWhileGlossIsOn)
 
 TEST_F(Probabilistic, RegisterWidthsAgree)
 {
+    // Without four-tone registers both runs would take the two-tone path: nothing to compare.
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "the processor has no AVX2";
     w.printerName = QStringLiteral("P7000");
     const Curve first = predict();
     const bool before = useWideLanes(false);
     const Curve narrow = predict();
-    useWideLanes(true);
+    EXPECT_FALSE(useWideLanes(true));
+    EXPECT_TRUE(useWideLanes(true)); // the wide path is really taken
     const Curve wide = predict();
     useWideLanes(before);
     for (int j = 0; j < 256; ++j) {

@@ -30,7 +30,7 @@ struct ScriptedDialogs : Dialogs {
     {
         return take(saveAnswers, QStringLiteral("save"));
     }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override
     {
         return take(dirAnswers, QStringLiteral("dir"));
     }

@@ -47,7 +47,7 @@ struct ScriptedDialogs : Dialogs {
             onSave();
         return save.isEmpty() ? QString() : save.takeFirst();
     }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return {}; }
     void information(QWidget*, const QString& title, const QString& text) override
     {
         boxes << "information:" + title + ":" + text;
@@ -253,8 +253,6 @@ TEST_F(Actions, PlotButtonsDrawHighlightAndExplain)
     } cases[] = {
         {w.Calibration, "shown_plot_calibration", "Calibration: The continuous lightness functions are fits"},
         {w.CorrelationScale, "shown_plot_correlation_scale", "p_i = c_i × K_ink"},
-        // Its folder choice is cancelled: the plot on view stays.
-        {w.CalibrationError, "shown_plot_correlation_scale", "Calibration error: Deviation of the measured lightness"},
         {w.Transformation, "shown_plot_transformations", "Transformation: The \"Transformation\" plot shows"},
         {w.AnsatzFunctionsButton, "shown_plot_ansatzfunctions", "Ansatz functions: All ink ansatz functions"},
         {w.LpredFreeDesign, "shown_plot_L_predict", "L predict: The lightness is predicted based on the combined inks"},
@@ -287,31 +285,62 @@ TEST_F(Actions, PlotButtonsDrawHighlightAndExplain)
         "L all (probabilistic): This plot is not currently available for the mode \"Digital Negative\"."));
 }
 
+// The highlighted button is the plot on view: a click that brings no plot of its own
+// leaves the highlight, and the panel, to the plot that stays.
+TEST_F(Actions, CancelledFolderChoiceHighlightsThePlotBroughtBack)
+{
+    MainWindow w;
+    for (QPushButton* before : {w.CorrelationScale.data(), w.LpredFreeDesign.data()}) {
+        SCOPED_TRACE(before->text().toStdString());
+        before->click();
+        const QString shown = w.plotshown;
+        const QString title = w.ax2->title();
+        const QString panel = w.messageBox->toHtml();
+        w.CalibrationError->click(); // the folder choice is cancelled
+        EXPECT_EQ(w.plotshown, shown);
+        EXPECT_EQ(w.ax2->title(), title);
+        EXPECT_TRUE(before->styleSheet().contains("background-color: darkslategrey"));
+        EXPECT_TRUE(w.CalibrationError->styleSheet().contains("background-color: rgb(255,255,120)"));
+        EXPECT_FALSE(w.messageBox->toPlainText().contains("Calibration error: Deviation"));
+        EXPECT_EQ(w.messageBox->toHtml(), panel);
+    }
+    saveGrab(w.ButtonArea, "plot_buttons_after_cancelled_folder");
+}
+
 TEST_F(Actions, LinearizationPlotsNeedTheCorrection)
 {
     MainWindow w;
     const struct {
         QPushButton* button;
-        QString title, help;
+        QString title, help, shown;
     } cases[] = {
-        {w.KshiftSmoothing, "K-shift not available", "K-shift and smoothing: Shift DK (blue)"},
-        {w.LightnessCurves, "L-shift not available", "L-shift: lightness: Measured lightness (black squares)"},
-        {w.LinearizedInkCurves, "Linearized ink curves not available", "Linearized ink curves: Ink curves before"},
+        {w.KshiftSmoothing, "K-shift not available", "K-shift and smoothing: Shift DK (blue)", "shown_plot_K_shift"},
+        {w.LightnessCurves, "L-shift not available", "L-shift: lightness: Measured lightness (black squares)",
+         "shown_plot_linearized_L"},
+        {w.LinearizedInkCurves, "Linearized ink curves not available", "Linearized ink curves: Ink curves before",
+         "shown_plot_linearized_ink"},
     };
     const QString text = "This plot is only available when \"Correction\" is set to \"linearization\".";
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
         w.correction = "none";
+        w.Calibration->click();
         dlg.boxes.clear();
         const QString html = w.messageBox->toHtml();
         c.button->click();
         EXPECT_EQ(dlg.boxes, QStringList{"information:" + c.title + ":" + text});
-        EXPECT_TRUE(c.button->styleSheet().contains("darkslategrey"));
+        // The calibration plot stays on view, and so does its highlight.
+        EXPECT_EQ(w.plotshown, "shown_plot_calibration");
+        EXPECT_TRUE(w.Calibration->styleSheet().contains("darkslategrey"));
+        EXPECT_FALSE(c.button->styleSheet().contains("darkslategrey"));
         EXPECT_FALSE(w.messageBox->toPlainText().contains(c.help));
         EXPECT_NE(w.messageBox->toHtml(), html);  // an empty line
         w.correction = "linearize";
         dlg.boxes.clear();
-        w.on_group_button_clicked(c.button);
+        c.button->click();
         EXPECT_TRUE(dlg.boxes.isEmpty());
+        EXPECT_EQ(w.plotshown, c.shown);
+        EXPECT_TRUE(c.button->styleSheet().contains("darkslategrey"));
         EXPECT_TRUE(w.messageBox->toPlainText().contains(c.help));
     }
 }
@@ -410,6 +439,40 @@ TEST_F(Actions, ScaleAndReferenceToggles)
     w.guarded([&] { w.toggle_reference_lines(); });
     EXPECT_TRUE(w.messageBox->toPlainText().contains("ERROR: There are no reference curves"));
     EXPECT_EQ(w.toggle_ref_button->text(), "Hide Reference");
+}
+
+// "Hide Reference" takes the reference curves out of the legend too; "Show Reference"
+// brings them back.
+TEST_F(Actions, HiddenReferenceLinesLeaveTheLegend)
+{
+    MainWindow w;
+    const auto references = [&] {
+        QStringList out;
+        for (const QString& label : w.ax1->legendLabels())
+            if (label.endsWith("_ref"))
+                out << label;
+        return out;
+    };
+    // Entries in the legend as drawn (its grid also counts empty cells).
+    const auto drawnEntries = [&] {
+        int n = 0;
+        for (int i = 0; i < w.canvas1->legend->elementCount(); ++i)
+            n += w.canvas1->legend->elementAt(i) != nullptr;
+        return qsizetype(n);
+    };
+    const QStringList shown = references();
+    ASSERT_TRUE(shown.contains(w.gcs.front()->name + "_ref"));
+    ASSERT_TRUE(shown.contains("all_ref"));
+    w.toggle_ref_button->click();
+    EXPECT_EQ(w.toggle_ref_button->text(), "Show Reference");
+    EXPECT_TRUE(references().isEmpty());
+    w.canvas1->replot();
+    EXPECT_EQ(drawnEntries(), w.ax1->legendLabels().size());
+    saveGrab(w.canvas1, "ink_plot_reference_hidden");
+    w.toggle_ref_button->click();
+    EXPECT_EQ(references(), shown);
+    w.canvas1->replot();
+    EXPECT_EQ(drawnEntries(), w.ax1->legendLabels().size());
 }
 
 TEST_F(Actions, ToolTipSwitchCaptions)

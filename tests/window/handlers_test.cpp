@@ -156,6 +156,50 @@ TEST_F(Handlers, EveryLinearizationFileReadIsApplied)
     EXPECT_EQ(w.No_samples, 21);
 }
 
+// A linearization plot on view shows what the current state gives: the linearization
+// while the correction is on, its note once the correction is off or a preset without
+// one is loaded, and that quietly on every recomputation.
+TEST_F(Handlers, LinearizationPlotOnViewFollowsTheCorrection)
+{
+    MainWindow w;
+    dlg.open = {linearizationShipped(dir)};
+    w.guarded([&] { w.start_linearize(1); });
+    ASSERT_EQ(w.correction, "linearize");
+    w.KshiftSmoothing->click();
+    ASSERT_EQ(w.plotshown, "shown_plot_K_shift");
+    ASSERT_FALSE(w.ax2->lines().empty());
+
+    const auto showsTheNote = [&] {
+        return w.plotshown == "shown_plot_K_shift" && w.ax2->lines().empty() && w.ax2->itemCount() == 1 &&
+               w.ax2->title().startsWith("Shift to the");
+    };
+    dlg.boxes.clear();
+    const QString panel = w.messageBox->toPlainText();
+    w.CorrectionBox->setCurrentIndex(0);
+    w.guarded([&] { w.start_linearize(0); });
+    EXPECT_TRUE(showsTheNote());
+    // Recomputations redraw the note without a dialog or a message.
+    w.ELpap->setValue(w.L_pap - 1);
+    w.ELpap->setValue(w.L_pap + 1);
+    EXPECT_TRUE(showsTheNote());
+    EXPECT_TRUE(dlg.boxes.isEmpty()) << dlg.boxes.join(", ").toStdString();
+    EXPECT_EQ(w.messageBox->toPlainText(), panel);
+    EXPECT_TRUE(w.KshiftSmoothing->styleSheet().contains("darkslategrey"));
+    w.canvas2->replot(); // not the event loop: the start's pending click would come in
+    saveGrab(w.canvas2, "K_shift_after_correction_off");
+
+    // On again: the curves; a preset without linearization: the note.
+    w.CorrectionBox->setCurrentIndex(1);
+    dlg.open = {linearizationShipped(dir)};
+    w.guarded([&] { w.start_linearize(1); });
+    EXPECT_FALSE(w.ax2->lines().empty());
+    dlg.open = {dir.filePath("set/default.set")};
+    w.guarded([&] { w.load_preset(); });
+    EXPECT_EQ(w.correction, "none");
+    EXPECT_TRUE(showsTheNote());
+    EXPECT_TRUE(dlg.boxes.isEmpty()) << dlg.boxes.join(", ").toStdString();
+}
+
 TEST_F(Handlers, WithoutAnyLinearizationTheCorrectionGoesOff)
 {
     MainWindow w;

@@ -723,6 +723,20 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
     }
 }
 
+// The panel is rich text: a calibration's name shows as it is written, like every other
+// file name there.
+TEST_F(Presets, CalibrationNameIsShownAsWritten)
+{
+    MainWindow w;
+    const QString cal = dir.filePath("cal/R2880 <i>gray & 8.cal");
+    ASSERT_TRUE(QFile::copy(dir.filePath("cal/R2880-gray8.cal"), cal));
+    dlg.openAnswers = QStringList{cal};
+    w.load_calibration();
+    EXPECT_EQ(w.calibration_filename, cal);
+    EXPECT_TRUE(w.messageBox->toPlainText().contains("The Calibration file \"" + cal + "\" has been loaded."))
+        << w.messageBox->toPlainText().toStdString();
+}
+
 TEST_F(Presets, PrinterOfGroupSixTakesItsChannels)
 {
     MainWindow w;

@@ -335,13 +335,18 @@ TEST_F(Roles, VisibilityMatrix)
         {"P700", &WorkingState::channelsGroup10b, {8, 9}},
         {"r2880", &WorkingState::channelsGroup8, {}},  // in no group: nothing hidden for the printer
     };
-    // Roles: the default preset's, and one with K gray and black and C neither.
+    // Roles: the default preset's, one with K gray and black and C neither, and one with a
+    // black K that is not gray.
     const std::function<void()> roleSets[] = {
         [] {},
         [&w] {
             w.ch_K.gray = w.ch_K.black = true;
             w.ch_C.gray = false;
             w.ch_GR.gray = true;
+        },
+        [&w] {
+            w.ch_K.gray = false;
+            w.ch_K.black = true;
         },
     };
     int combinations = 0;
@@ -386,7 +391,19 @@ TEST_F(Roles, VisibilityMatrix)
             }
         }
     }
-    EXPECT_EQ(combinations, 2 * 5 * 4 * 2 * 2);
+    EXPECT_EQ(combinations, 3 * 5 * 4 * 2 * 2);
+
+    // "free design" with that black K that is not gray: of its sliders only the power shows.
+    w.printerName = "R2880";
+    w.printerChannels = w.channelsGroup8;
+    w.method = "free design";
+    w.target = "linear";
+    w.mode = "positive";
+    w.set_slider_visibility();
+    const Shown k = actual(w, indexOf("K"));
+    EXPECT_TRUE(k.row);
+    EXPECT_FALSE(k.left || k.center || k.right || k.amplitude);
+    EXPECT_TRUE(k.power);
 
     // Without printer channels no node slider is hidden for its role.
     w.printerName = "R2880";
@@ -417,7 +434,11 @@ TEST_F(Roles, VisibilityCallsTheSwitchesWithTheirValues)
 TEST_F(Roles, ApplyChannelsRunsItsStepsInOrder)
 {
     MainWindow w;
-    w.toggle_ref_button->setText("Show Reference");
+    // The reference curves hidden by the user come back.
+    w.toggle_ref_button->click();
+    ASSERT_EQ(w.toggle_ref_button->text(), "Show Reference");
+    for (const Kanal* ch : w.gcs)
+        ASSERT_FALSE(w.line(ch->name + "_ref").isVisible()) << ch->name.toStdString();
     trace::start();
     w.apply_channels();
     trace::stop();
