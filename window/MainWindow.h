@@ -35,6 +35,9 @@ class QTextEdit;
 // lower than the available screen area.
 QSize firstWindowSize(const QSize& current, const QSize& available);
 
+// The message panel keeps this many of the latest paragraphs (one per appended text).
+constexpr int kMessagePanelBlocks = 2000;
+
 // Makes the toner and gloss-optimizer channels the records that carry those roles.
 void pick_toner_and_gloss(WorkingState& w);
 
