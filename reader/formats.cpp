@@ -14,6 +14,27 @@ namespace {
 
 const QString kRawKind = QStringLiteral("Lightness file");
 
+// A CGATS measurement file opens with its "CGATS" identifier or holds the keyword lines of
+// its data block; a lightness file has neither.
+bool looksLikeCgats(const QStringList& lines)
+{
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("CGATS"), Qt::CaseInsensitive))
+            return true;
+        break;
+    }
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.compare(QLatin1String("BEGIN_DATA_FORMAT"), Qt::CaseInsensitive) == 0 ||
+            line.compare(QLatin1String("BEGIN_DATA"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void saveFile(const QString& path, const QByteArray& bytes)
@@ -45,6 +66,13 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName, Emp
 {
     LabTable t;
     const QStringList lines = splitLines(bytes);
+    // A measurement file picked by mistake is named as such: it needs converting first.
+    auto refuseLine = [&](const QString& what) {
+        refuse(kRawKind, fileName,
+               looksLikeCgats(lines) ? what + QStringLiteral(". It looks like a CGATS measurement file, which must "
+                                                             "first be converted with \"Get CGATS Data\"")
+                                     : what);
+    };
     static const QRegularExpression ws(QStringLiteral("\\s+"));
     // The C locale accepts "95,000" as 95000 unless told otherwise.
     QLocale strictC = QLocale::c();
@@ -69,8 +97,7 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName, Emp
             bool ok = false;
             v[i] = strictC.toDouble(f[i], &ok);
             if (!ok || !std::isfinite(v[i]))
-                refuse(kRawKind, fileName,
-                       QStringLiteral("line %1: \"%2\" is not a finite number").arg(ln + 1).arg(f[i]) +
+                refuseLine(QStringLiteral("line %1: \"%2\" is not a finite number").arg(ln + 1).arg(f[i]) +
                            (f[i].contains(QLatin1Char(',')) ? QStringLiteral(" (numbers take a decimal point and no group separators)")
                                                             : QString()));
         }
@@ -82,9 +109,9 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName, Emp
         for (int i = 1; i < 4; ++i) {
             const auto& r = ranges[i - 1];
             if (v[i] < r.lo || v[i] > r.hi)
-                refuse(kRawKind, fileName, QStringLiteral("line %1: %2 = %3 is outside %4 to %5")
-                                               .arg(ln + 1)
-                                               .arg(QLatin1String(r.name), f[i], num(r.lo), num(r.hi)));
+                refuseLine(QStringLiteral("line %1: %2 = %3 is outside %4 to %5")
+                               .arg(ln + 1)
+                               .arg(QLatin1String(r.name), f[i], num(r.lo), num(r.hi)));
         }
         t.K.push_back(v[0]);
         t.L.push_back(v[1]);
@@ -92,7 +119,7 @@ LabTable parseRawLightness(const QByteArray& bytes, const QString& fileName, Emp
         t.b.push_back(v[3]);
     }
     if (t.K.empty() && empty == EmptyRaw::refuse)
-        refuse(kRawKind, fileName, QStringLiteral("no patch lines (K, L, a, b) found"));
+        refuseLine(QStringLiteral("no patch lines (K, L, a, b) found"));
     return t;
 }
 

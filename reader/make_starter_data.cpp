@@ -1,8 +1,9 @@
 // Makes the starter data in resources/ so that they agree with each other: raw lightness
 // files of eight invented gray inks (model plus measured-like noise), the calibration
 // fitted from them, a 21-patch linearization of a test print, the default preset built on
-// that calibration and a sample quad file computed from it. Same input, same bytes: the
-// noise comes from a fixed-seed generator of our own.
+// that calibration and a sample quad file computed from it; and for digital negatives the
+// calibration of the same inks printed on clear film and a negative-mode preset on it.
+// Same input, same bytes: the noise comes from fixed-seed generators of our own.
 //
 //   make_starter_data <resources folder>
 
@@ -70,9 +71,16 @@ const QString kInkSet = QStringLiteral("Gray8 carbon (invented)");
 
 QString f2(double v) { return QLocale::c().toString(v, 'f', 2); }
 
+// Header lines of a measurement series that differ between prints on paper and negatives.
+struct Series {
+    QString paper, film, developer;
+};
+const Series kOnPaper{kPaperName, QString(), QString()};
+
 // A raw lightness file in the layout the measurement import writes.
 QByteArray rawFile(const QString& source, const QString& channel, const std::vector<double>& K,
-                   const std::vector<double>& L, const std::vector<double>& a, const std::vector<double>& b)
+                   const std::vector<double>& L, const std::vector<double>& a, const std::vector<double>& b,
+                   const Series& series = kOnPaper)
 {
     QString out;
     out += QStringLiteral("# Lab data extracted from: %1\n").arg(source);
@@ -80,9 +88,10 @@ QByteArray rawFile(const QString& source, const QString& channel, const std::vec
     out += QStringLiteral("# No Lab data found: %1\n# No patches specified: %1\n").arg(K.size());
     out += QStringLiteral("# Ink limit: 100.0\n#\n");
     out += QStringLiteral("# Printer: R2880\n# Speed (uni/bi): uni\n# Resolution: 2880x1440\n");
-    out += QStringLiteral("# Ink set: %1\n# Paper: %2\n").arg(kInkSet, kPaperName);
-    out += QStringLiteral("# Measurement device: i1Pro 2 (M1)\n# Transparency film (if alt process): \n");
-    out += QStringLiteral("# Developer (if alt process): \n#\n");
+    out += QStringLiteral("# Ink set: %1\n# Paper: %2\n").arg(kInkSet, series.paper);
+    out += QStringLiteral("# Measurement device: i1Pro 2 (M1)\n# Transparency film (if alt process): %1\n")
+               .arg(series.film);
+    out += QStringLiteral("# Developer (if alt process): %1\n#\n").arg(series.developer);
     out += QStringLiteral("# Channel: %1\n# Data structure: K / L / a / b\n# Begin data\n#\n").arg(channel);
     for (size_t i = 0; i < K.size(); ++i)
         out += QStringLiteral("%1\t%2\t%3\t%4\n").arg(f2(K[i]), f2(L[i]), f2(a[i]), f2(b[i]));
@@ -96,6 +105,86 @@ std::vector<double> patchTones(int patches)
     for (int r = 1; r <= patches; ++r)
         K.push_back((100.0 * (r - 1)) / (patches - 1));
     return K;
+}
+
+// The same eight inks printed on clear film and measured through a contact print: the
+// lightness of the print rises with the ink on the film, from the print's black under the
+// bare film base to near paper white under dense ink. Lighter inks block less light, so
+// their prints stop short of white; the order by blocking power follows their lightness.
+struct FilmInk {
+    const char* name;
+    double A_N, n_N, gam_N, Lmax_N;  // the invented truth; Lmin_N is the film base
+};
+const FilmInk kFilmInks[] = {
+    {"K", 4.2, 1.08, 1.00, 94.6},  {"C", 2.4, 1.00, 1.00, 66.5}, {"M", 2.8, 1.02, 1.00, 74.0},
+    {"Y", 3.6, 1.05, 1.00, 88.5},  {"LC", 2.3, 1.00, 1.00, 63.5}, {"LM", 2.5, 1.00, 1.00, 68.0},
+    {"LK", 3.1, 1.04, 1.00, 81.5}, {"LLK", 2.3, 1.00, 1.00, 69.0},
+};
+constexpr double kFilmBase = 15.6;   // print lightness under the bare film
+constexpr double kPrintPaper = 92.8;  // the contact print's paper white
+const Series kOnFilm{QStringLiteral("Hot-press cotton rag (contact print)"), QStringLiteral("Clear polyester film"),
+                     QStringLiteral("Palladium")};
+
+// Negative calibration and preset: R2880 in negative mode, K as the black and LK, LLK as
+// the grays, method auto on a linear target.
+void makeNegativeStarterData(const QString& root, const Calibration& onPaper)
+{
+    Noise noise{20261216};
+    WorkingState w;
+    w.user_root = root;
+    w.mode = QStringLiteral("negative");
+    w.printerName = QStringLiteral("R2880");
+    w.printerChannels = w.channelsGroup8;
+
+    const std::vector<double> K = patchTones(21);
+    std::vector<MeasuredInk> measured;
+    for (const FilmInk& ink : kFilmInks) {
+        std::vector<double> L, a, b;
+        for (double k : K) {
+            const double Lk = inkfit::negativeL(k, {ink.A_N, ink.n_N, ink.gam_N, kFilmBase, ink.Lmax_N});
+            const double light = (Lk - kFilmBase) / (kPrintPaper - kFilmBase);
+            L.push_back(Lk + noise.normal(0.2));
+            a.push_back(1.4 - 1.0 * light + noise.normal(0.08));
+            b.push_back(7.5 - 5.0 * light + noise.normal(0.1));
+        }
+        const QString name = QLatin1String(ink.name);
+        const QByteArray bytes =
+            rawFile(QStringLiteral("measurements/film/%1.cxf").arg(name), name, K, L, a, b, kOnFilm);
+        measured.push_back({w.channel(name)->index, name, parseRawLightness(bytes, name)});
+    }
+    const Calibration cal = fitCalibration(measured, true, kFilmBase);
+    const QString calPath = root + QStringLiteral("/cal/R2880-gray8-negative.cal");
+    saveFile(calPath, calibrationJson(cal, w));
+
+    applyCalibration(onPaper, w);  // the positive models, for a later switch of the mode
+    applyCalibration(cal, w);      // the negative models and the print's black under the film base
+    w.L_pap = kPrintPaper;
+    w.method = QStringLiteral("auto");
+    w.target = QStringLiteral("linear");
+    w.correction = QStringLiteral("none");
+    w.CorrectionType = QStringLiteral("piecewise linear");
+    w.LogFile = 0;
+    w.linearization_filename = QStringLiteral("n.a.");
+    w.calibration_filename = calPath;
+    w.inkName = kInkSet;
+    w.paperName = kOnFilm.paper;
+    w.inkType = QStringLiteral("PK");
+    w.inkload = 20;
+    w.overlap = 15;
+    w.Toner = w.Autotoner = w.Gloss = 0;
+    for (Kanal* ch : w.ac) {
+        const bool gray = ch == &w.ch_K || ch == &w.ch_LK || ch == &w.ch_LLK;
+        ch->gray = gray;
+        ch->black = ch == &w.ch_K;
+        ch->toner = ch->gloss = false;
+    }
+    // The preset keeps the nodes, correlations and amplitudes the method places for it.
+    makeTarget(w);
+    DensityBounds(w);
+    BasisSeed(w);
+    BasisBuild(w);
+    Inkspan(w);
+    saveFile(root + QStringLiteral("/set/negative.set"), presetJson(w));
 }
 
 }  // namespace
@@ -213,6 +302,8 @@ int main(int argc, char** argv)
         Inkspan(*v);
         const QDateTime when(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
         saveFile(root + QStringLiteral("/quad/R2880-gray8-sample.quad"), quadText(*v, when));
+
+        makeNegativeStarterData(root, cal);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_starter_data: %s\n", e.what());
         return 1;

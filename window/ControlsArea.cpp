@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSizePolicy>
+#include <QTextDocument>
 #include <QTextEdit>
 
 void MainWindow::build_controls_area()
@@ -50,6 +51,9 @@ void MainWindow::build_messages_area()
     MessageArea->setFixedHeight(180);
     messageBox = new QTextEdit;
     messageBox->setReadOnly(true);
+    // A session appends thousands of texts: keep the latest ones and no undo history of them.
+    messageBox->setUndoRedoEnabled(false);
+    messageBox->document()->setMaximumBlockCount(kMessagePanelBlocks);
     messageBox->setMinimumHeight(100);
     messageBox->setStyleSheet(
         QStringLiteral("QTextEdit { background-color: #f9f9f9; border: 1px solid #ccc; font-family: Arial; font-size: 13px; }"));

@@ -67,6 +67,7 @@ void pick_toner_and_gloss(WorkingState& w)
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
 {
+    const UserAction start(*this);  // the start chain runs the pipeline more than once
     // A quad file read for viewing is drawn on the ink plot of the window that read it.
     setQuadDrawer([](WorkingState& state) {
         if (auto* w = dynamic_cast<PlotWindow*>(&state); w && w->ax1)
@@ -128,6 +129,11 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::appendMessage(const QString& html)
 {
+    if (actionDepth_ > 0 && html.startsWith(QLatin1String("<b>ERROR:</b>"))) {
+        if (actionErrors_.contains(html))
+            return;
+        actionErrors_.append(html);
+    }
     if (!messageBox) {
         WorkingState::appendMessage(html);
         return;

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 
 #include <array>
 #include <exception>
@@ -45,6 +46,9 @@ QSize fittedWindowSize(const QSize& wanted, const QSize& room, int scrollBar);
 // keeps its top-left corner inside it, so the title bar stays reachable.
 QRect centredFrame(QRect frame, const QRect& area);
 
+// The message panel keeps this many of the latest paragraphs (one per appended text).
+constexpr int kMessagePanelBlocks = 2000;
+
 // Makes the toner and gloss-optimizer channels the records that carry those roles.
 void pick_toner_and_gloss(WorkingState& w);
 
@@ -66,9 +70,11 @@ public:
 
     // Runs a handler so that no exception leaves it: a failure ends the handler, the
     // state reached so far stays, and the message panel says what went wrong.
+    // Everything a guarded handler starts, nested handlers included, is one user action.
     template <class F>
     void guarded(F&& handler) noexcept
     {
+        const UserAction action(*this);
         try {
             handler();
         } catch (const std::exception& e) {
@@ -291,4 +297,20 @@ private:
 
     void reportFailure(const QString& what) noexcept;
     void flushPendingMessages();
+
+    // One user action reports each distinct failure once, however often the pipeline it
+    // starts runs into it.
+    struct UserAction {
+        MainWindow& w;
+        explicit UserAction(MainWindow& window) noexcept : w(window)
+        {
+            if (w.actionDepth_++ == 0)
+                w.actionErrors_.clear();
+        }
+        ~UserAction() { --w.actionDepth_; }
+        UserAction(const UserAction&) = delete;
+        UserAction& operator=(const UserAction&) = delete;
+    };
+    int actionDepth_ = 0;
+    QStringList actionErrors_;
 };

@@ -3,16 +3,108 @@
 #include "pchip.h"
 
 #include <QLatin1String>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
 #include <span>
+#include <stdexcept>
 
 namespace {
 
 constexpr double bellPower = 1.7;
+
+// A node value as the user reads it: one decimal, more where one decimal would show two
+// different values alike.
+QString nodeText(double v, double other)
+{
+    const QLocale c = QLocale::c();
+    for (int decimals = 1; decimals < 6; ++decimals) {
+        const QString a = c.toString(v, 'f', decimals);
+        if (v == other || a != c.toString(other, 'f', decimals))
+            return a;
+    }
+    return c.toString(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// The gray channel whose centre lies next to ch in `list` (offset -1: before, +1: after).
+const Kanal* neighbour(const std::vector<Kanal*>& list, const Kanal* ch, int offset)
+{
+    const auto it = std::find(list.begin(), list.end(), ch);
+    if (it == list.end())
+        return nullptr;
+    const auto i = (it - list.begin()) + offset;
+    return i >= 0 && i < static_cast<std::ptrdiff_t>(list.size()) ? list[static_cast<std::size_t>(i)] : nullptr;
+}
+
+// Why the nodes of ch do not rise strictly from left to centre to right, and which setting
+// moves them. Only built on a failure.
+QString nodeFault(const WorkingState& w, const Kanal& ch)
+{
+    const double l = ch.left, c = ch.center, r = ch.right;
+    const bool autoNodes = w.method == QLatin1String("auto");
+    const QString name = ch.name;
+    if (std::isnan(l) || std::isnan(c) || std::isnan(r)) {
+        const QString which = std::isnan(c) ? QStringLiteral("centre") : std::isnan(l) ? QStringLiteral("left node")
+                                                                                         : QStringLiteral("right node");
+        if (autoNodes && std::isnan(ch.corr))
+            return QStringLiteral("%1: the %2 is not a number, since its correlation factor is not a number (its "
+                                  "lightness model does not reach the lightness the factor compares at); check "
+                                  "the calibration of %1 or take it out of the gray inks.")
+                .arg(name, which);
+        return QStringLiteral("%1: the %2 is not a number; reload the preset or the calibration.").arg(name, which);
+    }
+    if (!(c > l)) {
+        QString text = QStringLiteral("%1: centre %2 %3 its left node %4")
+                           .arg(name, nodeText(c, l), c == l ? QStringLiteral("lies on") : QStringLiteral("lies below"),
+                                nodeText(l, c));
+        if (!autoNodes)
+            return text + QStringLiteral("; move the Left or Center slider of %1.").arg(name);
+        const Kanal* before = ch.black ? (w.nonblacks.empty() ? nullptr : w.nonblacks.back())
+                                       : neighbour(w.nonblacks, &ch, -1);
+        if (!before && !ch.black)
+            return text + QStringLiteral(" (its centre follows from the Ink Load and its correlation factor %1); "
+                                         "raise its correlation factor on the Ink tab or the Ink Load.")
+                              .arg(QLocale::c().toString(ch.corr, 'g', 4));
+        if (before)
+            text += QStringLiteral(" (the centre of %1 less the Overlap)").arg(before->name);
+        return text + (ch.black ? QStringLiteral("; lower the Ink Load or raise the Overlap.")
+                                : QStringLiteral("; raise the Overlap."));
+    }
+    if (!(r > c)) {
+        QString text = QStringLiteral("%1: centre %2 %3 its right node %4")
+                           .arg(name, nodeText(c, r), c == r ? QStringLiteral("lies on") : QStringLiteral("lies above"),
+                                nodeText(r, c));
+        if (!autoNodes)
+            return text + QStringLiteral("; move the Center or Right slider of %1.").arg(name);
+        if (!ch.black && r == ch.Kinf) {
+            text += QStringLiteral(" (the ink's density limit)");
+            // Only an ink that reaches L_pap - 25 gets its correlation factor from the black.
+            const double L_ini = w.L_pap - 25;
+            if (w.mode == QLatin1String("positive") && !(ch.Linf < L_ini))
+                return text + QStringLiteral("; %1 stays lighter than L* %2, too light to be matched to the black: "
+                                             "take it out of the gray inks or lower the Ink Load.")
+                                  .arg(name, QLocale::c().toString(L_ini, 'f', 1));
+            return text + QStringLiteral("; lower the Ink Load.");
+        }
+        if (const Kanal* after = neighbour(w.nonblacks, &ch, +1))
+            text += QStringLiteral(" (the centre of %1 plus the Overlap)").arg(after->name);
+        return text + QStringLiteral("; lower the Ink Load or raise the Overlap.");
+    }
+    if (!(l > -1000))
+        return QStringLiteral("%1: left node %2 lies at or below -1000.").arg(name, nodeText(l, l));
+    if (!(r < 5000))
+        return QStringLiteral("%1: right node %2 lies at or beyond 5000.").arg(name, nodeText(r, r));
+    return QStringLiteral("%1: nodes %2, %3, %4.").arg(name, nodeText(l, l), nodeText(c, c), nodeText(r, r));
+}
+
+// A shaping step after the bells failed for ch: the interpolation's own words, then the cause.
+[[noreturn]] void failShaping(const WorkingState& w, const Kanal& ch, const std::exception& e)
+{
+    throw std::runtime_error(std::string(e.what()) + ' ' + nodeFault(w, ch).toStdString());
+}
 
 // Interpolates the five nodes on the tone axis into row `row` of I.
 void interpolateRow(WorkingState& w, Eigen::Index row, const std::array<double, 5>& x,
@@ -36,7 +128,7 @@ void bellCurves(WorkingState& w)
             w.I.row(i).setZero();
             w.appendMessage(QStringLiteral(
                 "<b>ERROR:</b> Cannot create the ansatz functions. You may have to reload the "
-                "default preset or to restart the program.<br>"));
+                "default preset or to restart the program. ") + nodeFault(w, *ch).toHtmlEscaped() + QStringLiteral("<br>"));
         }
     }
 }
@@ -98,7 +190,11 @@ void finiteSlopeAtZero(WorkingState& w)
         const double l = ch->left, c = ch->center, r = ch->right;
         if (!(l < 0.01))
             continue;
-        interpolateRow(w, i, {2 * l - c, l, c, r, 5000}, {-1, 0, 1, 0, 0});
+        try {
+            interpolateRow(w, i, {2 * l - c, l, c, r, 5000}, {-1, 0, 1, 0, 0});
+        } catch (const std::exception& e) {
+            failShaping(w, *ch, e);
+        }
         auto row = w.I.row(i);
         for (int j = 0; j < 256; ++j) {
             if (row[j] < 0)
@@ -127,10 +223,14 @@ void negativeEnds(WorkingState& w)
     const Eigen::Index j = rowOf(w, last);
     if (j >= 0) {
         const double l = last->left, c = last->center, r = last->right;
-        if (l < 0.01)
-            interpolateRow(w, j, {2 * l - c, l, c, r, 2 * r - c}, {-1, 0, 1, 0, -1});
-        else
-            interpolateRow(w, j, {-1000, l, c, r, 2 * r - c}, {0, 0, 1, 0, -1});
+        try {
+            if (l < 0.01)
+                interpolateRow(w, j, {2 * l - c, l, c, r, 2 * r - c}, {-1, 0, 1, 0, -1});
+            else
+                interpolateRow(w, j, {-1000, l, c, r, 2 * r - c}, {0, 0, 1, 0, -1});
+        } catch (const std::exception& e) {
+            failShaping(w, *last, e);
+        }
     }
     for (const Kanal* nb : w.nonblacks) {
         const Eigen::Index i = rowOf(w, nb);

@@ -118,7 +118,9 @@ TEST_F(Build, CentreOnTheLeftNodeGivesOneMessageAndAZeroRow)
     BasisBuild(w);
     // no panel yet: the text waits until the window shows it
     ASSERT_EQ(w.pendingMessages.size(), 1);
-    EXPECT_EQ(w.pendingMessages.front(), failureText);
+    EXPECT_EQ(w.pendingMessages.front(),
+              failureText.chopped(4) +
+                  " M: centre 30.0 lies on its left node 30.0 (the centre of C less the Overlap); raise the Overlap.<br>");
     EXPECT_TRUE((w.I.row(1) == 0).all());
     EXPECT_NEAR(at(0, k40), bell50, 1e-15);
     EXPECT_NEAR(at(2, k20), 0.625, 1e-15);
@@ -133,6 +135,108 @@ TEST_F(Build, LaterStageFailurePropagatesAndKeepsTheRowsMade)
     EXPECT_EQ(w.pendingMessages.size(), 1);
     ASSERT_EQ(w.I.rows(), 2);
     EXPECT_NEAR(at(0, k40), bell50, 1e-15);
+}
+
+// The failure names the channel, the values that broke the order and the setting to change.
+TEST_F(Build, FailureNamesTheChannelTheNodesAndTheSetting)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* method;
+        double l, c, r;
+        bool black;
+        double Kinf, corr, Linf;
+        const char* cause;  // what follows the fixed text
+    } cases[] = {
+        {"centre above the density limit", "positive", "auto", 60, 84.5, 79.6, false, 79.6, 0.5, 24,
+         "C: centre 84.5 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."},
+        {"an ink too light for the black", "positive", "auto", 50, 77.5, 27.1, false, 27.1, 1, 71.5,
+         "C: centre 77.5 lies above its right node 27.1 (the ink's density limit); C stays lighter than L* 70.0, "
+         "too light to be matched to the black: take it out of the gray inks or lower the Ink Load."},
+        {"in negative mode every ink is matched", "negative", "auto", 50, 77.5, 27.1, false, 27.1, 1, 71.5,
+         "C: centre 77.5 lies above its right node 27.1 (the ink's density limit); lower the Ink Load."},
+        {"right node from the next centre", "positive", "auto", 10, 50, 45, false, 100, 0.5, 24,
+         "C: centre 50.0 lies above its right node 45.0 (the centre of M plus the Overlap); lower the Ink Load or "
+         "raise the Overlap."},
+        {"first ink without a centre", "positive", "auto", 0, 0, 40, false, 100, 0, 24,
+         "C: centre 0.0 lies on its left node 0.0 (its centre follows from the Ink Load and its correlation "
+         "factor 0); raise its correlation factor on the Ink tab or the Ink Load."},
+        {"centre not a number", "positive", "auto", 10, nan, 40, false, 100, nan, 24,
+         "C: the centre is not a number, since its correlation factor is not a number (its lightness model does "
+         "not reach the lightness the factor compares at); check the calibration of C or take it out of the gray "
+         "inks."},
+        {"sliders: centre on the left node", "positive", "per channel map", 30, 30, 90, false, 100, 0.5, 24,
+         "C: centre 30.0 lies on its left node 30.0; move the Left or Center slider of C."},
+        {"sliders: centre above the right node", "negative", "free design", 20, 70, 60, false, 100, 0.5, 24,
+         "C: centre 70.0 lies above its right node 60.0; move the Center or Right slider of C."},
+        {"one decimal would hide the order", "positive", "per channel map", 20, 79.63, 79.61, false, 100, 0.5, 24,
+         "C: centre 79.63 lies above its right node 79.61; move the Center or Right slider of C."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.pendingMessages.clear();
+        w.mode = c.mode;
+        w.method = c.method;
+        w.L_pap = 95;
+        nodes(w.ch_C, c.l, c.c, c.r, c.black);
+        w.ch_C.Kinf = c.Kinf;
+        w.ch_C.corr = c.corr;
+        w.ch_C.Linf = c.Linf;
+        nodes(w.ch_M, 60, 80, 110);
+        nodes(w.ch_K, 90, 100, 120, true);
+        grays({&w.ch_C, &w.ch_M, &w.ch_K});
+        try {
+            BasisBuild(w);
+        } catch (const std::runtime_error&) {
+            // a left node at 0 fails once more in the finite-slope stage; the panel text is checked here
+        }
+        ASSERT_EQ(w.pendingMessages.size(), 1);
+        EXPECT_EQ(w.pendingMessages.front(), failureText.chopped(4) + " " + c.cause + "<br>");
+    }
+}
+
+TEST_F(Build, BlackFailureNamesTheInkBeforeIt)
+{
+    w.overlap = 15;
+    nodes(w.ch_C, 0, 119.2, 120);
+    nodes(w.ch_K, 104.2, 100, 120, true);
+    grays({&w.ch_C, &w.ch_K});
+    BasisBuild(w);
+    ASSERT_EQ(w.pendingMessages.size(), 1);
+    EXPECT_EQ(w.pendingMessages.front(),
+              failureText.chopped(4) + " K: centre 100.0 lies below its left node 104.2 (the centre of C less the "
+                                       "Overlap); lower the Ink Load or raise the Overlap.<br>");
+}
+
+TEST_F(Build, LaterStageFailureKeepsTheInterpolationTextAndAddsTheCause)
+{
+    struct Case {
+        const char* mode;
+        double l, c, r;
+    } cases[] = {
+        {"positive", 0, 0, 90},       // the finite-slope stage
+        {"negative", 20, 60, 60},     // the falling end of the last non-black
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        w.mode = c.mode;
+        w.method = "per channel map";
+        nodes(w.ch_C, 20, 60, 100);
+        nodes(w.ch_M, c.l, c.c, c.r);
+        grays({&w.ch_C, &w.ch_M});
+        try {
+            BasisBuild(w);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            const QString side = c.c == c.l ? "lies on its left node " : "lies on its right node ";
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      "Interpolation nodes must strictly increase. M: centre " + QString::number(c.c, 'f', 1) + " " +
+                          side + QString::number(c.c, 'f', 1) +
+                          (c.c == c.l ? "; move the Left or Center slider of M." : "; move the Center or Right slider of M."));
+        }
+    }
 }
 
 TEST_F(Build, FreeDesignBlendsBlackChannels)

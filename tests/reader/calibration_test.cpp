@@ -150,4 +150,41 @@ TEST_F(LinearizationTest, CancelOrBadFileLeavesDataAndCorrection)
     EXPECT_EQ(w->linearization_filename, resources() + "/lin/R2880-gray8-linear.dat");
 }
 
+// A measurement file picked as a linearization is named as one, with the way to convert it.
+TEST_F(LinearizationTest, MeasurementFileIsNamedAsSuch)
+{
+    auto w = starterState();
+    QTemporaryDir tmp;
+    const std::string hint =
+        ". It looks like a CGATS measurement file, which must first be converted with \"Get CGATS Data\"";
+    const struct {
+        const char* name;
+        const char* text;
+        const char* refusal;
+        bool cgats;
+    } cases[] = {
+        {"device.txt",
+         "CGATS.17\nORIGINATOR \"Measure Tool 2.1 (build 7)\"\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
+         "SAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 95.1 0.2 -2.1\n"
+         "2 50.2 0.3 -1.0\nEND_DATA\n",
+         "line 2: \"ORIGINATOR\" is not a finite number", true},
+        {"lower.txt",
+         "# chart of LK\r\nnumber_of_fields 4\r\n  begin_data_format\r\nSAMPLE_ID LAB_L LAB_A LAB_B\r\n"
+         "end_data_format\r\nbegin_data\r\n1 95.1 0.2 -2.1\r\nend_data\r\n",
+         "line 4: \"SAMPLE_ID\" is not a finite number", true},
+        {"keywords.txt", "CGATS\nBEGIN_DATA\nEND_DATA\n", "no patch lines (K, L, a, b) found", true},
+        {"plain.dat", "# Begin data\n0\t96\t0\t0\n5\tx\t0\t0\n", "line 3: \"x\" is not a finite number", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tmp.filePath(c.name);
+        writeText(path, c.text);
+        dlg.openAnswers = {path};
+        const std::string msg = failureOf([&] { read_linearization(*w); });
+        EXPECT_NE(msg.find(c.refusal), std::string::npos) << msg;
+        EXPECT_EQ(msg.find(hint) != std::string::npos, c.cgats) << msg;
+        EXPECT_EQ(w->No_samples, 0);
+    }
+}
+
 }  // namespace

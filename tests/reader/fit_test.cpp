@@ -142,6 +142,31 @@ TEST_F(FitInkTest, StarterCalibrationAgreesWithTheStarterRawFiles)
     EXPECT_EQ(readText(tmp.filePath("fitted.cal")), readText(resources() + "/cal/R2880-gray8.cal"));
 }
 
+// The negative starter preset is the negative-mode preset on the calibration it names: it
+// carries that calibration's models, and the print's black is the film base of its inks.
+TEST_F(FitInkTest, NegativeStarterPresetCarriesTheCalibrationItNames)
+{
+    auto w = starterState();
+    w->presets_filename = resources() + "/set/negative.set";
+    read_preset(*w);
+    EXPECT_EQ(w->mode, "negative");
+    EXPECT_EQ(w->method, "auto");
+    ASSERT_EQ(w->calibration_filename, resources() + "/cal/R2880-gray8-negative.cal");
+    const tvfile::Calibration cal =
+        tvfile::parseCalibration(readText(w->calibration_filename), w->calibration_filename, *w);
+    ASSERT_EQ(cal.channels.size(), 8u);
+    for (const auto& [index, cc] : cal.channels) {
+        const Kanal& k = *w->ac[static_cast<size_t>(index)];
+        SCOPED_TRACE(k.name.toStdString());
+        ASSERT_TRUE(cc.negative.has_value());
+        EXPECT_EQ((std::array{k.A_N, k.n_N, k.gam_N, k.Lmin_N, k.Lmax_N}), *cc.negative);
+        EXPECT_TRUE(std::find(w->printerChannels.begin(), w->printerChannels.end(), &k) != w->printerChannels.end());
+    }
+    EXPECT_EQ(w->L_min, tvfile::estimateLmin(cal, *w));
+    EXPECT_GT(w->L_pap, w->ch_K.Lmin_N);
+    EXPECT_LT(w->L_pap, w->ch_K.Lmax_N);  // the dense black blocks up to paper white
+}
+
 // Numbers have a decimal point and no group separators: a file written with decimal commas
 // and three decimals must not load as L* 95000. Values outside their physical range are
 // refused with the file, the line and the value, before any fit or save.

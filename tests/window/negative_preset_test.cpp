@@ -1,0 +1,106 @@
+// Digital negatives from the shipped starter data: choosing "Digital Negative" and picking
+// the negative preset gives curves a negative can be printed with.
+#include "MainWindow.h"
+
+#include "../reader/support.h"
+#include "formats.h"
+#include "screens.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+class DigitalNegative : public WindowInDataFolder {
+protected:
+    void SetUp() override
+    {
+        WindowInDataFolder::SetUp();
+        setDialogs(&dlg);
+    }
+    void TearDown() override
+    {
+        setDialogs(nullptr);
+        WindowInDataFolder::TearDown();
+    }
+
+    // What the user does: picks "Digital Negative" in the mode box; the preset dialog opens.
+    static void chooseDigitalNegative(MainWindow& w)
+    {
+        const int index = w.selectModeBox->findText(QStringLiteral("Digital Negative"));
+        ASSERT_EQ(index, 1);
+        w.selectModeBox->setCurrentIndex(index);
+        Q_EMIT w.selectModeBox->activated(index);
+    }
+
+    ScriptedDialogs dlg;
+};
+
+TEST_F(DigitalNegative, ShippedPresetGivesFiniteCurvesBelowFullInk)
+{
+    MainWindow w;
+    const QString preset = dir.filePath("set/negative.set");
+    ASSERT_TRUE(QFile::exists(preset)) << "the negative preset is not shipped";
+    ASSERT_TRUE(QFile::exists(dir.filePath("cal/R2880-gray8-negative.cal"))) << "its calibration is not shipped";
+    dlg.openAnswers = {preset};
+    chooseDigitalNegative(w);
+
+    EXPECT_EQ(dlg.calls, QStringList{"open"});
+    EXPECT_EQ(w.mode, "negative");
+    EXPECT_EQ(w.selectModeBox->currentIndex(), 1);
+    EXPECT_EQ(QDir::cleanPath(w.presets_filename), QDir::cleanPath(preset));
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR")) << w.messageBox->toPlainText().toStdString();
+
+    // The black and the two grays of the preset, each a finite curve that lays ink somewhere
+    // and stays below full ink over most of the tone range.
+    QStringList grays;
+    for (const Kanal* ch : w.gcs)
+        grays << ch->name;
+    grays.sort();
+    EXPECT_EQ(grays, (QStringList{"K", "LK", "LLK"}));
+    for (const Kanal* ch : w.gcs) {
+        SCOPED_TRACE(ch->name.toStdString());
+        ASSERT_TRUE(ch->hasAmount);
+        int below = 0;
+        for (double a : ch->amount) {
+            ASSERT_TRUE(std::isfinite(a));
+            below += a < 100;
+        }
+        EXPECT_GE(below, 240);
+        EXPECT_GT(ch->amount.maxCoeff(), 5.0);
+    }
+    // A negative blocks light where the print is light: no ink under the print's black,
+    // the most (from the black) under its paper white.
+    EXPECT_EQ(w.ink_amount_all[0], 0.0);
+    EXPECT_EQ(w.ink_amount_all.maxCoeff(), w.ink_amount_all[255]);
+    EXPECT_LT(w.ink_amount_all[255], 100.0);
+    EXPECT_GT(w.ch_K.amount[255], 50.0);
+
+    // Its quad file is written as the window shows it.
+    const QString quad = dir.filePath("quad/negative.quad");
+    dlg.saveAnswers = {quad};
+    w.Tonvera->click();
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR")) << w.messageBox->toPlainText().toStdString();
+    QFile f(quad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("# Mode: negative\n"));
+    const tvfile::QuadFile q = tvfile::parseQuad(bytes, quad, w);
+    ASSERT_EQ(q.names.indexOf("K"), 0);
+    for (int k : {0, 128, 255})
+        EXPECT_EQ(q.curves[0][static_cast<size_t>(k)], tvfile::quadValue(w.ch_K.amount[k])) << k;
+
+    w.AnsatzFunctionsButton->click();
+    w.show();
+    QTest::qWait(100);
+    saveGrab(&w, "window_digital_negative");
+}
+
+}  // namespace
