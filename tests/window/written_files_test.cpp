@@ -251,6 +251,17 @@ TEST_F(WrittenFiles, TheLinearizedInkPlotShowsWhatIsWritten)
         for (int i = 0; i < 256; i += 17)
             EXPECT_EQ(written[std::size_t(i)], std::lround(std::max(0.0, y[std::size_t(i)] * 655.35))) << i;
     }
+    // And it is the current correction: choosing the same file again changes nothing.
+    std::vector<std::vector<double>> shown;
+    for (const plotlayer::Line* l : w.ax2->lines())
+        shown.push_back(l->yData());
+    dlg.open = {linearizationFile()};
+    w.guarded([&] { w.start_linearize(1); });
+    ASSERT_EQ(w.plotshown, "shown_plot_linearized_ink");
+    std::vector<std::vector<double>> again;
+    for (const plotlayer::Line* l : w.ax2->lines())
+        again.push_back(l->yData());
+    EXPECT_EQ(again, shown);
     saveGrab(&w, "written_linearized_ink_after_black_point");
 }
 
