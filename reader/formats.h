@@ -121,7 +121,11 @@ struct QuadFile {
 };
 
 QuadFile parseQuad(const QByteArray& bytes, const QString& fileName, const WorkingState& w);
-// The quad file of the current curves (or, with GO_flag 1, the gloss-optimizer quad).
+// Refuses, before anything is asked or written, while the curves are left from a failed
+// recomputation or a gray channel has no curve.
+void checkQuadState(const WorkingState& w);
+// The quad file of the current curves (or, with GO_flag 1, the gloss-optimizer quad); every
+// curve written must be a number from 0 to 100 %.
 QByteArray quadText(const WorkingState& w, const QDateTime& when);
 // One ink percent as a quad value: percent x 655.35, rounded, clamped to 0..65535.
 int quadValue(double percent);

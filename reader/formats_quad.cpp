@@ -120,6 +120,12 @@ bool tonerCondition(const WorkingState& w)
     return (w.Toner == 1 || w.Autotoner == 1) && w.tonerdefined;
 }
 
+bool carriesLinearized(const WorkingState& w, const Kanal* k)
+{
+    return w.correction == QStringLiteral("linearize") &&
+           (std::find(w.gcs.begin(), w.gcs.end(), k) != w.gcs.end() || (tonerCondition(w) && k == w.tonerChannel));
+}
+
 // The curve written for one printer channel.
 Curve quadCurve(const WorkingState& w, const Kanal* k)
 {
@@ -131,10 +137,7 @@ Curve quadCurve(const WorkingState& w, const Kanal* k)
             c[0] = 0;  // paper white stays bare
         return c;
     }
-    const bool linearized =
-        w.correction == QStringLiteral("linearize") &&
-        (std::find(w.gcs.begin(), w.gcs.end(), k) != w.gcs.end() || (tonerCondition(w) && k == w.tonerChannel));
-    if (linearized) {
+    if (carriesLinearized(w, k)) {
         if (w.No_samples == 0)
             throw std::runtime_error("Cannot write the quad file: the correction is \"linearize\" but no "
                                      "linearization file is loaded.");
@@ -146,10 +149,58 @@ Curve quadCurve(const WorkingState& w, const Kanal* k)
     return k->hasAmount ? k->amount : Curve::Zero();
 }
 
+// A value that is not a number or lies outside 0 to 100 % would be written as something
+// else than the curve holds. Half a quad step is the file's own resolution: a rounding
+// residue that clamps to the same value is no fault.
+void checkCurve(const QString& what, const Kanal* k, const Curve& c)
+{
+    constexpr double halfStep = 0.5 / 655.35;
+    for (int i = 0; i < 256; ++i) {
+        if (std::isnan(c[i]))
+            throw std::runtime_error(QStringLiteral("Cannot write the %1: the curve of channel %2 is not a number at tone "
+                                                    "index %3. Change the setting back or reload the preset.")
+                                         .arg(what, k->name)
+                                         .arg(i)
+                                         .toStdString());
+        if (!(c[i] >= -halfStep && c[i] <= 100 + halfStep))
+            throw std::runtime_error(QStringLiteral("Cannot write the %1: the curve of channel %2 is %3 % at tone index "
+                                                    "%4, outside 0 to 100 %. Change the setting back or reload the preset.")
+                                         .arg(what, k->name, QString::number(c[i], 'g', 6))
+                                         .arg(i)
+                                         .toStdString());
+    }
+}
+
 }  // namespace
+
+void checkQuadState(const WorkingState& w)
+{
+    const QString what = w.GO_flag == 1 ? QStringLiteral("gloss-optimizer quad") : QStringLiteral("quad file");
+    if (w.curves_failed)
+        throw std::runtime_error(QStringLiteral("Cannot write the %1: the last recomputation of the curves failed, so "
+                                                "the curves on hand match no setting. Change the setting back or "
+                                                "reload the preset, then write the file again.")
+                                     .arg(what)
+                                     .toStdString());
+    if (w.GO_flag == 1)
+        return;
+    for (const Kanal* k : w.gcs)
+        if (!k->hasAmount)
+            throw std::runtime_error(QStringLiteral("Cannot write the quad file: the gray channel %1 has no curve. "
+                                                    "Change the setting back or reload the preset.")
+                                         .arg(k->name)
+                                         .toStdString());
+    const bool linearized = std::any_of(w.printerChannels.begin(), w.printerChannels.end(),
+                                        [&](const Kanal* k) { return carriesLinearized(w, k); });
+    if (linearized && w.linearization_failed)
+        throw std::runtime_error("Cannot write the quad file: the last linearization run failed, so the linearized "
+                                 "curves match no setting. Change the setting back or choose the linearization "
+                                 "file again.");
+}
 
 QByteArray quadText(const WorkingState& w, const QDateTime& when)
 {
+    checkQuadState(w);
     if (w.printerChannels.empty())
         throw std::runtime_error("Cannot write the quad file: no printer channels are set.");
     if (w.GO_flag == 1) {
@@ -183,12 +234,10 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when)
                                                              : QStringLiteral("as computed")) +
                QLatin1Char('\n');
     }
+    const QString what = w.GO_flag == 1 ? QStringLiteral("gloss-optimizer quad") : QStringLiteral("quad file");
     for (const Kanal* k : w.printerChannels) {
         const Curve c = quadCurve(w, k);
-        for (int i = 0; i < 256; ++i)
-            if (std::isnan(c[i]))
-                throw std::runtime_error(("Cannot write the quad file: the curve of channel " + k->name +
-                                          " is not a number at tone index " + QString::number(i)).toStdString());
+        checkCurve(what, k, c);
         out += QStringLiteral("# ") + k->name + QStringLiteral(" curve\n");
         for (int i = 0; i < 256; ++i)
             out += QString::number(quadValue(c[i])) + QLatin1Char('\n');

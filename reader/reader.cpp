@@ -22,10 +22,12 @@ QuadDrawer& quadDrawer()
     return drawer;
 }
 
-// The chosen name with `suffix` appended when the user typed none.
+// The chosen name with the kind's ending, unless it already ends with it ("curve v1.2"
+// becomes "curve v1.2.quad").
 QString withSuffix(const QString& path, const QString& suffix)
 {
-    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
+    const QString ending = QLatin1Char('.') + suffix;
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
 }
 
 LabTable readLinearizationFile(const QString& path)
@@ -45,15 +47,27 @@ void applyLinearization(const LabTable& t, const QString& path, WorkingState& w)
     w.linearization_filename = QDir::cleanPath(path);
 }
 
-// Asks for the file name, gives it its suffix and saves `bytes` there; the empty text when
-// the user cancelled.
-QString saveAs(const QString& caption, const QString& dir, const QString& filter, const QString& suffix,
-               const QByteArray& bytes)
+// Asks for the file name and saves `bytes` there; the empty text when nothing was written.
+// The dialog is given the kind's ending; where the name comes back without it, the ending
+// is added here and an existing file of that name is replaced only when the user says so.
+QString saveAs(WorkingState& w, const QString& caption, const QString& dir, const QString& filter,
+               const QString& suffix, const QString& topic, const QByteArray& bytes)
 {
-    QString path = dialogs().getSaveFileName(nullptr, caption, dir, filter);
-    if (path.isEmpty())
-        return path;
-    path = withSuffix(path, suffix);
+    const QString chosen = dialogs().getSaveFileName(nullptr, caption, dir, filter, suffix);
+    if (chosen.isEmpty())
+        return {};
+    const QString path = withSuffix(chosen, suffix);
+    if (path != chosen && QFileInfo::exists(path)) {
+        const auto answer = dialogs().question(
+            nullptr, caption,
+            QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            w.appendMessage(QStringLiteral("<b>%1:</b> Nothing was written: \"%2\" already exists and was kept.<br>")
+                                .arg(topic, path.toHtmlEscaped()));
+            return {};
+        }
+    }
     saveFile(path, bytes);
     return path;
 }
@@ -130,8 +144,8 @@ void read_preset(WorkingState& w, const LoadCheck& check)
 void save_presets(WorkingState& w)
 {
     const QByteArray bytes = presetJson(w);
-    const QString path = saveAs(QStringLiteral("Save Preset"), w.set_dir, QStringLiteral("Preset files (*.set)"),
-                                QStringLiteral("set"), bytes);
+    const QString path = saveAs(w, QStringLiteral("Save Preset"), w.set_dir, QStringLiteral("Preset files (*.set)"),
+                                QStringLiteral("set"), QStringLiteral("Preset"), bytes);
     if (path.isEmpty())
         return;
     w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path.toHtmlEscaped()));
@@ -192,8 +206,9 @@ void fit_ink(WorkingState& w)
     dialogs().information(nullptr, QStringLiteral("Calibration"), report);
 
     const QByteArray bytes = calibrationJson(cal, w);
-    const QString path = saveAs(QStringLiteral("Save Calibration"), w.cal_dir,
-                                QStringLiteral("Calibration files (*.cal)"), QStringLiteral("cal"), bytes);
+    const QString path = saveAs(w, QStringLiteral("Save Calibration"), w.cal_dir,
+                                QStringLiteral("Calibration files (*.cal)"), QStringLiteral("cal"),
+                                QStringLiteral("Calibration"), bytes);
     if (path.isEmpty())
         return;
     w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" has been written.<br>")
@@ -214,13 +229,16 @@ bool read_linearization(WorkingState& w)
 
 // ---------------------------------------------------------------- quad files
 
+void check_quad_state(const WorkingState& w) { checkQuadState(w); }
+
 void write_quad(WorkingState& w)
 {
     const QDateTime when = dialogs().now();
     const QByteArray bytes = quadText(w, when);  // refuses bad curves before asking for a name
     const QString caption = w.GO_flag == 1 ? QStringLiteral("Save Gloss Optimizer Quad File")
                                            : QStringLiteral("Save Quad File");
-    const QString path = saveAs(caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"), QStringLiteral("quad"), bytes);
+    const QString path = saveAs(w, caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"), QStringLiteral("quad"),
+                                QStringLiteral("Quad file"), bytes);
     if (path.isEmpty())
         return;
     QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path.toHtmlEscaped());
@@ -230,6 +248,10 @@ void write_quad(WorkingState& w)
         saveFile(logPath, logText(w, path, when));
         message += QStringLiteral(" Log file: \"%1\".").arg(logPath.toHtmlEscaped());
     }
+    // A viewed file is only on view: what is written are the program's own curves.
+    if (w.plotquad)
+        message += QStringLiteral(" It holds the program's curves, not those of the viewed quad file \"%1\".")
+                       .arg(QFileInfo(w.qfilename).fileName().toHtmlEscaped());
     w.appendMessage(message + QStringLiteral("<br>"));
 }
 

@@ -34,8 +34,11 @@ void fit_ink(WorkingState& w);
 // linearization itself.
 bool read_linearization(WorkingState& w);
 // Writes the quad file of the current curves (GO_flag 1: the gloss-optimizer quad), and
-// with LogFile 1 a log file beside it.
+// with LogFile 1 a log file beside it. Refuses, before asking for a name, curves left from a
+// failed recomputation (curves_failed, linearization_failed) or not fit to be written.
 void write_quad(WorkingState& w);
+// The refusal of write_quad that needs no curve written, for a caller that asks more first.
+void check_quad_state(const WorkingState& w);
 // Reads a quad file for viewing: quad_names, quad_curves, qfilename, plotquad true.
 void read_quad(WorkingState& w);
 // Prepares the view of the quad file read last (totals and axis tops) and hands it to the

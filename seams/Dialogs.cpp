@@ -11,9 +11,28 @@ QString Dialogs::getOpenFileName(QWidget* parent, const QString& caption, const 
 }
 
 QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter, const QString& defaultSuffix)
+{
+    saveSuffix = defaultSuffix;
+    struct Clear {
+        QString& s;
+        ~Clear() { s.clear(); }
+    } clear{saveSuffix};
+    return getSaveFileName(parent, caption, dir, filter);
+}
+
+QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the ending before it asks whether to replace a file.
+    dialog.setDefaultSuffix(saveSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 QString Dialogs::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,

@@ -17,6 +17,12 @@ public:
 
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter);
+    // A name to save under. `defaultSuffix` (no dot) is the ending of the kind saved: the
+    // standard dialog adds it to a name typed without it, so that it asks about the file
+    // that will really be written. This one hands the question to the four-argument form,
+    // which a stand-in may override alone; it then answers without the suffix.
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter, const QString& defaultSuffix);
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter);
     virtual QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,
@@ -33,6 +39,10 @@ public:
     virtual bool openUrl(const QUrl& url);
     // The clock of file headers and logs.
     virtual QDateTime now();
+
+private:
+    // The suffix of the save question in progress, for the standard dialog.
+    QString saveSuffix;
 };
 
 // The instance in force; the default one unless a test installed another.

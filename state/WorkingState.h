@@ -235,6 +235,11 @@ struct WorkingState {
     // Quad files: the file viewed last and the flag of the quad writer (always 0 so far).
     QString qfilename;
     int w2qtr = 0;
+    // Set while a recomputation of the curves (or of their linearization) has not ended
+    // well: the curves may belong to no setting, and the quad writer refuses them. The next
+    // recomputation that runs through clears it.
+    bool curves_failed = false;
+    bool linearization_failed = false;
     // What the ink plot shows while plotquad is true: the viewed file's channels, their
     // curves in percent of full ink, their sum and the tops of the vertical axis for the
     // two scales.

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "paths.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -77,7 +78,7 @@ void MainWindow::open_user_guide()
 
 void MainWindow::confirm_exit_clicked() { confirm_exit(); }
 
-void MainWindow::confirm_exit()
+bool MainWindow::ask_exit()
 {
     QMessageBox box;
     box.setIcon(QMessageBox::Question);
@@ -87,14 +88,31 @@ void MainWindow::confirm_exit()
     f.setPixelSize(15);
     box.setFont(f);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    if (dialogs().exec(box) != QMessageBox::Yes)
+    return dialogs().exec(box) == QMessageBox::Yes;
+}
+
+void MainWindow::confirm_exit()
+{
+    if (!ask_exit())
         return;
+    exit_confirmed = true;  // the quit's own close event asks no more
     // The window stays usable for the last second; nothing stops the timer once it runs.
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("exitTimer"));
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, qApp, &QCoreApplication::quit);
     timer->start(1000);
+}
+
+// The window's close button ends the program like "Exit", after the same question.
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (exit_confirmed || ask_exit()) {
+        exit_confirmed = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void MainWindow::popup_warning(const QString& warning_text)

@@ -55,6 +55,8 @@ void MainWindow::make_GO_quad_clicked()
         int& flag;
         ~FlagBack() { flag = 0; }
     } flagBack{GO_flag};
+    // Curves left from a failed recomputation are refused before anything is asked.
+    check_quad_state(*this);
 
     InputDialog_GO dialog(printerName, GOInks);
     if (dialogs().exec(dialog) != QDialog::Accepted)

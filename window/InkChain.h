@@ -9,6 +9,7 @@
 
 inline void redistribute_inks(WorkingState& w)
 {
+    w.curves_failed = true;  // until the pipeline that follows has run through
     DensityBounds(w);
     BasisSeed(w);
     BasisBuild(w);

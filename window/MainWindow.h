@@ -16,6 +16,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QCloseEvent;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -259,8 +260,19 @@ public:
     int no_blacks = 0;
 
     // ---- settings handlers
-    // When the correction is on: Linearize, then the linearization plot on view again.
+    // When the correction is on: ends a quad file's view, Linearize, then the linearization
+    // plot on view again.
     void linearization_step();
+    // Linearize, with linearization_failed set until it has run through.
+    void linearize_curves();
+    // With the correction on and a linearization loaded: linearize_curves (no redraw).
+    void renew_linearization();
+    // A quad file on view gives way to the program's curves (ink plot and auxiliary plot).
+    void end_quad_view();
+    // The close button asks like "Exit"; after a Yes there, it asks no more.
+    void closeEvent(QCloseEvent* event) override;
+    bool exit_confirmed = false;
+    bool ask_exit();
     // The curves from the settings: makeTarget, DensityBounds, BasisSeed, BasisBuild, Inkspan.
     void compute_curves();
 

@@ -1,7 +1,8 @@
 // The recomputation pipeline and the handlers of the value settings: paper white and black
 // point, overlap, target and gamma, toner slope and cutoff, black-and-white update and
 // smoothing span. Each stores its value, runs its own steps in a fixed order and then the
-// pipeline; those whose value touches the linearization end with the linearization step.
+// pipeline, which also renews a linearization that is on; the black-and-white update and the
+// smoothing span touch only the linearization and run the linearization step alone.
 #include "MainWindow.h"
 
 #include "BasisBuild.h"
@@ -19,16 +20,42 @@
 
 void MainWindow::compute_curves()
 {
+    curves_failed = true;  // until every step has run
     makeTarget(*this);
     DensityBounds(*this);
     BasisSeed(*this);
     BasisBuild(*this);
     Inkspan(*this);
+    curves_failed = false;
 }
 
+void MainWindow::linearize_curves()
+{
+    linearization_failed = true;
+    Linearize(*this);
+    linearization_failed = false;
+}
+
+// The corrected curves always belong to the curves just computed: with the correction on and
+// a linearization loaded, every recomputation renews them before the auxiliary plot reads them.
 void MainWindow::recalculate_and_plot()
 {
     compute_curves();
+    _do_plot_ink(*this);
+    renew_linearization();
+    _do_plot_ax2(*this);
+}
+
+void MainWindow::renew_linearization()
+{
+    if (correction == QLatin1String("linearize") && No_samples > 0)
+        linearize_curves();
+}
+
+void MainWindow::end_quad_view()
+{
+    if (!plotquad)
+        return;
     _do_plot_ink(*this);
     _do_plot_ax2(*this);
 }
@@ -37,7 +64,8 @@ void MainWindow::linearization_step()
 {
     if (correction != QLatin1String("linearize"))
         return;
-    Linearize(*this);
+    end_quad_view();
+    linearize_curves();
     if (plotshown == QLatin1String("shown_plot_linearized_ink"))
         plot_linearized_ink(*this);
     else if (plotshown == QLatin1String("shown_plot_linearized_L"))
@@ -51,6 +79,7 @@ void MainWindow::linearization_step()
 // then shows another value, the handler runs once more, nested, with that value.
 void MainWindow::update_Lmin_spin(double val)
 {
+    curves_failed = true;  // until the pipeline below has run through
     if (val >= L_pap) {
         L_min = L_pap - 0.01;
         ELmin->setValue(L_min);
@@ -65,6 +94,7 @@ void MainWindow::update_Lmin_spin(double val)
 
 void MainWindow::update_Lpap_spin(double val)
 {
+    curves_failed = true;  // until the pipeline below has run through
     if (val <= L_min) {
         L_pap = L_min + 0.01;
         ELpap->setValue(L_pap);
@@ -83,6 +113,7 @@ void MainWindow::update_overlap_spin(double val)
     overlap = val;
     if (method != QLatin1String("auto"))
         return;
+    curves_failed = true;  // until the pipeline below has run through
     BasisSeed(*this);
     BasisBuild(*this);
     Inkspan(*this);
@@ -112,7 +143,6 @@ void MainWindow::update_target_spin(int val)
     sync_sliders_from_arrays_safe();
     _do_plot_ink_reference(*this);
     recalculate_and_plot();
-    linearization_step();
 }
 
 // Gamma counts only for the gamma target; for any other the box's value is not taken.
@@ -124,12 +154,12 @@ void MainWindow::update_PercentGamma_spin(double val)
     compute_curves();
     sync_sliders_from_arrays_safe();
     recalculate_and_plot();
-    linearization_step();
 }
 
 void MainWindow::update_Slope(double val)
 {
     slope = val;
+    curves_failed = true;  // until the pipeline below has run through
     Inkspan(*this);
     recalculate_and_plot();
 }
@@ -137,6 +167,7 @@ void MainWindow::update_Slope(double val)
 void MainWindow::update_Cutoff(double val)
 {
     cutoff = val;
+    curves_failed = true;  // until the pipeline below has run through
     Inkspan(*this);
     recalculate_and_plot();
 }

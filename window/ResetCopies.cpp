@@ -88,5 +88,6 @@ void MainWindow::reset_ink_curves()
     compute_curves();
     sync_sliders_from_arrays_safe();
     _do_plot_ink(*this);
+    renew_linearization();
     _do_plot_ax2(*this);
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -68,6 +69,7 @@ void MainWindow::apply_method(int val)
     set_slider_visibility();
     inkload = E_inkload->value();
     overlap = Eoverlap->value();
+    curves_failed = true;  // until the pipeline below has run through
     BasisSeed(*this);
     BasisBuild(*this);
     Inkspan(*this);
@@ -77,12 +79,14 @@ void MainWindow::apply_method(int val)
     _do_plot_ink_reference(*this);
 }
 
-// "linearization" reads a file. The corrected curves always belong to the file read last,
-// so a read is followed by the linearization. Without a file (cancelled or refused) the
-// correction stays on only where a linearization was loaded before.
+// "linearization" reads a file. The corrected curves always belong to the file read last
+// and to the current curves, so the linearization runs after a read, and also where a
+// choice is cancelled or refused and the correction stays on with the file loaded before.
+// Without any file the correction goes off.
 void MainWindow::start_linearize(int val)
 {
     if (val == 0) {
+        end_quad_view();
         correction = QStringLiteral("none");
         LinearizationFile->setText(QStringLiteral("n.a."));
         NoPatchesBox->setText(QStringLiteral("n.a."));
@@ -104,20 +108,23 @@ void MainWindow::start_linearize(int val)
     auto withoutNewFile = [&] {
         if (loadedBefore) {
             showLoaded();
+            linearization_step();
             return;
         }
         correction = QStringLiteral("none");
         CorrectionBox->setCurrentIndex(0);
     };
     bool read = false;
+    std::exception_ptr refused;
     try {
         read = read_linearization(*this);
     } catch (...) {
-        withoutNewFile();
-        throw;
+        refused = std::current_exception();
     }
     if (!read) {
         withoutNewFile();
+        if (refused)
+            std::rethrow_exception(refused);
         return;
     }
     showLoaded();

@@ -72,6 +72,7 @@ void hideToner(MainWindow& w)
 // What every switch ends with.
 void recomputeAndRedraw(MainWindow& w)
 {
+    w.curves_failed = true;  // until the pipeline below has run through
     Inkspan(w);
     w.recalculate_and_plot();
     _do_plot_ink_reference(w);

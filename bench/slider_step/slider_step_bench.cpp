@@ -1,6 +1,11 @@
 // One slider step as the user sees it, on the shipped default preset: the recomputation,
 // the ink plot and the ansatz plot, and both canvases drawn offscreen at their start size.
+// With the shipped linearization loaded and the correction on, the linearized-ink plot is
+// the one on view, drawn either from the corrected curves of the last linearization
+// ("stale") or from curves linearized again in each step, as the window does.
 #include "BasisBuild.h"
+#include "Dialogs.h"
+#include "Linearize.h"
 #include "BasisSeed.h"
 #include "DensityBounds.h"
 #include "Inkspan.h"
@@ -24,7 +29,17 @@ void recompute(PlotWindow& w)
     Inkspan(w);
 }
 
-void BM_SliderStep(benchmark::State& state)
+enum class Correction { none, stale, renewed };
+
+// Answers the linearization file chooser with the shipped file.
+struct ShippedLinearization : Dialogs {
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return QStringLiteral(TONVERA_RESOURCES "/lin/R2880-gray8-linear.dat");
+    }
+};
+
+void BM_SliderStep(benchmark::State& state, Correction correction)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -50,11 +65,22 @@ void BM_SliderStep(benchmark::State& state)
     w.canvas2->resize(w.canvas2->sizeHint());
     _do_plot_ink_reference(w);
     plot_ansatzfunctions(w);
+    if (correction != Correction::none) {
+        ShippedLinearization chooser;
+        setDialogs(&chooser);
+        read_linearization(w);
+        setDialogs(nullptr);
+        w.correction = QStringLiteral("linearize");
+        Linearize(w);
+        plot_linearized_ink(w);
+    }
     for (auto _ : state) {
         w.left[w.gcs.front()->index] += 1e-9; // as a slider step would
         w.L_min += 1e-9;
         recompute(w);
         _do_plot_ink(w);
+        if (correction == Correction::renewed)
+            Linearize(w);
         _do_plot_ax2(w);
         w.canvas1->replot(QCustomPlot::rpImmediateRefresh);
         w.canvas2->replot(QCustomPlot::rpImmediateRefresh);
@@ -64,5 +90,7 @@ void BM_SliderStep(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_SliderStep, plain, Correction::none)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_SliderStep, linearized_stale, Correction::stale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_SliderStep, linearized_renewed, Correction::renewed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

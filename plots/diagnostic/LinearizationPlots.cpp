@@ -232,5 +232,4 @@ void plot_linearized_ink(PlotWindow& w)
     ax2.setYLim(0, top);
     auxframe::legend(w, {.columns = 4, .fontSize = kFontSmall});
     finish(w, frame);
-    w.plotquad = false;
 }

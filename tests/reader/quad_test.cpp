@@ -18,7 +18,7 @@ TEST(QuadValue, PercentTimes65535Rounded)
         EXPECT_EQ(quadValue(c.percent), c.value) << c.percent;
 }
 
-// A six-channel state with curves of known shape, some beyond 0..100.
+// A six-channel state with curves of known shape within 0..100.
 std::unique_ptr<WorkingState> curvesState()
 {
     auto w = starterState();
@@ -36,8 +36,8 @@ std::unique_ptr<WorkingState> curvesState()
     w->ch_C.setAmount(K * (100 - K) / 50);
     w->ch_M.setAmount(K / 2);
     w->ch_Y.clearAmount();
-    w->ch_LC.setAmount(120 - K);
-    w->ch_LM.setAmount(K / 2 - 5);
+    w->ch_LC.setAmount(100 - K);
+    w->ch_LM.setAmount((K / 2 - 5).max(0));
     return w;
 }
 
@@ -47,6 +47,7 @@ struct QuadTest : WithDialogs {
     QByteArray written(WorkingState& w)
     {
         const QString path = tmp.filePath("out");
+        QFile::remove(path + ".quad");  // each call writes anew, without a question
         dlg.saveAnswers = {path};
         write_quad(w);
         return readText(path + ".quad");
@@ -71,13 +72,14 @@ TEST_F(QuadTest, WrittenQuadMatchesGoldenFile)
     EXPECT_EQ(lines[0], "## QuadToneRIP K,C,M,Y,LC,LM");
     EXPECT_EQ(lines.size(), 1 + 8 + 6 * 257 + 1);  // header, comments, curves, final newline
     // Hand-worked values: M = K/2 at K[1] = 100/255 is 0.19608 %, x 655.35 = 128.50 -> 129;
-    // LM = K/2 - 5 is below 0 up to K = 10 -> 0, and 45 % at K = 100 -> 29490.75 -> 29491;
-    // LC = 120 - K stays above 100 % up to K = 20 -> clamped to 65535.
+    // LM = max(K/2 - 5, 0) is 0 up to K = 10, and 45 % at K = 100 -> 29490.75 -> 29491;
+    // LC = 100 - K is 80 % at K[51] = 20 -> 52428.
     const auto at = [&](int channel, int i) { return lines[9 + channel * 257 + 1 + i]; };
     EXPECT_EQ(at(2, 1), "129");
     EXPECT_EQ(at(5, 25), "0");
     EXPECT_EQ(at(5, 255), "29491");
-    EXPECT_EQ(at(4, 51), "65535");
+    EXPECT_EQ(at(4, 51), "52428");
+    EXPECT_EQ(at(4, 0), "65535");
     EXPECT_EQ(at(3, 100), "0");  // Y has no curve
 }
 
@@ -139,6 +141,43 @@ TEST_F(QuadTest, NanCurveIsRefusedAndOldFileStays)
     const std::string msg = failureOf([&] { write_quad(*w); });
     EXPECT_NE(msg.find("channel M is not a number at tone index 17"), std::string::npos) << msg;
     EXPECT_EQ(readText(path), "old content");
+}
+
+// A curve beyond 0..100 % would be written clamped, unlike the curve on screen: refused,
+// by channel, tone index and value, before a name is asked for. Half a quad step of
+// rounding residue is no fault.
+TEST_F(QuadTest, CurveOutsideTheInkRangeIsRefused)
+{
+    const struct {
+        int index;
+        double value;
+        const char* message;
+    } cases[] = {
+        {0, 120, "channel LC is 120 % at tone index 0, outside 0 to 100 %"},
+        {200, -4.8, "channel LC is -4.8 % at tone index 200, outside 0 to 100 %"},
+        {9, 100.001, "channel LC is 100.001 % at tone index 9"},
+        {30, -0.001, "channel LC is -0.001 % at tone index 30"},
+        {31, -0.0007, nullptr},
+        {255, 100.0007, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto w = curvesState();
+        w->ch_LC.amount[c.index] = c.value;
+        dlg.calls.clear();
+        if (!c.message) {
+            EXPECT_FALSE(written(*w).isEmpty());
+            continue;
+        }
+        const std::string msg = failureOf([&] { write_quad(*w); });
+        EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        EXPECT_TRUE(dlg.calls.isEmpty());
+        // The gloss-optimizer quad carries none of these curves.
+        w->GO_flag = 1;
+        w->GOChannel = "K";
+        w->GOAmount = 10;
+        EXPECT_FALSE(written(*w).isEmpty());
+    }
 }
 
 TEST_F(QuadTest, CancelledNameWritesNothing)

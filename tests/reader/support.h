@@ -35,6 +35,13 @@ struct ScriptedDialogs : Dialogs {
         return take(dirAnswers, QStringLiteral("dir"));
     }
     void information(QWidget*, const QString&, const QString& text) override { infos << text; }
+    // A question (whether to replace a file) is recorded and answered No.
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override
+    {
+        calls << QStringLiteral("question");
+        return QMessageBox::No;
+    }
     QDateTime now() override { return clock; }
 };
 

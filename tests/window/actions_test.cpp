@@ -262,6 +262,7 @@ TEST_F(Actions, PlotButtonsDrawHighlightAndExplain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
+        const QString before = w.messageBox->toPlainText();
         c.button->click();
         EXPECT_EQ(w.plotshown, c.shown);
         EXPECT_TRUE(c.button->styleSheet().contains("background-color: darkslategrey"));
@@ -270,8 +271,10 @@ TEST_F(Actions, PlotButtonsDrawHighlightAndExplain)
                 EXPECT_TRUE(other->styleSheet().contains("background-color: rgb(255,255,120)"));
             }
         }
-        EXPECT_TRUE(w.messageBox->toPlainText().trimmed().endsWith(c.help) ||
-                    w.messageBox->toPlainText().contains(c.help));
+        // This click's own text, not one left by an earlier click.
+        const QString after = w.messageBox->toPlainText();
+        ASSERT_TRUE(after.startsWith(before));
+        EXPECT_TRUE(after.mid(before.size()).contains(c.help)) << after.mid(before.size()).toStdString();
     }
     // Twice the same button: twice its text.
     const int before = w.messageBox->toPlainText().count("Calibration: The continuous");

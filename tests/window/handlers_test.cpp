@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -370,19 +372,49 @@ TEST_F(Handlers, StoreTakesTheTonerCurveOnlyWithATonerRole)
     EXPECT_TRUE((w.line("all_ref").yData() == std::vector<double>(w.ink_amount_all.begin(), w.ink_amount_all.end())));
 }
 
+// The log switch, the gloss-optimizer amount and the fog are only stored: the curves and
+// the quad file stay as they were, and only the log switch shows, in the log beside it.
 TEST_F(Handlers, SettingsThatOnlyStore)
 {
     MainWindow w;
-    w.checkLog->setChecked(true);
-    EXPECT_EQ(w.LogFile, 1);
-    w.checkLog->setChecked(false);
-    EXPECT_EQ(w.LogFile, 0);
-    w.update_GOAmount(33);
+    dlg.open = {linearizationShipped(dir)};
+    w.guarded([&] { w.start_linearize(1); });
+    ASSERT_EQ(w.correction, "linearize");
+    const QByteArray quad = writeQuad(w, "start.quad");
+    ASSERT_FALSE(quad.isEmpty());
+    ASSERT_FALSE(QFile::exists(dir.filePath("quad/start.log")));
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        bool log;
+    } cases[] = {
+        {"log on", [&] { w.checkLog->setChecked(true); }, true},
+        {"log off", [&] { w.checkLog->setChecked(false); }, false},
+        {"gloss-optimizer amount", [&] { w.update_GOAmount(33); }, false},
+        {"fog", [&] { w.update_fog(7); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        const QString name = QString::fromLatin1(c.name).replace(' ', '_');
+        EXPECT_EQ(writeQuad(w, name + ".quad"), quad);
+        EXPECT_EQ(QFile::exists(dir.filePath("quad/" + name + ".log")), c.log);
+    }
     EXPECT_EQ(w.GOAmount, 33);
-    w.update_fog(7);
     EXPECT_EQ(w.fog, 7);
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR:"));
+
+    // The black-and-white update runs the linearization with the measured end points and
+    // leaves the user's own end points in place.
+    const double L_pap = w.L_pap, L_min = w.L_min;
     w.checkUpdate_bw->setChecked(true);
     EXPECT_EQ(w.BW, 1);
+    EXPECT_NE(writeQuad(w, "bw_on.quad"), quad);
+    EXPECT_EQ(w.L_pap, L_pap);
+    EXPECT_EQ(w.L_min, L_min);
+    w.checkUpdate_bw->setChecked(false);
+    EXPECT_EQ(w.BW, 0);
+    EXPECT_EQ(writeQuad(w, "bw_off.quad"), quad);
 }
 
 } // namespace

@@ -498,14 +498,46 @@ TEST_F(Traced, LinearizationStepRedrawsTheShownLinearizationPlot)
     }
     EXPECT_TRUE(w.messageBox->toPlainText().contains(
         "Smoothing span: The smoothing span only affects the Correction Type \"moving averages\"."));
-    // Target and gamma end with the same step, after the pipeline.
+}
+
+// With the correction on and a linearization loaded, every run of the pipeline renews the
+// corrected curves between the ink plot and the auxiliary plot, which draws them; target
+// and gamma need no linearization of their own after it.
+TEST_F(Traced, PipelineRenewsALoadedLinearization)
+{
+    MainWindow w;
+    const trace::Mute mute({"Linearize"});
     w.plotshown = "shown_plot_K_shift";
     w.target = "gamma";
-    trace::Recording recording;
-    w.update_target_spin(1);
-    w.update_PercentGamma_spin(1.7);
-    EXPECT_EQ(trace::stepsOf("update_target_spin").mid(10), (QStringList{"Linearize", "plot_K_shift"}));
-    EXPECT_EQ(trace::stepsOf("update_PercentGamma_spin").mid(7), (QStringList{"Linearize", "plot_K_shift"}));
+    const QStringList linearized{"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+                                 "_do_plot_ink", "Linearize", "_do_plot_ax2"};
+    const struct {
+        const char* correction;
+        int samples;
+        QStringList pipeline;
+    } cases[] = {
+        {"linearize", 21, linearized},
+        {"linearize", 0, kPipeline},  // nothing loaded: nothing to renew
+        {"none", 21, kPipeline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.correction + std::to_string(c.samples));
+        w.correction = c.correction;
+        w.No_samples = c.samples;
+        trace::Recording recording;
+        w.update_target_spin(1);
+        w.update_PercentGamma_spin(1.7);
+        w.update_Lmin_spin(w.L_min + 1);
+        EXPECT_EQ(trace::stepsOf("update_target_spin").last(), "recalculate_and_plot");
+        EXPECT_EQ(trace::stepsOf("update_PercentGamma_spin").last(), "recalculate_and_plot");
+        EXPECT_EQ(trace::stepsOf("update_Lmin_spin").last(), "recalculate_and_plot");
+        // Every run of the pipeline, nested ones included, has the same steps.
+        const QStringList runs = trace::stepsOfEvery("recalculate_and_plot");
+        ASSERT_GE(runs.size(), 3 * c.pipeline.size());
+        ASSERT_EQ(runs.size() % c.pipeline.size(), 0);
+        for (qsizetype i = 0; i < runs.size(); i += c.pipeline.size())
+            EXPECT_EQ(runs.mid(i, c.pipeline.size()), c.pipeline) << i;
+    }
 }
 
 TEST_F(Traced, MethodChoiceRunsItsThirteenSteps)

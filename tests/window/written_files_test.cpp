@@ -1,0 +1,469 @@
+// What the window writes is what it shows, or nothing: no quad from curves that a failed
+// recomputation left, linearized curves that belong to the current curves, a viewed quad
+// file that is never taken for the program's curves, save names that keep their kind's
+// ending and never replace a file unasked, and a close button that asks like "Exit".
+#include "Dialogs.h"
+#include "MainWindow.h"
+#include "reader.h"
+#include "screens.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// File choosers answer from queues (an empty queue cancels); the save chooser records the
+// ending it was given and answers like a chooser that cannot add it; questions and program
+// dialogs answer from their own queues (empty: No).
+struct ScriptedDialogs : Dialogs {
+    QStringList open, save, suffixes, questions, execs;
+    QList<QMessageBox::StandardButton> answers;
+    QList<int> execAnswers;
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return open.isEmpty() ? QString() : open.takeFirst();
+    }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                            const QString& defaultSuffix) override
+    {
+        suffixes << defaultSuffix;
+        return save.isEmpty() ? QString() : save.takeFirst();
+    }
+    // Asked without an ending: the same answers, and no ending recorded.
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override
+    {
+        return getSaveFileName(parent, caption, dir, filter, QString());
+    }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    void information(QWidget*, const QString&, const QString&) override {}
+    void warning(QWidget*, const QString&, const QString&) override {}
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString& text, QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override
+    {
+        questions << text;
+        return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
+    }
+    int exec(QDialog& d) override
+    {
+        execs << d.windowTitle();
+        return execAnswers.isEmpty() ? int(QMessageBox::No) : execAnswers.takeFirst();
+    }
+    QDateTime now() override { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); }
+};
+
+class WrittenFiles : public WindowInDataFolder {
+protected:
+    void SetUp() override
+    {
+        WindowInDataFolder::SetUp();
+        setDialogs(&dlg);
+    }
+    void TearDown() override
+    {
+        setDialogs(nullptr);
+        WindowInDataFolder::TearDown();
+    }
+    QString quadPath(const QString& name) { return dir.filePath("quad/" + name); }
+    QString linearizationFile() { return dir.filePath("lin/R2880-gray8-linear.dat"); }
+    // "Ton Vera" with the name the user types; the file's bytes, empty when none was written.
+    QByteArray tonVera(MainWindow& w, const QString& name)
+    {
+        dlg.save = {quadPath(name)};
+        w.Tonvera->click();
+        return readAll(quadPath(name));
+    }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The curves' values, without the comment lines (the date and file names differ).
+    static QByteArray values(const QByteArray& quad)
+    {
+        QByteArray out;
+        for (const QByteArray& line : quad.split('\n'))
+            if (!line.startsWith('#'))
+                out += line + '\n';
+        return out;
+    }
+    // The 256 values of channel `name` in a quad file.
+    static std::vector<int> curveOf(const QByteArray& quad, const QString& name)
+    {
+        std::vector<int> out;
+        bool in = false;
+        for (const QByteArray& line : quad.split('\n')) {
+            if (line.startsWith('#')) {
+                in = line == "# " + name.toUtf8() + " curve";
+                continue;
+            }
+            if (in && !line.isEmpty())
+                out.push_back(line.toInt());
+        }
+        EXPECT_EQ(out.size(), 256u) << name.toStdString();
+        if (out.empty())
+            out.push_back(-1);
+        return out;
+    }
+    static QString panel(const MainWindow& w) { return w.messageBox->toPlainText(); }
+    ScriptedDialogs dlg;
+};
+
+// ---- curves left from a failed recomputation
+
+TEST_F(WrittenFiles, NoQuadFromCurvesThatAFailedRecomputationLeft)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> breakIt, mendIt;
+    } cases[] = {
+        {"black point at the paper white", [](MainWindow& w) { w.ELmin->setValue(w.L_pap); },
+         [](MainWindow& w) { w.ELmin->setValue(w.L_pap - 80); }},
+        {"ink load 200", [](MainWindow& w) { w.E_inkload->setValue(200); },
+         [this](MainWindow& w) {
+             dlg.open = {dir.filePath("set/default.set")};
+             w.LoadPresetsButton->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.breakIt(w);
+        ASSERT_TRUE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const qsizetype errors = panel(w).count("ERROR:");
+
+        EXPECT_TRUE(tonVera(w, "broken.quad").isEmpty());
+        EXPECT_TRUE(dlg.suffixes.isEmpty()) << "no name asked for";
+        EXPECT_EQ(panel(w).count("ERROR:"), errors + 1);
+        EXPECT_TRUE(panel(w).contains("ERROR: Cannot write the quad file")) << panel(w).toStdString();
+        EXPECT_TRUE(panel(w).contains("Change the setting back or reload the preset"));
+        EXPECT_FALSE(panel(w).contains("has been written"));
+
+        // The gloss-optimizer quad is refused before its dialog opens.
+        w.guarded([&] { w.make_GO_quad_clicked(); });
+        EXPECT_TRUE(dlg.execs.isEmpty());
+        EXPECT_TRUE(panel(w).contains("ERROR: Cannot write the gloss-optimizer quad"));
+        EXPECT_EQ(w.GO_flag, 0);
+
+        // The next recomputation that runs through lifts the refusal.
+        c.mendIt(w);
+        EXPECT_FALSE(w.curves_failed) << panel(w).toStdString();
+        const QByteArray quad = tonVera(w, "mended.quad");
+        EXPECT_FALSE(quad.isEmpty());
+        EXPECT_TRUE(panel(w).contains("has been written"));
+        for (const Kanal* ch : w.gcs) {
+            const std::vector<int> curve = curveOf(quad, ch->name);
+            EXPECT_GT(*std::max_element(curve.begin(), curve.end()), 0) << ch->name.toStdString();
+        }
+        dlg.suffixes.clear();
+    }
+}
+
+// ---- linearized curves belong to the current curves
+
+TEST_F(WrittenFiles, ALinearizedQuadIsTheCurrentCurvesCorrected)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> change;
+    } cases[] = {
+        {"black point", [](MainWindow& w) { w.ELmin->setValue(w.L_min + 3); }},
+        {"paper white", [](MainWindow& w) { w.ELpap->setValue(w.L_pap - 2); }},
+        {"target", [](MainWindow& w) { w.update_target_spin(1); }},
+        {"ink load", [](MainWindow& w) { w.E_inkload->setValue(w.E_inkload->value() - 10); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        dlg.open = {linearizationFile()};
+        w.CorrectionBox->setCurrentIndex(1);
+        w.guarded([&] { w.start_linearize(1); });
+        ASSERT_EQ(w.correction, "linearize");
+        const QByteArray before = values(tonVera(w, "before.quad"));
+
+        w.guarded([&] { c.change(w); });
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const QByteArray changed = values(tonVera(w, "changed.quad"));
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_NE(changed, before);
+
+        // The same file chosen again corrects the same curves: the same quad file.
+        dlg.open = {linearizationFile()};
+        w.guarded([&] { w.start_linearize(1); });
+        EXPECT_EQ(values(tonVera(w, "again.quad")), changed);
+    }
+}
+
+TEST_F(WrittenFiles, ALinearizationKeptAfterACancelledChoiceIsRenewed)
+{
+    MainWindow w;
+    dlg.open = {linearizationFile()};
+    w.CorrectionBox->setCurrentIndex(1);
+    w.guarded([&] { w.start_linearize(1); });
+    w.guarded([&] { w.start_linearize(0); });
+    ASSERT_EQ(w.correction, "none");
+    // Changed while the correction is off: nothing to renew then.
+    w.ELmin->setValue(w.L_min + 3);
+    w.CorrectionBox->setCurrentIndex(1);
+    w.guarded([&] { w.start_linearize(1); });  // cancelled: the file loaded before stays
+    ASSERT_EQ(w.correction, "linearize");
+    const QByteArray kept = values(tonVera(w, "kept.quad"));
+    ASSERT_FALSE(kept.isEmpty());
+    dlg.open = {linearizationFile()};
+    w.guarded([&] { w.start_linearize(1); });
+    EXPECT_EQ(values(tonVera(w, "again.quad")), kept);
+}
+
+TEST_F(WrittenFiles, TheLinearizedInkPlotShowsWhatIsWritten)
+{
+    MainWindow w;
+    dlg.open = {linearizationFile()};
+    w.CorrectionBox->setCurrentIndex(1);
+    w.guarded([&] { w.start_linearize(1); });
+    w.LinearizedInkCurves->click();
+    ASSERT_EQ(w.plotshown, "shown_plot_linearized_ink");
+    w.ELmin->setValue(w.L_min + 3);
+    const QByteArray quad = tonVera(w, "shown.quad");
+    // The plot's solid line of each gray channel is the curve written.
+    for (const Kanal* ch : w.gcs) {
+        SCOPED_TRACE(ch->name.toStdString());
+        const std::vector<int> written = curveOf(quad, ch->name);
+        const plotlayer::Line* shown = nullptr;
+        for (const plotlayer::Line* l : w.ax2->lines())
+            if (l->label() == ch->name + "_lin")
+                shown = l;
+        ASSERT_NE(shown, nullptr);
+        const std::vector<double>& y = shown->yData();
+        ASSERT_EQ(y.size(), 256u);
+        for (int i = 0; i < 256; i += 17)
+            EXPECT_EQ(written[std::size_t(i)], std::lround(std::max(0.0, y[std::size_t(i)] * 655.35))) << i;
+    }
+    // And it is the current correction: choosing the same file again changes nothing.
+    std::vector<std::vector<double>> shown;
+    for (const plotlayer::Line* l : w.ax2->lines())
+        shown.push_back(l->yData());
+    dlg.open = {linearizationFile()};
+    w.guarded([&] { w.start_linearize(1); });
+    ASSERT_EQ(w.plotshown, "shown_plot_linearized_ink");
+    std::vector<std::vector<double>> again;
+    for (const plotlayer::Line* l : w.ax2->lines())
+        again.push_back(l->yData());
+    EXPECT_EQ(again, shown);
+    saveGrab(&w, "written_linearized_ink_after_black_point");
+}
+
+// ---- a quad file on view
+
+TEST_F(WrittenFiles, AViewedQuadFileIsNeverWrittenAsTheProgramsCurves)
+{
+    MainWindow w;
+    w.ELmin->setValue(w.L_min + 4);  // the program's curves are not the sample file's
+    const QByteArray own = values(tonVera(w, "own.quad"));
+    ASSERT_FALSE(own.isEmpty());
+    dlg.open = {quadPath("R2880-gray8-sample.quad")};
+    w.quad2ink_clicked();
+    ASSERT_TRUE(w.plotquad);
+    ASSERT_NE(values(readAll(quadPath("R2880-gray8-sample.quad"))), own);
+
+    // Written while on view (also after the linearized-ink plot showed the file): the
+    // program's curves, and the panel says so.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const qsizetype notes = panel(w).count("not those of the viewed quad file");
+        EXPECT_EQ(values(tonVera(w, "on_view.quad")), own);
+        EXPECT_EQ(panel(w).count("It holds the program's curves, not those of the viewed quad file "
+                                 "\"R2880-gray8-sample.quad\"."),
+                  notes + 1);
+        EXPECT_TRUE(w.ax1->title().startsWith("Quad file: R2880-gray8-sample.quad"));
+        w.plotquad ? w.LinearizedInkCurves->click() : void();
+    }
+    // Once the view has ended the note is gone.
+    w.ELmin->setValue(w.L_min + 1);
+    tonVera(w, "after.quad");
+    EXPECT_FALSE(panel(w).trimmed().endsWith("\"R2880-gray8-sample.quad\"."));
+}
+
+TEST_F(WrittenFiles, TheViewEndsAtTheNextRecomputation)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> act;
+    } cases[] = {
+        {"black point", [](MainWindow& w) { w.ELmin->setValue(w.L_min + 1); }},
+        {"slider",
+         [](MainWindow& w) {
+             const QString key = w.params.keys().front();
+             w.update_param(key, w.params.at(key) + 0.5);
+         }},
+        {"correction type", [](MainWindow& w) { w.CorrectionTypeBox->activated(2); }},
+        {"black-and-white update", [](MainWindow& w) { w.checkUpdate_bw->toggle(); }},
+        {"smoothing span", [](MainWindow& w) { w.ESmoothingSpan->setValue(w.ESmoothingSpan->value() + 2); }},
+        {"correction off", [](MainWindow& w) { w.start_linearize(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        dlg.open = {linearizationFile()};
+        w.CorrectionBox->setCurrentIndex(1);
+        w.guarded([&] { w.start_linearize(1); });
+        w.LinearizedInkCurves->click();
+        dlg.open = {quadPath("R2880-gray8-sample.quad")};
+        w.quad2ink_clicked();
+        w.LinearizedInkCurves->click();
+        ASSERT_TRUE(w.plotquad);
+        ASSERT_TRUE(w.ax2->title().startsWith("Quad file:"));
+
+        w.guarded([&] { c.act(w); });
+        EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        EXPECT_FALSE(w.plotquad);
+        EXPECT_TRUE(w.ax1->title().startsWith("Ink distribution")) << w.ax1->title().toStdString();
+        EXPECT_FALSE(w.ax2->title().startsWith("Quad file:")) << w.ax2->title().toStdString();
+        // A change of the scale no longer brings the file back.
+        w.toggle_scale();
+        EXPECT_TRUE(w.ax1->title().startsWith("Ink distribution"));
+    }
+}
+
+// ---- save names
+
+TEST_F(WrittenFiles, SavedNamesKeepTheirKindsEnding)
+{
+    const struct {
+        const char* typed;
+        const char* quad;
+        const char* log;
+    } names[] = {
+        {"Rag gamma1.6", "Rag gamma1.6.quad", "Rag gamma1.6.log"},
+        {"curve v1.2", "curve v1.2.quad", "curve v1.2.log"},
+        {"plain", "plain.quad", "plain.log"},
+        {"done.quad", "done.quad", "done.log"},
+        {"LOUD.QUAD", "LOUD.QUAD", "LOUD.log"},
+    };
+    MainWindow w;
+    w.checkLog->setChecked(true);
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.typed);
+        dlg.save = {quadPath(n.typed)};
+        w.Tonvera->click();
+        EXPECT_EQ(dlg.suffixes.takeLast(), "quad");
+        EXPECT_TRUE(readAll(quadPath(n.quad)).startsWith("## QuadToneRIP "));
+        // The log beside it follows the quad file's name.
+        EXPECT_TRUE(readAll(quadPath(n.log)).startsWith("Quad file: " + quadPath(n.quad).toUtf8()));
+        EXPECT_TRUE(panel(w).contains("\"" + quadPath(n.quad) + "\" has been written."));
+    }
+    EXPECT_FALSE(QFile::exists(quadPath("Rag gamma1.6")));
+    EXPECT_FALSE(QFile::exists(quadPath("Rag gamma1.log")));
+    EXPECT_FALSE(QFile::exists(quadPath("done.quad.quad")));
+
+    // The preset takes ".set" the same way.
+    dlg.save = {dir.filePath("set/Rag gamma1.6")};
+    w.SavePresetsButton->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath("set/Rag gamma1.6.set")));
+    EXPECT_EQ(dlg.suffixes.takeLast(), "set");
+    EXPECT_TRUE(dlg.questions.isEmpty());
+}
+
+TEST_F(WrittenFiles, AFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const struct {
+        const char* name;
+        QString typed, existing;
+        std::function<void(MainWindow&)> save;
+    } kinds[] = {
+        {"quad", quadPath("mine"), quadPath("mine.quad"), [](MainWindow& w) { w.Tonvera->click(); }},
+        {"preset", dir.filePath("set/default"), dir.filePath("set/default.set"),
+         [](MainWindow& w) { w.SavePresetsButton->click(); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        MainWindow w;
+        {
+            QFile f(k.existing);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("keep me\n");
+        }
+        // No: nothing written, and the panel says so.
+        dlg.save = {k.typed};
+        dlg.answers = {QMessageBox::No};
+        k.save(w);
+        ASSERT_EQ(dlg.questions.size(), 1);
+        EXPECT_TRUE(dlg.questions.takeFirst().contains(QDir::toNativeSeparators(k.existing) + "\" already exists"));
+        EXPECT_EQ(readAll(k.existing), "keep me\n");
+        EXPECT_TRUE(panel(w).contains("Nothing was written: \"" + k.existing + "\" already exists and was kept."));
+        EXPECT_FALSE(panel(w).contains("has been"));
+        // Yes: replaced.
+        dlg.save = {k.typed};
+        dlg.answers = {QMessageBox::Yes};
+        k.save(w);
+        EXPECT_EQ(dlg.questions.size(), 1);
+        dlg.questions.clear();
+        EXPECT_NE(readAll(k.existing), "keep me\n");
+        EXPECT_TRUE(panel(w).contains("has been"));
+        // A name chosen with its ending was asked about by the chooser itself.
+        dlg.save = {k.existing};
+        k.save(w);
+        EXPECT_TRUE(dlg.questions.isEmpty());
+    }
+}
+
+// The standard chooser is given the ending, so that it asks about the name really written.
+TEST_F(WrittenFiles, TheStandardSaveChooserAddsTheEnding)
+{
+    setDialogs(nullptr);
+    QString suffix;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            suffix = chooser->defaultSuffix();
+            chooser->selectFile(QDir(dir.path()).filePath("plain"));
+            static_cast<QDialog*>(chooser)->accept();  // QFileDialog::accept, which adds the ending
+        } else if (modal) {
+            modal->close();
+        }
+    });
+    EXPECT_EQ(dialogs().getSaveFileName(nullptr, "Save Quad File", dir.path(), "Quad files (*.quad)", "quad"),
+              QDir(dir.path()).filePath("plain.quad"));
+    EXPECT_EQ(suffix, "quad");
+}
+
+// ---- the close button
+
+TEST_F(WrittenFiles, TheCloseButtonAsksLikeExit)
+{
+    MainWindow w;
+    w.show();
+    dlg.execAnswers = {QMessageBox::No};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(dlg.execs, QStringList{"Confirm Exit"});
+    dlg.execAnswers = {QMessageBox::Yes};
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(dlg.execs.size(), 2);
+
+    // After "Exit" and Yes, the close that follows asks nothing more.
+    MainWindow x;
+    x.show();
+    dlg.execs.clear();
+    dlg.execAnswers = {QMessageBox::Yes};
+    x.confirm_exit_clicked();
+    EXPECT_TRUE(x.close());
+    EXPECT_EQ(dlg.execs.size(), 1);
+    if (auto* timer = x.findChild<QTimer*>("exitTimer"))
+        timer->stop();
+}
+
+} // namespace
