@@ -91,8 +91,8 @@ void read_preset(WorkingState& w, const LoadCheck& check)
             return;
         }
     }
-    // Only a packaged macOS build seeds the user's folders; elsewhere a first start finds
-    // the set folder empty and starts from the shipped default preset instead.
+    // A user who removed default.set from a seeded folder (seeding runs once per version)
+    // still starts, from the shipped default preset.
     if (!QFileInfo::exists(path) && QFileInfo(path).fileName() == QStringLiteral("default.set")) {
         const QString shipped = resource_path(QStringLiteral("set/default.set"));
         if (QFileInfo(shipped).isFile())

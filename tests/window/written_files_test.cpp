@@ -48,7 +48,7 @@ struct ScriptedDialogs : Dialogs {
     {
         return getSaveFileName(parent, caption, dir, filter, QString());
     }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return {}; }
     void information(QWidget*, const QString&, const QString&) override {}
     void warning(QWidget*, const QString&, const QString&) override {}
     QMessageBox::StandardButton question(QWidget*, const QString&, const QString& text, QMessageBox::StandardButtons,
