@@ -69,7 +69,8 @@ TEST(StartProgram, ShowsTheMainWindowAndNoErrorBox)
             if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                 if (box->icon() == QMessageBox::Critical)
                     criticalBoxes << box->text();
-                box->done(QMessageBox::Ok);
+                // The quit closes the window, which asks the exit question first.
+                box->done(box->windowTitle() == QLatin1String("Confirm Exit") ? QMessageBox::Yes : QMessageBox::Ok);
             } else if (auto* window = qobject_cast<QMainWindow*>(w); window && window->isVisible()) {
                 title = window->windowTitle();
                 shown = true;
@@ -78,8 +79,9 @@ TEST(StartProgram, ShowsTheMainWindowAndNoErrorBox)
             }
         }
         // Half a second of running event loop lets the queued first-layout and click run.
+        // Queued, so that this probe answers the exit question that the quit's close asks.
         if ((shownAt >= 0 && clock.elapsed() - shownAt > 500) || clock.elapsed() > 60000)
-            app.quit();
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
     probe.start();
     const int status = startProgram(app, [] { return std::make_unique<MainWindow>(); });
