@@ -26,6 +26,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -47,15 +48,19 @@ QImage shot(QWidget* widget)
     return widget->grab().toImage();
 }
 
-// Answers the program's questions as the guide's walk through it needs: the test chart's
-// linearization file and the folder of raw lightness files. A dialog of the program's own is
+// Answers the program's questions as the guide's walk through it needs: the preset to load,
+// the test chart's linearization file and the folder of raw lightness files. A dialog of the program's own is
 // photographed as it opens and then cancelled, so nothing is written.
 class GuideDialogs : public Dialogs {
 public:
+    QString preset; // empty: the preset dialog is cancelled
     QString linearization, rawFolder;
     QImage lastDialog;
     QString proposedGOChannel;
-    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return linearization; }
+    QString getOpenFileName(QWidget*, const QString& title, const QString&, const QString&) override
+    {
+        return title == QLatin1String("Load Preset") ? preset : linearization;
+    }
     QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return rawFolder; }
     // No message box belongs to the guide's walk: each one is a fault.
     QStringList boxes;
@@ -239,6 +244,69 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
     return shots;
 }
 
+// The first K at which a gray ink's curve reaches full ink, or NaN if it never does.
+double fullInkFrom(const MainWindow& w, const QString& channel)
+{
+    for (const Kanal* ch : w.gcs)
+        if (ch->name == channel)
+            for (Eigen::Index k = 0; k < ch->amount.size(); ++k)
+                if (ch->amount[k] >= 100.0)
+                    return w.K[k];
+    return std::nan("");
+}
+
+void checkMode(const MainWindow& w, const char* mode, const QString& preset, const char* step)
+{
+    if (w.mode != QLatin1String(mode) || w.selectModeBox->currentIndex() != (w.mode == QLatin1String("negative"))
+        || QDir::cleanPath(w.presets_filename) != QDir::cleanPath(preset))
+        throw GuideFault(std::string(step) + ": mode " + w.mode.toStdString() + ", mode box \"" +
+                         w.selectModeBox->currentText().toStdString() + "\", preset " +
+                         w.presets_filename.toStdString());
+    checkNoError(w, step);
+}
+
+// Digital negatives as the guide tells them, in a window fresh from the start: a cancelled
+// preset dialog keeps the preset on its placeholder negative models, "Positive" with a
+// positive preset goes back, and the shipped negative preset picked after "Digital Negative" gives the pictures.
+std::map<QString, QImage> takeNegativeScreenshots(MainWindow& w, GuideDialogs& answers, const QString& negativePreset)
+{
+    std::map<QString, QImage> shots;
+    const QString startPreset = w.presets_filename;
+    answers.preset.clear();
+    choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+    checkMode(w, "negative", startPreset, "a cancelled preset dialog in negative mode");
+    // The guide's example of the placeholder models: LM at full ink from K = 11, LK from K = 28.
+    const double lm = fullInkFrom(w, QStringLiteral("LM")), lk = fullInkFrom(w, QStringLiteral("LK"));
+    if (!(std::abs(lm - 11) < 0.5 && std::abs(lk - 28) < 0.5))
+        throw GuideFault("the placeholder example no longer holds: LM at full ink from K = " + std::to_string(lm) +
+                         ", LK from K = " + std::to_string(lk));
+    // Back with "Positive" and the positive preset picked in its dialog.
+    answers.preset = startPreset;
+    choose(w.selectModeBox, QStringLiteral("Positive"));
+    checkMode(w, "positive", startPreset, "back to positive");
+
+    answers.preset = negativePreset;
+    choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+    checkMode(w, "negative", negativePreset, "the negative preset");
+    shots[QStringLiteral("window_negative.png")] = windowShot(w);
+    shots[QStringLiteral("inkplot_negative.png")] = shot(w.canvas1);
+    if (!answers.boxes.isEmpty())
+        throw GuideFault("the program showed a message box: " + answers.boxes.join(QLatin1Char('\n')).toStdString());
+    return shots;
+}
+
+// The guide quotes the message of a failed ansatz as the example data give it.
+void checkInkLoadExample(MainWindow& w)
+{
+    w.E_inkload->setValue(50);
+    const QString text = w.messageBox->toPlainText();
+    const QString quoted = QStringLiteral("C: centre 84.5 lies above its right node 79.6 (the ink's density limit); "
+                                          "lower the Ink Load.");
+    if (!text.contains(QStringLiteral("ERROR: Cannot create the ansatz functions.")) || !text.contains(quoted)
+        || text.count(quoted) != 1)
+        throw GuideFault("the Ink Load example no longer holds: " + text.toStdString());
+}
+
 bool copyShippedData(const QString& resources, const QString& to)
 {
     for (const QString& name : QDir(resources).entryList(QDir::Files))
@@ -302,16 +370,22 @@ int main(int argc, char** argv)
     answers.rawFolder = QDir(data.path()).filePath(QStringLiteral("raw"));
     setDialogs(&answers);
     std::map<QString, QImage> shots;
-    {
+    try {
+        {
+            MainWindow w;
+            w.show();
+            settle(400); // the start's animated click and the fitting to the content
+            shots = takeScreenshots(w, answers);
+        }
         MainWindow w;
         w.show();
-        settle(400); // the start's animated click and the fitting to the content
-        try {
-            shots = takeScreenshots(w, answers);
-        } catch (const std::exception& e) {
-            setDialogs(nullptr);
-            return fail(QString::fromStdString(e.what()));
-        }
+        settle(400);
+        shots.merge(takeNegativeScreenshots(w, answers, QDir(data.path()).filePath(QStringLiteral("set/negative.set"))));
+        MainWindow fresh;
+        checkInkLoadExample(fresh);
+    } catch (const std::exception& e) {
+        setDialogs(nullptr);
+        return fail(QString::fromStdString(e.what()));
     }
     setDialogs(nullptr);
 
