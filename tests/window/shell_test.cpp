@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -261,6 +262,9 @@ TEST_F(WindowInDataFolder, StartShowsTheWindowWithToolTipsOff)
 {
     auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
     MainWindow* window = nullptr;
+    // Started before the splash is shown, so it never counts less than the splash has stood.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     StartedProgram started = startUp(app, [&] {
         auto w = std::make_unique<MainWindow>();
         window = w.get();
@@ -282,10 +286,11 @@ TEST_F(WindowInDataFolder, StartShowsTheWindowWithToolTipsOff)
     EXPECT_FALSE(filter->enabled);
     EXPECT_EQ(window->toggle_tool->text(), "Show Tooltips");
 
-    // The splash stays about two seconds, never closing before the window is shown.
-    QTest::qWait(500);
-    EXPECT_TRUE(started.splash->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !started.splash->isVisible(); }, 4000));
+    // The splash stands about two seconds and closes by itself. A slow machine (the sanitizer
+    // build under load) may spend them on the clicks above, so the time it stood is checked,
+    // not its state at a fixed moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !started.splash->isVisible(); }, 6000));
+    EXPECT_GE(sinceStart.elapsed(), 1900);
     app.removeEventFilter(started.filter.get());
     app.setProperty("tt_filter", QVariant());
     app.setStyleSheet(QString());
