@@ -2,6 +2,7 @@
 // A window test's own data folder: a development run whose program folder is a fresh
 // temporary folder holding the shipped default preset.
 
+#include "Dialogs.h"
 #include "paths.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,23 @@ protected:
     void TearDown() override { resetPlatformFacts(); }
 
     QTemporaryDir dir;
+};
+
+// A window in its data folder whose dialogs are the test's scripted ones.
+template <class Scripted>
+class WindowWithDialogs : public WindowInDataFolder {
+protected:
+    void SetUp() override
+    {
+        WindowInDataFolder::SetUp();
+        setDialogs(&dlg);
+    }
+    void TearDown() override
+    {
+        setDialogs(nullptr);
+        WindowInDataFolder::TearDown();
+    }
+    Scripted dlg;
 };
 
 // An installed build (not macOS) on the shipped resources at `resources`, whose user's home

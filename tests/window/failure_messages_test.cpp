@@ -16,18 +16,8 @@
 
 namespace {
 
-class FailureMessages : public WindowInDataFolder {
+class FailureMessages : public WindowWithDialogs<ScriptedDialogs> {
 protected:
-    void SetUp() override
-    {
-        WindowInDataFolder::SetUp();
-        setDialogs(&dlg);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        WindowInDataFolder::TearDown();
-    }
 
     // The panel's error lines, in order.
     static QStringList errors(const MainWindow& w)
@@ -47,7 +37,6 @@ protected:
         QTest::keyClicks(box, text);
     }
 
-    ScriptedDialogs dlg;
 };
 
 const QString kAnsatz = QStringLiteral(

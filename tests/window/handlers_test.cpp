@@ -39,18 +39,8 @@ struct ScriptedDialogs : Dialogs {
     QDateTime now() override { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); }
 };
 
-class Handlers : public WindowInDataFolder {
+class Handlers : public WindowWithDialogs<ScriptedDialogs> {
 protected:
-    void SetUp() override
-    {
-        WindowInDataFolder::SetUp();
-        setDialogs(&dlg);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        WindowInDataFolder::TearDown();
-    }
     // A second measured test print: the shipped one, a little darker in the mid-tones.
     QString darkerPrint()
     {
@@ -93,7 +83,6 @@ protected:
             out.push_back(ch->amount_corr);
         return out;
     }
-    ScriptedDialogs dlg;
 };
 
 QString linearizationShipped(const QTemporaryDir& dir) { return dir.filePath("lin/R2880-gray8-linear.dat"); }

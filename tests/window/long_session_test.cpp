@@ -41,19 +41,9 @@ double residentMB()
     return fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-class LongSession : public WindowInDataFolder {
+// Its scripted dialogs cancel every file and folder choice.
+class LongSession : public WindowWithDialogs<ScriptedDialogs> {
 protected:
-    void SetUp() override
-    {
-        WindowInDataFolder::SetUp();
-        setDialogs(&dlg);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        WindowInDataFolder::TearDown();
-    }
-    ScriptedDialogs dlg;  // cancels every file and folder choice
 };
 
 // What the session has built up, besides memory.

@@ -18,18 +18,8 @@
 
 namespace {
 
-class DigitalNegative : public WindowInDataFolder {
+class DigitalNegative : public WindowWithDialogs<ScriptedDialogs> {
 protected:
-    void SetUp() override
-    {
-        WindowInDataFolder::SetUp();
-        setDialogs(&dlg);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        WindowInDataFolder::TearDown();
-    }
 
     // What the user does: picks "Digital Negative" in the mode box; the preset dialog opens.
     static void chooseDigitalNegative(MainWindow& w)
@@ -40,7 +30,6 @@ protected:
         Q_EMIT w.selectModeBox->activated(index);
     }
 
-    ScriptedDialogs dlg;
 };
 
 TEST_F(DigitalNegative, ShippedPresetGivesFiniteCurvesBelowFullInk)

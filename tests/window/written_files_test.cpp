@@ -65,18 +65,8 @@ struct ScriptedDialogs : Dialogs {
     QDateTime now() override { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); }
 };
 
-class WrittenFiles : public WindowInDataFolder {
+class WrittenFiles : public WindowWithDialogs<ScriptedDialogs> {
 protected:
-    void SetUp() override
-    {
-        WindowInDataFolder::SetUp();
-        setDialogs(&dlg);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        WindowInDataFolder::TearDown();
-    }
     QString quadPath(const QString& name) { return dir.filePath("quad/" + name); }
     QString linearizationFile() { return dir.filePath("lin/R2880-gray8-linear.dat"); }
     // "Ton Vera" with the name the user types; the file's bytes, empty when none was written.
@@ -119,7 +109,6 @@ protected:
         return out;
     }
     static QString panel(const MainWindow& w) { return w.messageBox->toPlainText(); }
-    ScriptedDialogs dlg;
 };
 
 // ---- curves left from a failed recomputation
