@@ -182,6 +182,14 @@ void checkQuadState(const WorkingState& w)
                                                 "reload the preset, then write the file again.")
                                      .arg(what)
                                      .toStdString());
+    // A gray channel without its weight curve prints nothing where its tones lie.
+    for (const Kanal* k : w.gcs)
+        if (!k->ansatz_fault.isEmpty())
+            throw std::runtime_error(QStringLiteral("Cannot write the %1: the ink curve of the gray channel %2 could "
+                                                    "not be made, so its tones would print without it. %3 Then write "
+                                                    "the file again.")
+                                         .arg(what, k->name, k->ansatz_fault)
+                                         .toStdString());
     if (w.GO_flag == 1)
         return;
     for (const Kanal* k : w.gcs)

@@ -1,7 +1,7 @@
 # Installs the Debian packages that building and testing need, where they are missing.
 # Sourced by scripts/run and scripts/test.
 TONVERA_PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libqcustomplot-dev \
-libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev xvfb xauth"
+libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev xvfb xauth openbox"
 
 tonvera_install_deps() {
   local missing=""

@@ -54,6 +54,9 @@ struct Kanal {
     // current recomputation; amount then holds zeros, so arithmetic on it counts as 0.
     Curve amount = Curve::Zero();
     bool hasAmount = true;
+    // Why the weight curve of this gray channel could not be made in the last build of the
+    // weight curves; empty when it was made. Its amount is then no curve to print.
+    QString ansatz_fault;
     Curve amount_ref = Curve::Zero();
     Curve amount_corr = Curve::Zero();
     Curve pigment = Curve::Zero();

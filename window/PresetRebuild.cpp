@@ -99,15 +99,19 @@ Curve blackPowerShape(const WorkingState& w, const Kanal& ch)
 template <class Shape>
 void tryRow(WorkingState& w, size_t i, Shape shape, bool& reported)
 {
-    const Kanal& ch = *w.gcs[i];
+    Kanal& ch = *w.gcs[i];
     try {
         w.I.row(static_cast<Eigen::Index>(i)) = shape().transpose();
     } catch (const std::runtime_error&) {
         w.I.row(static_cast<Eigen::Index>(i)).setZero();
+        const QLocale c = QLocale::c();
+        ch.ansatz_fault = QStringLiteral("%1: nodes left %2, center %3, right %4 do not increase strictly; move them "
+                                         "apart under the Left, Center and Right tabs.")
+                              .arg(ch.name, c.toString(ch.left, 'g', 6), c.toString(ch.center, 'g', 6),
+                                   c.toString(ch.right, 'g', 6));
         if (reported)
             return;
         reported = true;
-        const QLocale c = QLocale::c();
         w.appendMessage(QStringLiteral("<b>ERROR:</b> Cannot create the ansatz function of %1 from the preset: its "
                                        "nodes left %2, center %3, right %4 do not increase strictly, so its ink "
                                        "curve stays empty. Move the nodes apart under the Left, Center and Right "
@@ -123,11 +127,15 @@ void buildRows(WorkingState& w, bool blackShapes)
     w.I.setZero(w.N, 256);
     std::vector<bool> reported(w.gcs.size(), false);
     for (size_t i = 0; i < w.gcs.size(); ++i) {
-        const Kanal& ch = *w.gcs[i];
+        Kanal& ch = *w.gcs[i];
+        ch.ansatz_fault.clear();
         bool done = false;
         tryRow(w, i, [&] { return bump(w, ch); }, done);
-        if (blackShapes && ch.black)
+        if (blackShapes && ch.black) {
+            // The power shape replaces the bump: the black has its curve whatever the bump did.
             w.I.row(static_cast<Eigen::Index>(i)) = blackPowerShape(w, ch).transpose();
+            ch.ansatz_fault.clear();
+        }
         reported[i] = done;
     }
     for (size_t i = 0; i < w.gcs.size(); ++i) {

@@ -119,16 +119,18 @@ void interpolateRow(WorkingState& w, Eigen::Index row, const std::array<double, 
 void bellCurves(WorkingState& w)
 {
     for (Eigen::Index i = 0; i < w.I.rows(); ++i) {
-        const Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
+        Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
+        ch->ansatz_fault.clear();
         try {
             interpolateRow(w, i, {-1000, ch->left, ch->center, ch->right, 5000}, {0, 0, 1, 0, 0});
             for (double& v : w.I.row(i))
                 v = std::pow(v, bellPower);
         } catch (const std::exception&) {
             w.I.row(i).setZero();
+            ch->ansatz_fault = nodeFault(w, *ch);
             w.appendMessage(QStringLiteral(
                 "<b>ERROR:</b> Cannot create the ansatz functions. You may have to reload the "
-                "default preset or to restart the program. ") + nodeFault(w, *ch).toHtmlEscaped() + QStringLiteral("<br>"));
+                "default preset or to restart the program. ") + ch->ansatz_fault.toHtmlEscaped() + QStringLiteral("<br>"));
         }
     }
 }
@@ -156,9 +158,10 @@ void freeDesignBlend(WorkingState& w, bool positive)
     Curve f_power = Curve::Zero();
     Curve f_exp = Curve::Zero();
     for (Eigen::Index i = 0; i < w.I.rows(); ++i) {
-        const Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
+        Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
         if (!ch->black)
             continue;
+        ch->ansatz_fault.clear();  // the blend below makes its row whatever its bell did
         const double L = ch->left;
         const double Nenn = 100 - L;
         for (int j = 0; j < 256; ++j)
