@@ -279,7 +279,8 @@ void applyPreset(const Preset& p, WorkingState& w)
     w.LogFile = p.LogFile;
     w.linearization_filename = fromStoredPath(p.linearization_filename, w.user_root);
     w.calibration_filename = fromStoredPath(p.calibration_filename, w.user_root);
-    w.inkName = p.inkName;
+    // A preset without an ink name shows the program's placeholder, at start and on every load.
+    w.inkName = p.inkName.isEmpty() ? QStringLiteral("NXPR") : p.inkName;
     w.paperName = p.paperName;
     w.inkType = p.inkType;
     w.L_pap = p.L_pap;

@@ -7,6 +7,7 @@
 #include "paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -78,7 +79,74 @@ void setQuadDrawer(QuadDrawer drawer) { quadDrawer() = std::move(drawer); }
 
 // ---------------------------------------------------------------- presets
 
-void read_preset(WorkingState& w, const LoadCheck& check)
+namespace {
+
+// The built-in copy of the shipped default preset.
+const QString kStarterPreset = QStringLiteral(":/starter/default.set");
+
+// Loads the preset `bytes` read from `path` into w, once the whole file and `check` have
+// passed; presets_filename becomes `path` (empty for the built-in copy). Throws, with w
+// unchanged, when the file is refused.
+void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, const LoadCheck& check)
+{
+    const QString shown = path.isEmpty() ? QStringLiteral("starter preset") : path;
+    Preset p = parsePreset(bytes, shown, w);
+    // A preset that switches the linearization on brings its measured data along. A
+    // file moved or spoilt since must not lock the user out of the preset (as the
+    // default preset, out of the program): the preset loads without the correction.
+    std::optional<LabTable> lin;
+    QString linPath, linFailure;
+    if (p.correction == QStringLiteral("linearize")) {
+        linPath = fromStoredPath(p.linearization_filename, w.user_root);
+        try {
+            lin = readLinearizationFile(linPath);
+        } catch (const std::runtime_error& e) {
+            linFailure = QString::fromUtf8(e.what());
+            p.correction = QStringLiteral("none");
+            p.linearization_filename = QStringLiteral("n.a.");
+        }
+    }
+    // The ink models come with the preset; the calibration it names is only where they came
+    // from. One that is gone or spoilt is named, and changes nothing.
+    QString calPath, calFailure;
+    if (!p.calibration_filename.isEmpty()) {
+        calPath = fromStoredPath(p.calibration_filename, w.user_root);
+        try {
+            parseCalibration(readGuardedFile(calPath, file_kind::calibration), calPath, w);
+        } catch (const std::runtime_error& e) {
+            calFailure = QString::fromUtf8(e.what());
+        }
+    }
+    auto apply = [&](WorkingState& s) {
+        applyPreset(p, s);
+        if (lin)
+            applyLinearization(*lin, linPath, s);
+    };
+    if (check) {
+        try {
+            check(apply);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(QStringLiteral("Preset file \"%1\" cannot be loaded: %2")
+                                         .arg(shown, QString::fromUtf8(e.what())).toStdString());
+        }
+    }
+    apply(w);
+    w.presets_filename = path.isEmpty() ? QString() : QDir::cleanPath(path);
+    if (!linFailure.isEmpty())
+        w.appendMessage(QStringLiteral("<b>Linearization:</b> The linearization file \"%1\" of the preset \"%2\" "
+                                       "could not be read (%3). The preset has been loaded with the correction "
+                                       "\"none\".<br>")
+                            .arg(linPath.toHtmlEscaped(), shown.toHtmlEscaped(), linFailure.toHtmlEscaped()));
+    if (!calFailure.isEmpty())
+        w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" named by the preset \"%2\" "
+                                       "could not be read (%3). The preset carries its own ink models, which are "
+                                       "used as saved.<br>")
+                            .arg(calPath.toHtmlEscaped(), shown.toHtmlEscaped(), calFailure.toHtmlEscaped()));
+}
+
+}  // namespace
+
+bool read_preset(WorkingState& w, const LoadCheck& check)
 {
     const QString given = w.presets_filename;
     QString path = given;
@@ -87,63 +155,55 @@ void read_preset(WorkingState& w, const LoadCheck& check)
                                          QStringLiteral("Preset files (*.set)"));
         if (path.isEmpty()) {
             w.presets_filename = w.presets_filename_remember;
-            tempsFromRecords(w);
-            return;
+            return false;
         }
-    }
-    // A user who removed default.set from a seeded folder (seeding runs once per version)
-    // still starts, from the shipped default preset.
-    if (!QFileInfo::exists(path) && QFileInfo(path).fileName() == QStringLiteral("default.set")) {
-        const QString shipped = resource_path(QStringLiteral("set/default.set"));
-        if (QFileInfo(shipped).isFile())
-            path = shipped;
     }
     try {
-        Preset p = parsePreset(readGuardedFile(path, file_kind::preset), path, w);
-        // A preset that switches the linearization on brings its measured data along. A
-        // file moved or spoilt since must not lock the user out of the preset (as the
-        // default preset, out of the program): the preset loads without the correction.
-        std::optional<LabTable> lin;
-        QString linPath, linFailure;
-        if (p.correction == QStringLiteral("linearize")) {
-            linPath = fromStoredPath(p.linearization_filename, w.user_root);
-            try {
-                lin = readLinearizationFile(linPath);
-            } catch (const std::runtime_error& e) {
-                linFailure = QString::fromUtf8(e.what());
-                p.correction = QStringLiteral("none");
-                p.linearization_filename = QStringLiteral("n.a.");
-            }
-        }
-        auto apply = [&](WorkingState& s) {
-            applyPreset(p, s);
-            if (lin)
-                applyLinearization(*lin, linPath, s);
-        };
-        if (check) {
-            try {
-                check(apply);
-            } catch (const std::runtime_error& e) {
-                throw std::runtime_error(QStringLiteral("Preset file \"%1\" cannot be loaded: %2")
-                                             .arg(path, QString::fromUtf8(e.what())).toStdString());
-            }
-        }
-        apply(w);
-        w.presets_filename = QDir::cleanPath(path);
-        if (!linFailure.isEmpty())
-            w.appendMessage(QStringLiteral("<b>Linearization:</b> The linearization file \"%1\" of the preset \"%2\" "
-                                           "could not be read (%3). The preset has been loaded with the correction "
-                                           "\"none\".<br>")
-                                .arg(linPath.toHtmlEscaped(), path.toHtmlEscaped(), linFailure.toHtmlEscaped()));
+        loadPreset(w, path, readGuardedFile(path, file_kind::preset), check);
     } catch (...) {
         w.presets_filename = given.isEmpty() ? w.presets_filename_remember : given;
         throw;
     }
+    return true;
 }
 
-void save_presets(WorkingState& w)
+QString read_starter_preset(WorkingState& w, const QString& unusable, const LoadCheck& check)
 {
+    const QString shipped = QDir::cleanPath(resource_path(QStringLiteral("set/default.set")));
+    const QFileInfo info(shipped);
+    if (info.isFile() && info.canonicalFilePath() != QFileInfo(unusable).canonicalFilePath()) {
+        try {
+            loadPreset(w, shipped, readGuardedFile(shipped, file_kind::preset), check);
+            return shipped;
+        } catch (const std::runtime_error&) {
+            // The built-in copy below is the same preset as shipped.
+        }
+    }
+    QFile builtIn(kStarterPreset);
+    if (!builtIn.open(QIODevice::ReadOnly))
+        throw std::runtime_error("The starter preset built into the program is missing.");
+    loadPreset(w, QString(), builtIn.readAll(), check);
+    return {};
+}
+
+void save_presets(WorkingState& w, const LoadCheck& check)
+{
+    if (w.curves_failed)
+        throw std::runtime_error("Cannot save the preset: the last recomputation of the curves failed, so the "
+                                 "settings on hand make no curves and the preset would not load again. Change the "
+                                 "setting back or reload the preset, then save again.");
     const QByteArray bytes = presetJson(w);
+    // What is saved must load: the file is read back and tried as the load tries it.
+    try {
+        const Preset p = parsePreset(bytes, QStringLiteral("(the preset to save)"), w);
+        if (check)
+            check([&](WorkingState& s) { applyPreset(p, s); });
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(QStringLiteral("Cannot save the preset: it would not load again (%1). Change the "
+                                                "setting back or reload the preset, then save again.")
+                                     .arg(QString::fromUtf8(e.what()))
+                                     .toStdString());
+    }
     const QString path = saveAs(w, QStringLiteral("Save Preset"), w.set_dir, QStringLiteral("Preset files (*.set)"),
                                 QStringLiteral("set"), QStringLiteral("Preset"), bytes);
     if (path.isEmpty())

@@ -13,14 +13,21 @@
 // function that applies the checked file to a state and throws to refuse the file.
 using LoadCheck = std::function<void(const std::function<void(WorkingState&)>& apply)>;
 
-// Loads presets_filename, or, when it is empty, the preset the user chooses. A cancelled
-// choice puts presets_filename_remember back and leaves the nodes lists le_temp ... co_temp
-// holding the records' current values, so the load keeps the user's nodes. A linearization
-// file that the preset names but that cannot be read no longer refuses the preset: it loads
-// with the correction "none" and a message naming the file.
-void read_preset(WorkingState& w, const LoadCheck& check = {});
-// Saves the current settings as a preset file the user names.
-void save_presets(WorkingState& w);
+// Loads presets_filename, or, when it is empty, the preset the user chooses; true when a
+// preset was loaded. A cancelled choice (false) puts presets_filename_remember back and
+// changes nothing else. A linearization file that the preset names but that cannot be read
+// does not refuse the preset: it loads with the correction "none" and a message naming the
+// file.
+bool read_preset(WorkingState& w, const LoadCheck& check = {});
+// Loads the starter preset (the shipped default preset) for a start whose default preset
+// `unusable` cannot be used: the installed file where there is one other than `unusable`,
+// else the copy built into the program. Returns the path loaded (empty for the built-in
+// copy, which leaves presets_filename empty).
+QString read_starter_preset(WorkingState& w, const QString& unusable, const LoadCheck& check = {});
+// Saves the current settings as a preset file the user names. Refuses, before asking for a
+// name, settings whose curves the last recomputation could not make, and, through `check`
+// (the load's own), any preset that the program's load would refuse.
+void save_presets(WorkingState& w, const LoadCheck& check = {});
 // Loads the calibration the user chooses: lightness models, global pigment model and an
 // estimated L_min. A cancelled choice puts calibration_filename_remember back and returns
 // false; true when a calibration was loaded.

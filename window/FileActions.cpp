@@ -14,7 +14,10 @@ void MainWindow::getCxF_clicked() { process_cxf_batch(this, QStringLiteral("cxf"
 
 void MainWindow::getCGATS_clicked() { process_cxf_batch(this, QStringLiteral("cgats")); }
 
-void MainWindow::save_presets_clicked() { save_presets(*this); }
+void MainWindow::save_presets_clicked()
+{
+    save_presets(*this, [this](const auto& apply) { try_load(apply); });
+}
 
 void MainWindow::fit_ink_clicked() { fit_ink(*this); }
 

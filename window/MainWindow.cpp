@@ -104,12 +104,7 @@ MainWindow::MainWindow()
     presets_filename = presets_path;
 
     provide_default_preset();
-    read_preset(*this);
-
-    DensityBounds(*this);
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
+    start_from_default_preset();
 
     pick_toner_and_gloss(*this);
     // The preset's roles define the toner and gloss inks; without these flags the final
@@ -126,6 +121,37 @@ MainWindow::MainWindow()
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::start_from_default_preset()
+{
+    auto firstCurves = [this] {
+        DensityBounds(*this);
+        BasisSeed(*this);
+        BasisBuild(*this);
+        Inkspan(*this);
+    };
+    const auto check = [this](const auto& apply) { try_load(apply); };
+    QString reason;
+    try {
+        read_preset(*this, check);
+        firstCurves();
+        return;
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+    }
+    // Whatever the user's default preset holds, the program starts: on the starter preset,
+    // and the user's file stays as it is.
+    const QString starter = read_starter_preset(*this, default_path, check);
+    firstCurves();
+    const QString from = starter.isEmpty() ? QStringLiteral("the starter preset built into Tonvera")
+                                           : QStringLiteral("the starter preset \"%1\"").arg(starter.toHtmlEscaped());
+    appendMessage(QStringLiteral("<b>Preset:</b> The default preset \"%1\" could not be used: %2 Tonvera has started "
+                                 "with %3 instead; \"%1\" has been left as it is. Load a preset and save it as "
+                                 "\"default.set\" to start with it next time.<br>")
+                      .arg(default_path.toHtmlEscaped(), reason.toHtmlEscaped(), from));
+}
 
 void MainWindow::appendMessage(const QString& html)
 {

@@ -100,6 +100,11 @@ public:
     void reset_ink_curves();
     void load_calibration();
     void load_preset();
+    // The first half of load_preset: the reader's choice, check and load; false when the
+    // choice was cancelled. Nothing has changed when it returns false or throws.
+    bool read_chosen_preset();
+    // The second half: the method's rebuild, the widgets, the reset copies and the pipeline.
+    void show_loaded_preset();
     void on_group_button_clicked(QAbstractButton* btn);
     void update_fog(double val);
     void update_Lmin_spin(double val);
@@ -284,6 +289,9 @@ public:
     // A set folder without the default preset (the user removed it after the seeding) gets
     // a copy of the shipped one again (never over a file of that name).
     void provide_default_preset();
+    // The default preset and the first curves; a default preset that cannot be used (refused,
+    // or its curves cannot be computed) gives way to the starter preset, with a message.
+    void start_from_default_preset();
     // Applies a checked preset or calibration (`apply`) to a scratch copy of the settings
     // and runs there what the load computes; throws when that fails, so the file is refused
     // before the window changes.

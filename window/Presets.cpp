@@ -48,7 +48,7 @@ void MainWindow::try_load(const std::function<void(WorkingState&)>& apply) const
     computeAsLoaded(scratch);
 }
 
-void MainWindow::load_preset()
+bool MainWindow::read_chosen_preset()
 {
     const bool quadShown = plotquad;
     plotquad = false;
@@ -56,15 +56,29 @@ void MainWindow::load_preset()
     calibration_filename_remember = calibration_filename;
     presets_filename.clear();
     // The reader checks the whole file, and try_load what the curves make of it, before
-    // anything changes; a cancelled choice puts the previous name back and leaves the
-    // records' own nodes for the rebuild.
+    // anything changes; a cancelled choice puts the previous name back.
+    bool loaded = false;
     try {
-        read_preset(*this, [this](const auto& apply) { try_load(apply); });
+        loaded = read_preset(*this, [this](const auto& apply) { try_load(apply); });
     } catch (...) {
         plotquad = quadShown;
         throw;
     }
+    if (!loaded)
+        plotquad = quadShown;
+    return loaded;
+}
 
+void MainWindow::load_preset()
+{
+    // A cancelled choice ends the load: the curves, the reference lines and what Reset
+    // returns to stay as they are.
+    if (read_chosen_preset())
+        show_loaded_preset();
+}
+
+void MainWindow::show_loaded_preset()
+{
     if (method == QLatin1String("free design")) {
         rebuild_free_design(*this, grayChannels);
         sync_sliders_from_arrays_safe();

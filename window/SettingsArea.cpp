@@ -66,8 +66,6 @@ void MainWindow::build_settings_area()
     QLabel* labelInk =
         areaLabel(QStringLiteral("Ink Name:"), QStringLiteral("labelInk"), QStringLiteral("Given name of the ink set"));
     // The preset's name is the user's own and goes into every quad header and the next save.
-    if (inkName.isEmpty())
-        inkName = QStringLiteral("NXPR");
     EInkName = readOnlyLine(inkName);
     showWholeName(*EInkName);
     QLabel* labelPaper =

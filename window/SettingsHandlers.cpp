@@ -137,14 +137,36 @@ void MainWindow::update_correction_type_spin(int val)
     linearization_step();
 }
 
+// A mode stands only with a preset loaded for it: where the choice of the preset is
+// cancelled or the preset refused, the mode, its box and its styling go back to what they
+// were, and nothing else has changed.
 void MainWindow::select_mode(int val)
 {
+    const QString before = mode;
+    auto putBack = [&] {
+        mode = before;
+        selectModeBox->setCurrentIndex(mode == QLatin1String("negative") ? 1 : 0);
+        set_mode_style();
+        ax1->requestRedraw();
+        ax2->requestRedraw();
+    };
     if (val == 0)
         mode = QStringLiteral("positive");
     else if (val == 1)
         mode = QStringLiteral("negative");
     set_mode_style();
-    load_preset();
+    bool loaded = false;
+    try {
+        loaded = read_chosen_preset();
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    if (!loaded) {
+        putBack();
+        return;
+    }
+    show_loaded_preset();
 }
 
 void MainWindow::update_logging_from_checkbox(bool val) { LogFile = val ? 1 : 0; }

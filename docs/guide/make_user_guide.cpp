@@ -244,15 +244,14 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
     return shots;
 }
 
-// The first K at which a gray ink's curve reaches full ink, or NaN if it never does.
-double fullInkFrom(const MainWindow& w, const QString& channel)
+// Every gray curve in quad steps, to tell whether anything changed.
+std::vector<int> curveValues(const MainWindow& w)
 {
+    std::vector<int> out;
     for (const Kanal* ch : w.gcs)
-        if (ch->name == channel)
-            for (Eigen::Index k = 0; k < ch->amount.size(); ++k)
-                if (ch->amount[k] >= 100.0)
-                    return w.K[k];
-    return std::nan("");
+        for (double v : ch->amount)
+            out.push_back(static_cast<int>(std::lround(v * 655.35)));
+    return out;
 }
 
 void checkMode(const MainWindow& w, const char* mode, const QString& preset, const char* step)
@@ -266,21 +265,19 @@ void checkMode(const MainWindow& w, const char* mode, const QString& preset, con
 }
 
 // Digital negatives as the guide tells them, in a window fresh from the start: a cancelled
-// preset dialog keeps the preset on its placeholder negative models, "Positive" with a
-// positive preset goes back, and the shipped negative preset picked after "Digital Negative" gives the pictures.
+// preset dialog puts the mode back and changes nothing, "Positive" with a positive preset
+// stays positive, and the shipped negative preset picked after "Digital Negative" gives the
+// pictures.
 std::map<QString, QImage> takeNegativeScreenshots(MainWindow& w, GuideDialogs& answers, const QString& negativePreset)
 {
     std::map<QString, QImage> shots;
     const QString startPreset = w.presets_filename;
+    const std::vector<int> curvesBefore = curveValues(w);
     answers.preset.clear();
     choose(w.selectModeBox, QStringLiteral("Digital Negative"));
-    checkMode(w, "negative", startPreset, "a cancelled preset dialog in negative mode");
-    // The guide's example of the placeholder models: LM at full ink from K = 11, LK from K = 28.
-    const double lm = fullInkFrom(w, QStringLiteral("LM")), lk = fullInkFrom(w, QStringLiteral("LK"));
-    if (!(std::abs(lm - 11) < 0.5 && std::abs(lk - 28) < 0.5))
-        throw GuideFault("the placeholder example no longer holds: LM at full ink from K = " + std::to_string(lm) +
-                         ", LK from K = " + std::to_string(lk));
-    // Back with "Positive" and the positive preset picked in its dialog.
+    checkMode(w, "positive", startPreset, "a cancelled preset dialog after \"Digital Negative\"");
+    if (curveValues(w) != curvesBefore)
+        throw GuideFault("a cancelled preset dialog after \"Digital Negative\" changed the curves");
     answers.preset = startPreset;
     choose(w.selectModeBox, QStringLiteral("Positive"));
     checkMode(w, "positive", startPreset, "back to positive");

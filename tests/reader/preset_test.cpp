@@ -181,12 +181,14 @@ TEST_F(PresetTest, CancelledChoiceKeepsNameAndTheUsersNodes)
     w->ch_C.left = 33;   // the user moved a slider since the last load
     w->ch_C.corr = 0.7;
     const QByteArray before = presetJson(*w);
-    read_preset(*w);  // no answer queued: cancelled
+    const std::vector<double> temps = w->le_temp;
+    EXPECT_FALSE(read_preset(*w));  // no answer queued: cancelled
     EXPECT_EQ(dlg.calls, QStringList{"open"});
     EXPECT_EQ(w->presets_filename, resources() + "/set/default.set");
     EXPECT_EQ(presetJson(*w), before);
-    EXPECT_EQ(w->le_temp[1], 33);
-    EXPECT_EQ(w->co_temp[1], 0.7);
+    EXPECT_EQ(w->le_temp, temps);
+    EXPECT_EQ(w->ch_C.left, 33);
+    EXPECT_EQ(w->ch_C.corr, 0.7);
 }
 
 TEST_F(PresetTest, PresetWithLinearizationBringsItsData)

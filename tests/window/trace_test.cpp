@@ -579,15 +579,16 @@ TEST_F(Traced, MethodIndexNamesTheItemShown)
     EXPECT_EQ(w.method, "free design");
 }
 
-TEST_F(Traced, ModeStylesThenReloadsThePreset)
+// Every choice is cancelled here: the mode is styled for the preset dialog, then styled back.
+TEST_F(Traced, ModeStylesThenGoesBackWhenThePresetChoiceIsCancelled)
 {
     MainWindow w;
-    const trace::Mute mute({"load_preset"});
     for (int index : {1, 1, 0}) {
         trace::Recording recording;
         w.select_mode(index);
-        EXPECT_EQ(w.mode, index == 1 ? "negative" : "positive");
-        EXPECT_EQ(trace::stepsOf("select_mode"), (QStringList{"set_mode_style", "load_preset"}));
+        EXPECT_EQ(w.mode, "positive");
+        EXPECT_EQ(w.selectModeBox->currentIndex(), 0);
+        EXPECT_EQ(trace::stepsOf("select_mode"), (QStringList{"set_mode_style", "set_mode_style"}));
     }
 }
 
