@@ -183,13 +183,26 @@ void checkQuadState(const WorkingState& w)
                                      .arg(what)
                                      .toStdString());
     // A gray channel without its weight curve prints nothing where its tones lie.
+    QStringList gaps, faults;
     for (const Kanal* k : w.gcs)
-        if (!k->ansatz_fault.isEmpty())
-            throw std::runtime_error(QStringLiteral("Cannot write the %1: the ink curve of the gray channel %2 could "
-                                                    "not be made, so its tones would print without it. %3 Then write "
-                                                    "the file again.")
-                                         .arg(what, k->name, k->ansatz_fault)
-                                         .toStdString());
+        if (!k->ansatz_fault.isEmpty()) {
+            gaps << k->name;
+            faults << k->ansatz_fault;
+        }
+    if (gaps.size() == 1)
+        throw std::runtime_error(QStringLiteral("Cannot write the %1: the ink curve of the gray channel %2 could not "
+                                                "be made, so its tones would print without it. %3 Then write the "
+                                                "file again.")
+                                     .arg(what, gaps.front(), faults.front())
+                                     .toStdString());
+    if (!gaps.isEmpty()) {
+        const QString last = gaps.takeLast();
+        throw std::runtime_error(QStringLiteral("Cannot write the %1: the ink curves of the gray channels %2 and %3 "
+                                                "could not be made, so their tones would print without them. %4 Then "
+                                                "write the file again.")
+                                     .arg(what, gaps.join(QStringLiteral(", ")), last, faults.join(QLatin1Char(' ')))
+                                     .toStdString());
+    }
     if (w.GO_flag == 1)
         return;
     for (const Kanal* k : w.gcs)

@@ -143,10 +143,12 @@ void MainWindow::update_correction_type_spin(int val)
 void MainWindow::select_mode(int val)
 {
     const QString before = mode;
+    const QString sheet = selectModeBox->styleSheet();
     auto putBack = [&] {
         mode = before;
         selectModeBox->setCurrentIndex(mode == QLatin1String("negative") ? 1 : 0);
         set_mode_style();
+        selectModeBox->setStyleSheet(sheet);  // the start's own sheet differs a little
         ax1->requestRedraw();
         ax2->requestRedraw();
     };

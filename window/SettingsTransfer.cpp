@@ -151,7 +151,10 @@ void update_gui_entries(MainWindow& w)
 
 void MainWindow::transfer_settings()
 {
-    PresetsFile->setText(QDir::toNativeSeparators(RelPathDefault));
+    // The default preset, or the starter preset the start fell back to.
+    PresetsFile->setText(presets_filename == default_path ? QDir::toNativeSeparators(RelPathDefault)
+                         : presets_filename.isEmpty()     ? QStringLiteral("(built-in starter preset)")
+                                                          : pathForDisplay(presets_filename, user_root));
     CalibrationFile->setText(pathForDisplay(calibration_filename, user_root));
     LinearizationFile->setText(linearization_filename);
     ELpap->setValue(L_pap);

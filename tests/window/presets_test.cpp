@@ -474,6 +474,147 @@ TEST_F(Presets, InkNameOfThePresetIsKept)
         load(w, other);
         EXPECT_EQ(w.EInkName->text(), "Selenium tone (invented)");
         EXPECT_EQ(w.EInkName->toolTip(), "Selenium tone (invented)");
+        // A later load without a name shows the placeholder, as the start does.
+        load(w, presetFile("nameless.set", [](QJsonObject& o) { o["inkName"] = ""; }));
+        EXPECT_EQ(w.inkName, "NXPR");
+        EXPECT_EQ(w.EInkName->text(), "NXPR");
+    }
+}
+
+// What Save writes, Load takes: settings whose curves could not be computed are not saved;
+// a state the computation ran through (a gray channel without its weight curve included) is
+// saved, and loads back as it was, at start too.
+TEST_F(Presets, SaveWritesOnlyWhatLoadTakes)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> change;
+        bool saved;
+    } cases[] = {
+        {"ink load 200", [](MainWindow& w) { w.E_inkload->setValue(200); }, false},
+        {"black point at the paper white", [](MainWindow& w) { w.ELmin->setValue(w.L_pap); }, false},
+        {"ink load 50", [](MainWindow& w) { w.E_inkload->setValue(50); }, true},
+        {"ink load 50, free design",
+         [](MainWindow& w) {
+             w.E_inkload->setValue(50);
+             w.guarded([&] { w.apply_method(2); });
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.change(w);
+        ASSERT_TRUE(w.messageBox->toPlainText().contains("ERROR:"));
+        const QString path = dir.filePath(QString("set/%1.set").arg(c.name));
+        dlg.saveAnswers = QStringList{path};
+        dlg.calls.clear();
+        w.SavePresetsButton->click();
+        const QString panel = w.messageBox->toPlainText();
+        if (!c.saved) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_TRUE(dlg.calls.isEmpty()) << "no name asked for";
+            EXPECT_TRUE(panel.contains("ERROR: Cannot save the preset: the last recomputation of the curves failed"))
+                << panel.toStdString();
+            EXPECT_FALSE(panel.contains("has been saved"));
+            // Not over the default preset either, which would stop the next start on it.
+            const QJsonObject defaults = readJson(dir.filePath("set/default.set"));
+            dlg.saveAnswers = QStringList{dir.filePath("set/default.set")};
+            w.SavePresetsButton->click();
+            EXPECT_EQ(readJson(dir.filePath("set/default.set")), defaults);
+            continue;
+        }
+        ASSERT_TRUE(QFileInfo::exists(path)) << panel.toStdString();
+        EXPECT_TRUE(panel.contains("has been saved"));
+        const QByteArray settings = tvfile::presetJson(w);
+        std::vector<Curve> amounts;
+        for (const Kanal* ch : w.ac)
+            amounts.push_back(ch->amount);
+
+        load(w, dir.filePath("set/default.set"));
+        const qsizetype before = w.messageBox->toPlainText().size();
+        ASSERT_NO_THROW(load(w, path));
+        const QString added = w.messageBox->toPlainText().mid(before);
+        EXPECT_FALSE(added.contains("cannot be loaded")) << added.toStdString();
+        EXPECT_TRUE(added.contains("Cannot create the ansatz function")) << added.toStdString();
+        EXPECT_EQ(tvfile::presetJson(w), settings);
+        for (size_t i = 0; i < w.ac.size(); ++i)
+            EXPECT_TRUE(sameCurve(w.ac[i]->amount, amounts[i])) << w.ac[i]->name.toStdString();
+        EXPECT_THROW(tvfile::quadText(w, QDateTime::currentDateTimeUtc()), std::runtime_error);
+
+        // As the default preset the program starts on it.
+        QFile::remove(dir.filePath("set/default.set"));
+        ASSERT_TRUE(QFile::copy(path, dir.filePath("set/default.set")));
+        MainWindow started;
+        EXPECT_EQ(started.presets_filename, dir.filePath("set/default.set"));
+        EXPECT_FALSE(started.messageBox->toPlainText().contains("could not be used"));
+        // (The start's sliders report their values and so keep each node between its
+        // neighbours: a centre beyond its right node comes back within it.)
+        EXPECT_EQ(started.method, w.method);
+        EXPECT_EQ(started.inkload, w.inkload);
+        QFile::remove(dir.filePath("set/default.set"));
+        ASSERT_TRUE(QFile::copy(resources() + "/set/default.set", dir.filePath("set/default.set")));
+    }
+}
+
+// A cancelled preset choice ends the load: the curves, their reference lines and what Reset
+// returns to stay those of the preset loaded before.
+TEST_F(Presets, CancelledLoadChangesNothing)
+{
+    MainWindow w;
+    w.sliders.at("center").at("C_center")->setValue(w.ch_C.center + 4);  // an unsaved edit
+    w.E_inkload->setValue(w.inkload + 2);
+    const Seen before = seen(w);
+    dlg.openAnswers.clear();
+    w.LoadPresetsButton->click();
+    expectSameBut(before, seen(w), "");
+    // Reset still returns to the preset's curves, not to the edited ones.
+    w.reset_button->click();
+    for (const Kanal* ch : w.gcs) {
+        const std::vector<double>& ref = w.line(ch->name + "_ref").yData();
+        ASSERT_EQ(ref.size(), 256u);
+        for (int j = 0; j < 256; ++j)
+            ASSERT_NEAR(ch->amount[j], ref[static_cast<size_t>(j)], 1e-9) << ch->name.toStdString() << " " << j;
+    }
+    EXPECT_EQ(w.L_pap, w.L_pap_ref);
+}
+
+// "Digital Negative" (or "Positive") stands only with a preset loaded for it: a cancelled
+// choice or a refused preset puts the mode, its box and its styling back, and nothing else
+// changes.
+TEST_F(Presets, AModeWithoutAUsablePresetChangesNothing)
+{
+    const QString refused = presetFile("refused.set", [](QJsonObject& o) { o["L_pap"] = "bright"; });
+    const struct {
+        const char* name;
+        QStringList answers;
+        bool refusal;
+    } cases[] = {
+        {"cancelled", {}, false},
+        {"refused", {refused}, true},
+    };
+    for (const auto& c : cases) {
+        for (const char* target : {"Digital Negative", "Positive"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + target);
+            MainWindow w;
+            const Seen before = seen(w);
+            const QString sheet = w.selectModeBox->styleSheet();
+            const QColor face = w.ax1->faceColor();
+            dlg.openAnswers = c.answers;
+            const int index = w.selectModeBox->findText(target);
+            w.selectModeBox->setCurrentIndex(index);
+            Q_EMIT w.selectModeBox->activated(index);
+            EXPECT_EQ(w.mode, "positive");
+            EXPECT_EQ(w.selectModeBox->currentIndex(), 0);
+            EXPECT_EQ(w.selectModeBox->styleSheet(), sheet);
+            EXPECT_EQ(w.ax1->faceColor(), face);
+            EXPECT_EQ(w.ax2->faceColor(), face);
+            expectSameBut(before, seen(w), "messages");
+            const QString added = w.messageBox->toPlainText().mid(before.texts.at("messages").size());
+            EXPECT_EQ(added.contains("ERROR: Preset file"), c.refusal) << added.toStdString();
+            // The quad written now is the positive one it was before.
+            EXPECT_TRUE(QString::fromUtf8(tvfile::quadText(w, QDateTime::currentDateTimeUtc())).contains("# Mode: positive"));
+        }
     }
 }
 
@@ -860,3 +1001,95 @@ TEST_F(Presets, GrabAfterAFreeDesignLoad)
 }
 
 }  // namespace
+
+// Whatever the user's default preset holds, the program starts: on it where it can, else on
+// the starter preset, with one message naming the file and the reason; the file is left as
+// it is.
+TEST_F(Presets, TheProgramStartsWhateverTheDefaultPresetHolds)
+{
+    const QString userDefault = dir.filePath("set/default.set");
+    const QByteArray shipped = readText(resources() + "/set/default.set");
+    auto edited = [&](const std::function<void(QJsonObject&)>& edit) {
+        QJsonObject o = QJsonDocument::fromJson(shipped).object();
+        edit(o);
+        return QJsonDocument(o).toJson();
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool startsOnIt;
+        const char* named;  // what the message names besides the file
+    } cases[] = {
+        {"truncated", shipped.left(shipped.size() / 2), false, "default.set"},
+        {"not a preset", "Hello", false, "default.set"},
+        {"an older version without the gloss settings",
+         edited([](QJsonObject& o) {
+             o.remove("gloss");
+             o.remove("Gloss");
+         }),
+         false, "the value \"Gloss\" is missing"},
+        {"a newer version", edited([](QJsonObject& o) { o["version"] = 7; }), false, "version 7"},
+        {"an ink load the inks cannot follow", edited([](QJsonObject& o) { o["inkload"] = 200; }), false,
+         "cannot be loaded"},
+        {"a calibration that is gone", edited([](QJsonObject& o) { o["calibration_filename"] = "cal/gone.cal"; }),
+         true, "gone.cal"},
+        {"a spoilt calibration", edited([](QJsonObject& o) { o["calibration_filename"] = "cal/spoilt.cal"; }), true,
+         "spoilt.cal"},
+        {"a linearization that is gone",
+         edited([](QJsonObject& o) {
+             o["correction"] = "linearize";
+             o["linearization_filename"] = "lin/gone.dat";
+         }),
+         true, "gone.dat"},
+    };
+    writeText(dir.filePath("cal/spoilt.cal"), "{\"format\": ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(userDefault, c.bytes);
+        std::unique_ptr<MainWindow> w;
+        ASSERT_NO_THROW(w = std::make_unique<MainWindow>());
+        const QString panel = w->messageBox->toPlainText();
+        EXPECT_TRUE(panel.contains(QString::fromUtf8(c.named))) << panel.toStdString();
+        EXPECT_EQ(panel.contains("The default preset \"" + userDefault + "\" could not be used"), !c.startsOnIt)
+            << panel.toStdString();
+        if (c.startsOnIt) {
+            EXPECT_EQ(w->presets_filename, userDefault);
+        } else {
+            EXPECT_TRUE(panel.contains("Tonvera has started with the starter preset built into Tonvera instead"))
+                << panel.toStdString();
+            EXPECT_TRUE(w->presets_filename.isEmpty());
+            EXPECT_EQ(w->PresetsFile->text(), "(built-in starter preset)");
+            EXPECT_EQ(w->inkload, 20);
+        }
+        EXPECT_FALSE(panel.contains("ERROR:")) << panel.toStdString();
+        EXPECT_FALSE(w->curves_failed);
+        EXPECT_NO_THROW(tvfile::quadText(*w, QDateTime::currentDateTimeUtc()));
+        EXPECT_EQ(readText(userDefault), c.bytes) << "the user's file is left as it is";
+    }
+    // A default preset that is gone altogether (a development run has no other copy).
+    QFile::remove(userDefault);
+    MainWindow w;
+    EXPECT_TRUE(w.messageBox->toPlainText().contains("could not be used")) << w.messageBox->toPlainText().toStdString();
+    EXPECT_EQ(w.inkload, 20);
+}
+
+// An installed program falls back to the starter preset installed beside it.
+TEST(InstalledDefaultPreset, ThatCannotBeUsedGivesWayToTheInstalledStarterPreset)
+{
+    QTemporaryDir home;
+    installedBuildWithHome(home.path(), QStringLiteral(TONVERA_RESOURCES));
+    const QString userDefault = home.filePath(".local/share/Tonvera/set/default.set");
+    { MainWindow seeding; }
+    writeText(userDefault, "{ \"format\": \"Tonvera preset\", \"version\": 1, \"printerName\": ");
+    {
+        MainWindow w;
+        const QString starter = QDir::cleanPath(QStringLiteral(TONVERA_RESOURCES "/set/default.set"));
+        EXPECT_EQ(w.presets_filename, starter);
+        EXPECT_TRUE(w.messageBox->toPlainText().contains("Tonvera has started with the starter preset \"" + starter +
+                                                         "\" instead"))
+            << w.messageBox->toPlainText().toStdString();
+        EXPECT_EQ(w.PresetsFile->text(), QDir::toNativeSeparators(starter));
+    }
+    EXPECT_TRUE(readText(userDefault).endsWith("\"printerName\": "));
+    resetPlatformFacts();
+}

@@ -108,10 +108,15 @@ TEST_F(WindowInDataFolder, ConstructionSetsTitleFoldersAndPreset)
     EXPECT_EQ(w.centralWidget(), w.scroll_area.data());
 }
 
-TEST_F(WindowInDataFolder, MissingDefaultPresetEndsTheConstruction)
+// Without its default preset the program still starts, on the built-in starter preset.
+TEST_F(WindowInDataFolder, MissingDefaultPresetStartsOnTheStarterPreset)
 {
     QFile::remove(dir.filePath("set/default.set"));
-    EXPECT_THROW(MainWindow w, std::runtime_error);
+    MainWindow w;
+    EXPECT_TRUE(w.messageBox->toPlainText().contains("could not be used: Cannot open"))
+        << w.messageBox->toPlainText().toStdString();
+    EXPECT_FALSE(w.printerChannels.empty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("set/default.set")));
 }
 
 QByteArray contentOf(const QString& path)

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -153,6 +154,62 @@ TEST_F(WrittenFiles, NoQuadFromCurvesThatAFailedRecomputationLeft)
         const QByteArray quad = tonVera(w, "mended.quad");
         EXPECT_FALSE(quad.isEmpty());
         EXPECT_TRUE(panel(w).contains("has been written"));
+        for (const Kanal* ch : w.gcs) {
+            const std::vector<int> curve = curveOf(quad, ch->name);
+            EXPECT_GT(*std::max_element(curve.begin(), curve.end()), 0) << ch->name.toStdString();
+        }
+        dlg.suffixes.clear();
+    }
+}
+
+// A gray channel whose weight curve could not be made prints nothing where its tones lie:
+// no quad file (plain or gloss optimizer) until every gray channel has its curve again.
+TEST_F(WrittenFiles, NoQuadWhileAGrayChannelHasNoWeightCurve)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> breakIt;
+        const char* refusal;
+    } cases[] = {
+        {"ink load 50 with the arrows",
+         [](MainWindow& w) {
+             w.E_inkload->setFocus();
+             while (w.E_inkload->value() < 50)
+                 QTest::keyClick(w.E_inkload, Qt::Key_Up);
+         },
+         "Cannot write the quad file: the ink curves of the gray channels M and C could not be made, so their "
+         "tones would print without them. M: centre 67.7 lies above its right node 66.7 (the ink's density limit); "
+         "lower the Ink Load. C: centre 84.5 lies above its right node 79.6 (the ink's density limit); lower the "
+         "Ink Load. Then write the file again."},
+        {"ink load 50, free design, gamma",
+         [](MainWindow& w) {
+             w.E_inkload->setValue(50);
+             w.methodbox->setCurrentIndex(2);
+             w.guarded([&] { w.apply_method(2); });
+             w.Etarget->setCurrentIndex(1);
+             w.guarded([&] { w.update_target_spin(1); });
+         },
+         "Cannot write the quad file: the ink curves of the gray channels "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.breakIt(w);
+        ASSERT_TRUE(panel(w).contains("Cannot create the ansatz functions")) << panel(w).toStdString();
+        ASSERT_FALSE(w.curves_failed) << "the computation ran through";
+
+        EXPECT_TRUE(tonVera(w, "gap.quad").isEmpty());
+        EXPECT_TRUE(dlg.suffixes.isEmpty()) << "no name asked for";
+        EXPECT_TRUE(panel(w).contains(QString("ERROR: ") + c.refusal)) << panel(w).toStdString();
+        EXPECT_FALSE(panel(w).contains("has been written"));
+        w.guarded([&] { w.make_GO_quad_clicked(); });
+        EXPECT_TRUE(dlg.execs.isEmpty());
+        EXPECT_TRUE(panel(w).contains("ERROR: Cannot write the gloss-optimizer quad: the ink curves of the gray channels"));
+
+        // Back to an ink load the inks can follow: every gray channel prints again.
+        w.E_inkload->setValue(20);
+        const QByteArray quad = tonVera(w, "whole.quad");
+        ASSERT_FALSE(quad.isEmpty()) << panel(w).toStdString();
         for (const Kanal* ch : w.gcs) {
             const std::vector<int> curve = curveOf(quad, ch->name);
             EXPECT_GT(*std::max_element(curve.begin(), curve.end()), 0) << ch->name.toStdString();
