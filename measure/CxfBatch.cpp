@@ -269,21 +269,31 @@ void process_cxf_batch(QWidget* parent, const QString& spectro_type)
                 measurements.append(e.path);
 
     int ok_count = 0;
+    int not_read = 0;
     QStringList errors;
     for (const auto& [name, path] : files) {
         if (path.isEmpty()) {
             errors.append(name + QStringLiteral(": the file name is not valid in the file system's encoding \u2014 skipped"));
+            ++not_read;
+            continue;
+        }
+        LabList data;
+        try {
+            data = entry->parser(path);
+        } catch (const std::exception& e) {
+            // The reason of a layout that is not read names the file itself.
+            errors.append(dynamic_cast<const LayoutNotRead*>(&e) ? messageOf(e) : name + QStringLiteral(": ") + messageOf(e));
+            ++not_read;
+            continue;
+        }
+        if (data.size() != settings.NoPatches) {
+            errors.append(QStringLiteral("%1: expected %2 patches, found %3 \u2014 skipped")
+                              .arg(name)
+                              .arg(settings.NoPatches)
+                              .arg(data.size()));
             continue;
         }
         try {
-            const LabList data = entry->parser(path);
-            if (data.size() != settings.NoPatches) {
-                errors.append(QStringLiteral("%1: expected %2 patches, found %3 \u2014 skipped")
-                                  .arg(name)
-                                  .arg(settings.NoPatches)
-                                  .arg(data.size()));
-                continue;
-            }
             const QString out_path = outputPath(folder, path, settings.Extension);
             refuseProtectedOutput(path, out_path, measurements, settings_file);
             write_lab_output_table(out_path, data, QDir::toNativeSeparators(path), settings.Printer,
@@ -297,6 +307,8 @@ void process_cxf_batch(QWidget* parent, const QString& spectro_type)
     }
 
     QString summary = QStringLiteral("%1 file(s) processed successfully.").arg(ok_count);
+    if (not_read > 0)
+        summary += QStringLiteral("\n%1 file(s) not read.").arg(not_read);
     if (!errors.isEmpty())
         summary += QStringLiteral("\n\nErrors:\n") + errors.join(QLatin1Char('\n'));
     dialogs().information(parent, QStringLiteral("Done"), summary);

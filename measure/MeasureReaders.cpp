@@ -3,6 +3,7 @@
 #include "MeasureText.h"
 #include "guardedfile.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -45,6 +46,38 @@ struct OpenElement {
     bool textClosed = false;
 };
 
+// The root element of a CxF document.
+struct RootElement {
+    QString uri;
+    QString name;           // local name
+    QString qualifiedName;  // as written
+};
+
+// Why a well-formed document holds no patch that is read: a file of another CxF version or
+// of no CxF at all would otherwise pass as a chart of no patches.
+[[noreturn]] void refuseWithoutPatches(const QString& path, const RootElement& root)
+{
+    const QString file = QFileInfo(path).fileName();
+    const QString only = QStringLiteral("; only CxF version 2 (namespace %1) is read \u2014 export CxF2 or CGATS")
+                             .arg(CXF_NS.uri);
+    const bool cxfRoot = root.name == QLatin1String("CxF");
+    if (root.uri.startsWith(QLatin1String("http://colorexchangeformat.com/CxF3")))
+        throw LayoutNotRead(
+            QStringLiteral("%1 is a CxF3 file; only CxF version 2 is read \u2014 export CxF2 or CGATS").arg(file).toStdString());
+    QString why;
+    if (root.uri == CXF_NS.uri)
+        why = QStringLiteral("%1 holds no Lab patches (no ColorSpaceCIELab element of CxF version 2) \u2014 export "
+                             "the measurements with their Lab values as CxF2 or CGATS")
+                  .arg(file);
+    else if (cxfRoot && root.uri.isEmpty())
+        why = QStringLiteral("%1 is a CxF file without a namespace").arg(file) + only;
+    else if (cxfRoot)
+        why = QStringLiteral("%1 is a CxF file of the namespace %2").arg(file, root.uri) + only;
+    else
+        why = QStringLiteral("%1 is not a CxF file: its root element is <%2>").arg(file, root.qualifiedName) + only;
+    throw LayoutNotRead(why.toStdString());
+}
+
 }  // namespace
 
 LabList parse_cxf_lab_data(const QString& cxf_path)
@@ -58,6 +91,7 @@ LabList parse_cxf_lab_data(const QString& cxf_path)
     xml.setNamespaceProcessing(true);
     QList<CxfPatch> patches;
     QList<OpenElement> stack;
+    RootElement root;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
@@ -65,6 +99,8 @@ LabList parse_cxf_lab_data(const QString& cxf_path)
         case QXmlStreamReader::StartElement: {
             OpenElement element;
             OpenElement* parent = stack.isEmpty() ? nullptr : &stack.last();
+            if (!parent)
+                root = {xml.namespaceUri().toString(), xml.name().toString(), xml.qualifiedName().toString()};
             if (parent && parent->valueOf >= 0)
                 parent->textClosed = true;
             if (xml.namespaceUri() == CXF_NS.uri) {
@@ -103,6 +139,8 @@ LabList parse_cxf_lab_data(const QString& cxf_path)
                  .arg(xml.lineNumber())
                  .arg(xml.columnNumber())
                  .arg(xml.errorString()));
+    if (patches.isEmpty())
+        refuseWithoutPatches(cxf_path, root);
 
     LabList records;
     records.reserve(patches.size());

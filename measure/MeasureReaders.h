@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <stdexcept>
 
 // Readers of measurement files: one file of measured patches in, its Lab records out.
 namespace measure {
@@ -41,10 +42,18 @@ inline const std::array<ColumnCandidates, 3> LAB_COLUMN_CANDIDATES{{
     {QStringLiteral("B"), {QStringLiteral("LAB_B"), QStringLiteral("LAB_B*"), QStringLiteral("B*"), QStringLiteral("B")}},
 }};
 
+// A well-formed file that is not of a layout the reader reads (a CxF3 file, another XML, a
+// CxF file without Lab patches). The message names the file and says what to export instead.
+class LayoutNotRead : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Every ColorSpaceCIELab element of the CxF version 2 namespace below the root, in
 // document order, is one patch; at most MAX_PATCHES are read. Values need a decimal point.
 // Throws std::runtime_error for a file that cannot be read, is not well-formed, declares
-// a DTD, or has a bad value in a patch that is read.
+// a DTD, or has a bad value in a patch that is read; LayoutNotRead when it holds no such
+// patch, with the reason (CxF3, another namespace or none, not CxF, no Lab values).
 LabList parse_cxf_lab_data(const QString& cxf_path);
 
 // Reads the Lab columns of the data block of a CGATS text file; at most MAX_PATCHES

@@ -59,9 +59,11 @@ protected:
     {
         return seam.boxes.isEmpty() ? QString() : seam.boxes.last().text;
     }
-    QString doneText(int ok, const QStringList& errors) const
+    QString doneText(int ok, const QStringList& errors, int notRead = 0) const
     {
         QString s = QStringLiteral("%1 file(s) processed successfully.").arg(ok);
+        if (notRead > 0)
+            s += QStringLiteral("\n%1 file(s) not read.").arg(notRead);
         if (!errors.isEmpty())
             s += QStringLiteral("\n\nErrors:\n") + errors.join(QLatin1Char('\n'));
         return s;
@@ -231,7 +233,8 @@ TEST_F(Batch, AFileWhoseNameIsNotValidTextIsNamedInTheSummary)
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
     EXPECT_EQ(summary(), doneText(2, {QStringLiteral("K\uFFFD.cxf: the file name is not valid in the file system's "
                                                      "encoding ")
-                                      + kEm + QStringLiteral(" skipped")}));
+                                      + kEm + QStringLiteral(" skipped")},
+                                  1));
 }
 #endif
 
@@ -254,15 +257,55 @@ TEST_F(Batch, WritesTheRawFileAndListsFailuresAfterTheSuccesses)
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
 
     const QString text = summary();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("2 file(s) processed successfully.\n\nErrors:\nbroken.cxf: not well-formed XML")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("2 file(s) processed successfully.\n1 file(s) not read.\n\nErrors:\n"
+                                               "broken.cxf: not well-formed XML")))
         << text.toStdString();
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 3);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 4);
 
     QByteArray expected = readBytes(kData + QStringLiteral("/prefixed_expected.dat"));
     expected.replace("charts/LK.run2.cxf",
                      QDir::toNativeSeparators(dir.filePath(QStringLiteral("LK.run2.cxf"))).toUtf8());
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("LK.run2.dat"))), expected);
     EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("K.dat"))).startsWith("# Lab data extracted from: "));
+}
+
+// A folder as an instrument's software leaves it: CxF3 files, a CxF2 file of spectra
+// only and a file that is no CxF among good ones. The good ones are converted; each
+// other one is named with why it was not read and what to export instead.
+TEST_F(Batch, FilesThatAreNotReadSayWhyAndAreCountedAsNotRead)
+{
+    const QByteArray cxf3 = "<?xml version=\"1.0\"?>\n<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">"
+                            "<cc:Resources><cc:ObjectCollection><cc:Object Name=\"K 0\" Id=\"1\"><cc:ColorValues>"
+                            "<cc:ColorCIELab><cc:L>95</cc:L><cc:A>0</cc:A><cc:B>1</cc:B></cc:ColorCIELab>"
+                            "</cc:ColorValues></cc:Object></cc:ObjectCollection></cc:Resources></cc:CxF>\n";
+    put(QStringLiteral("K.cxf"), cxfWithPatches(3));
+    put(QStringLiteral("LC.cxf"), cxf3);
+    put(QStringLiteral("LK.cxf"), "<c:CxF xmlns:c=\"http://colorexchangeformat.com/v2\"><c:Resources>"
+                                  "<c:ReflectanceSpectrum StartWL=\"380\">0.9 0.9</c:ReflectanceSpectrum>"
+                                  "</c:Resources></c:CxF>");
+    put(QStringLiteral("LLK.cxf"), cxfWithPatches(2));
+    put(QStringLiteral("M.cxf"), cxf3);
+    put(QStringLiteral("MK.cxf"), cxfWithPatches(3));
+    put(QStringLiteral("Y.cxf"), "<html><body/></html>");
+    acceptWith(3);
+    process_cxf_batch(nullptr, QStringLiteral("cxf"));
+
+    const QString cxf3Why = QStringLiteral(" is a CxF3 file; only CxF version 2 is read ") + kEm
+                            + QStringLiteral(" export CxF2 or CGATS");
+    EXPECT_EQ(summary(),
+              doneText(2,
+                       {QStringLiteral("LC.cxf") + cxf3Why,
+                        QStringLiteral("LK.cxf holds no Lab patches (no ColorSpaceCIELab element of CxF version 2) ")
+                            + kEm + QStringLiteral(" export the measurements with their Lab values as CxF2 or CGATS"),
+                        QStringLiteral("LLK.cxf: expected 3 patches, found 2 ") + kEm + QStringLiteral(" skipped"),
+                        QStringLiteral("M.cxf") + cxf3Why,
+                        QStringLiteral("Y.cxf is not a CxF file: its root element is <html>; only CxF version 2 "
+                                       "(namespace http://colorexchangeformat.com/v2) is read ")
+                            + kEm + QStringLiteral(" export CxF2 or CGATS")},
+                       4));
+    EXPECT_EQ(seam.boxes.last().title, QStringLiteral("Done"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name),
+              QStringList({"K.dat", "MK.dat"}));
 }
 
 TEST_F(Batch, OutputsNeverReplaceMeasurementOrSettingsFiles)

@@ -57,17 +57,53 @@ TEST_F(Readers, CxfPrefixNestingForeignNamespacesAndExtraChildren)
     EXPECT_EQ(records, LabList({{95.12, -0.5, 2.25}, {50.5, 10.0, -3.125}, {20.0, 0.375, -0.001}}));
 }
 
-TEST_F(Readers, CxfDefaultNamespaceCountsAndNoNamespaceDoesNot)
+TEST_F(Readers, CxfDefaultNamespaceCountsAndAnyRootHoldingPatchesIsRead)
 {
-    const QByteArray plain = "<CxF><ColorSpaceCIELab><L>1</L><A>2</A><B>3</B></ColorSpaceCIELab></CxF>";
-    EXPECT_TRUE(parse_cxf_lab_data(file(plain, QStringLiteral("a.cxf"))).isEmpty());
     const QByteArray defaulted = "<CxF xmlns=\"http://colorexchangeformat.com/v2\"><ColorSpaceCIELab>"
                                  "<L>1</L><A>2</A><B>3</B></ColorSpaceCIELab></CxF>";
     EXPECT_EQ(parse_cxf_lab_data(file(defaulted, QStringLiteral("b.cxf"))), LabList({{1, 2, 3}}));
-    // The version 3 namespace is another namespace.
-    const QByteArray v3 = "<x:CxF xmlns:x=\"http://colorexchangeformat.com/CxF3-core\"><x:ColorSpaceCIELab>"
-                          "<x:L>1</x:L><x:A>2</x:A><x:B>3</x:B></x:ColorSpaceCIELab></x:CxF>";
-    EXPECT_TRUE(parse_cxf_lab_data(file(v3, QStringLiteral("c.cxf"))).isEmpty());
+    const QByteArray foreignRoot = "<chart><c:ColorSpaceCIELab xmlns:c=\"http://colorexchangeformat.com/v2\">"
+                                   "<c:L>4</c:L><c:A>5</c:A><c:B>6</c:B></c:ColorSpaceCIELab></chart>";
+    EXPECT_EQ(parse_cxf_lab_data(file(foreignRoot, QStringLiteral("c.cxf"))), LabList({{4, 5, 6}}));
+}
+
+// A well-formed file without a patch of CxF version 2 is no chart of zero patches: it is
+// refused with what it is and what to export instead.
+TEST_F(Readers, CxfWithoutVersion2PatchesSaysWhy)
+{
+    const QString only = QStringLiteral("; only CxF version 2 (namespace http://colorexchangeformat.com/v2) is read "
+                                        "\u2014 export CxF2 or CGATS");
+    const QByteArray lab = "<L>1</L><A>2</A><B>3</B>";
+    const struct {
+        QByteArray content;
+        QString message;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">"
+         "<cc:Resources><cc:ObjectCollection><cc:Object ObjectType=\"Standard\" Name=\"K 0\" Id=\"1\">"
+         "<cc:ColorValues><cc:ColorCIELab ColorSpecification=\"CS1\"><cc:L>95.1</cc:L><cc:A>0.4</cc:A>"
+         "<cc:B>2.1</cc:B></cc:ColorCIELab></cc:ColorValues></cc:Object></cc:ObjectCollection></cc:Resources>"
+         "</cc:CxF>\n",
+         QStringLiteral("K.cxf is a CxF3 file; only CxF version 2 is read \u2014 export CxF2 or CGATS")},
+        {"<x:CxF xmlns:x=\"http://colorexchangeformat.com/CxF3-core\"><x:ColorSpaceCIELab><x:L>1</x:L><x:A>2</x:A>"
+         "<x:B>3</x:B></x:ColorSpaceCIELab></x:CxF>",
+         QStringLiteral("K.cxf is a CxF3 file; only CxF version 2 is read \u2014 export CxF2 or CGATS")},
+        {cxfDocument("<CxF:ReflectanceSpectrum StartWL=\"380\">0.91 0.92</CxF:ReflectanceSpectrum>"),
+         QStringLiteral("K.cxf holds no Lab patches (no ColorSpaceCIELab element of CxF version 2) \u2014 export the "
+                        "measurements with their Lab values as CxF2 or CGATS")},
+        {"<CxF><ColorSpaceCIELab>" + lab + "</ColorSpaceCIELab></CxF>",
+         QStringLiteral("K.cxf is a CxF file without a namespace") + only},
+        {"<c:CxF xmlns:c=\"urn:example:cxf\"><c:ColorSpaceCIELab>" + lab + "</c:ColorSpaceCIELab></c:CxF>",
+         QStringLiteral("K.cxf is a CxF file of the namespace urn:example:cxf") + only},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\"><ColorSpaceCIELab>" + lab + "</ColorSpaceCIELab></svg>",
+         QStringLiteral("K.cxf is not a CxF file: its root element is <svg>") + only},
+        {"<p:Chart xmlns:p=\"urn:example:chart\"/>",
+         QStringLiteral("K.cxf is not a CxF file: its root element is <p:Chart>") + only},
+    };
+    for (const auto& c : cases) {
+        const QString path = file(c.content, QStringLiteral("K.cxf"));
+        EXPECT_THROW(parse_cxf_lab_data(path), LayoutNotRead) << c.content.toStdString();
+        EXPECT_EQ(failure([&] { parse_cxf_lab_data(path); }), c.message);
+    }
 }
 
 TEST_F(Readers, CxfKeepsTheFirst101PatchesAndIgnoresTheRest)

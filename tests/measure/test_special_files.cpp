@@ -74,7 +74,7 @@ TEST(MeasureSpecialFiles, BatchNamesAFifoAmongTheMeasurementsAndASpecialSettings
     EXPECT_TRUE(warning->text.contains(QStringLiteral("is a FIFO (named pipe), not a regular file"))) << warning->text.toStdString();
     EXPECT_TRUE(warning->text.contains(QStringLiteral("The settings start from the defaults.")));
     EXPECT_EQ(guard.seam.boxes.last().text,
-              QStringLiteral("0 file(s) processed successfully.\n\nErrors:\nK.cxf: Cannot open \"%1\": it is a FIFO "
+              QStringLiteral("0 file(s) processed successfully.\n1 file(s) not read.\n\nErrors:\nK.cxf: Cannot open \"%1\": it is a FIFO "
                              "(named pipe), not a regular file")
                   .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("K.cxf")))));
 }

@@ -1,0 +1,145 @@
+// From a folder of measurement files to a calibration, the way a printmaker goes: "Get CxF
+// Data" over the folder, the batch settings typed into the dialog and accepted, the
+// summary, then "Calibrate" on the same folder.
+#include "Dialogs.h"
+#include "MainWindow.h"
+#include "screens.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+
+struct ImportDialogs : Dialogs {
+    QString folder, saveAs;
+    QList<std::pair<QString, QString>> infos;  // title, text
+    QStringList warnings;
+    std::function<void(QDialog&)> onExec;
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return folder; }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return saveAs;
+    }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveAs; }
+    void information(QWidget*, const QString& title, const QString& text) override { infos.append({title, text}); }
+    void warning(QWidget*, const QString& title, const QString& text) override { warnings << title + ": " + text; }
+    int exec(QDialog& d) override
+    {
+        d.show();
+        onExec(d);
+        d.hide();
+        return d.result();
+    }
+    QDateTime now() override { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The record lines of a raw lightness file.
+QList<QByteArray> records(const QByteArray& raw)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : raw.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            lines << line;
+    return lines;
+}
+
+// A CxF2 file of the patches of a shipped raw lightness file, as measuring software writes it.
+QByteArray cxf2Of(const QByteArray& raw)
+{
+    QByteArray objects;
+    int id = 0;
+    for (const QByteArray& line : records(raw)) {
+        const QList<QByteArray> f = line.split('\t');
+        objects += "   <cc:Object ObjectType=\"Target\" Id=\"" + QByteArray::number(++id)
+                   + "\"><cc:ColorValues><cc:ColorSpaceCIELab ColorSpecification=\"D50_2\"><cc:L>" + f[1]
+                   + "</cc:L><cc:A>" + f[2] + "</cc:A><cc:B>" + f[3]
+                   + "</cc:B></cc:ColorSpaceCIELab></cc:ColorValues></cc:Object>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/v2\">\n"
+           " <cc:Resources><cc:ObjectCollection>\n"
+           + objects + " </cc:ObjectCollection></cc:Resources>\n</cc:CxF>\n";
+}
+
+using MeasureImport = WindowWithDialogs<ImportDialogs>;
+
+TEST_F(MeasureImport, AFolderWithACxf3FileGivesTheRawFilesOfTheOthersAndACalibration)
+{
+    const QString shippedRaw = QStringLiteral(TONVERA_RESOURCES_DIR "/raw/");
+    QDir().mkpath(dir.filePath("charts"));
+    const QString charts = dir.filePath("charts");
+    for (const char* channel : {"K", "LK", "LLK"})
+        writeFile(QDir(charts).filePath(QLatin1String(channel) + ".cxf"), cxf2Of(readAll(shippedRaw + channel + ".dat")));
+    writeFile(QDir(charts).filePath("C.cxf"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\"><cc:Resources><cc:ObjectCollection>"
+              "<cc:Object ObjectType=\"Target\" Name=\"C 0\" Id=\"1\"><cc:ColorValues><cc:ColorCIELab>"
+              "<cc:L>96.3</cc:L><cc:A>0.3</cc:A><cc:B>-2.0</cc:B></cc:ColorCIELab></cc:ColorValues></cc:Object>"
+              "</cc:ObjectCollection></cc:Resources></cc:CxF>\n");
+
+    MainWindow w;
+    w.show();
+    dlg.folder = charts;
+    dlg.onExec = [](QDialog& d) {
+        // The number of patches typed over the default, then OK.
+        QSpinBox* patches = d.findChild<QSpinBox*>();
+        ASSERT_TRUE(patches);
+        patches->setFocus();
+        patches->selectAll();
+        QTest::keyClicks(patches, "21");
+        saveGrab(&d, "measure_import_settings");
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+    w.findChild<QPushButton*>("CxFButton")->click();
+
+    ASSERT_EQ(dlg.infos.size(), 1);
+    EXPECT_EQ(dlg.infos[0].first, "Done");
+    EXPECT_EQ(dlg.infos[0].second, QStringLiteral("3 file(s) processed successfully.\n1 file(s) not read.\n\nErrors:\n"
+                                                  "C.cxf is a CxF3 file; only CxF version 2 is read \u2014 export "
+                                                  "CxF2 or CGATS"));
+    QMessageBox summary(QMessageBox::Information, dlg.infos[0].first, dlg.infos[0].second, QMessageBox::Ok, &w);
+    summary.show();
+    saveGrab(&summary, "measure_import_summary");
+    summary.hide();
+    EXPECT_TRUE(dlg.warnings.isEmpty()) << dlg.warnings.join('\n').toStdString();
+    // The patches of the raw files are those the measurements were made from.
+    for (const char* channel : {"K", "LK", "LLK"})
+        EXPECT_EQ(records(readAll(QDir(charts).filePath(QLatin1String(channel) + ".dat"))),
+                  records(readAll(shippedRaw + channel + ".dat")))
+            << channel;
+    EXPECT_FALSE(QFile::exists(QDir(charts).filePath("C.dat")));
+
+    dlg.infos.clear();
+    dlg.saveAs = dir.filePath("cal/charts.cal");
+    w.findChild<QPushButton*>("FitInk")->click();
+    ASSERT_EQ(dlg.infos.size(), 1);
+    EXPECT_EQ(dlg.infos[0].first, "Calibration");
+    EXPECT_TRUE(QFile::exists(dlg.saveAs));
+    EXPECT_TRUE(w.messageBox->toPlainText().contains(
+        QStringLiteral("The calibration file \"%1\" has been written.").arg(dlg.saveAs)))
+        << w.messageBox->toPlainText().toStdString();
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR:"));
+}
+
+}  // namespace
