@@ -1,4 +1,7 @@
-// The shipped starter data: what the generator makes, byte for byte.
+// The shipped starter data: what the generator makes, byte for byte, and physically sound.
+#include "formats.h"
+#include "inkfit.h"
+#include "reader.h"
 #include "support.h"
 
 #include <QDirIterator>
@@ -57,6 +60,30 @@ TEST(StarterData, GeneratorGivesTheShippedBytes)
                 EXPECT_TRUE(bytes == it->second) << name.toStdString() << " differs from the shipped file";
             }
         }
+    }
+}
+
+// A contact print lies between its black under the bare film (15.6) and its paper white
+// (92.8): no film ink, at full ink or at its limit, prints lighter than the paper, and the
+// negative preset asks for no black darker than the bare film gives.
+TEST(StarterData, NegativeDataStayWithinTheContactPrint)
+{
+    auto w = starterState();
+    w->presets_filename = resources() + "/set/negative.set";
+    read_preset(*w);
+    EXPECT_EQ(w->L_pap, 92.8);
+    EXPECT_EQ(w->L_min, 15.6);
+    const tvfile::Calibration cal =
+        tvfile::parseCalibration(readText(w->calibration_filename), w->calibration_filename, *w);
+    ASSERT_TRUE(cal.L_pap.has_value());
+    EXPECT_NEAR(w->L_min, *cal.L_pap, 0.05) << "the black point is not the measured print under the bare film";
+    ASSERT_EQ(cal.channels.size(), 8u);
+    for (const auto& [index, cc] : cal.channels) {
+        SCOPED_TRACE(w->allChannelNames[index].toStdString());
+        ASSERT_TRUE(cc.negative.has_value());
+        const double Lmax_N = (*cc.negative)[4];
+        EXPECT_LE(Lmax_N, w->L_pap);
+        EXPECT_LE(inkfit::negativeL(100, *cc.negative), w->L_pap);
     }
 }
 
