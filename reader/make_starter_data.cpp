@@ -111,12 +111,14 @@ std::vector<double> patchTones(int patches)
 // lightness of the print rises with the ink on the film, from the print's black under the
 // bare film base to near paper white under dense ink. Lighter inks block less light, so
 // their prints stop short of white; the order by blocking power follows their lightness.
+// No ink, however dense, prints lighter than the paper: every Lmax_N stays below
+// kPrintPaper by more than the measurement noise, so the fitted limits do too.
 struct FilmInk {
     const char* name;
     double A_N, n_N, gam_N, Lmax_N;  // the invented truth; Lmin_N is the film base
 };
 const FilmInk kFilmInks[] = {
-    {"K", 4.2, 1.08, 1.00, 94.6},  {"C", 2.4, 1.00, 1.00, 66.5}, {"M", 2.8, 1.02, 1.00, 74.0},
+    {"K", 4.2, 1.08, 1.00, 92.4},  {"C", 2.4, 1.00, 1.00, 66.5}, {"M", 2.8, 1.02, 1.00, 74.0},
     {"Y", 3.6, 1.05, 1.00, 88.5},  {"LC", 2.3, 1.00, 1.00, 63.5}, {"LM", 2.5, 1.00, 1.00, 68.0},
     {"LK", 3.1, 1.04, 1.00, 81.5}, {"LLK", 2.3, 1.00, 1.00, 69.0},
 };
@@ -157,7 +159,11 @@ void makeNegativeStarterData(const QString& root, const Calibration& onPaper)
     saveFile(calPath, calibrationJson(cal, w));
 
     applyCalibration(onPaper, w);  // the positive models, for a later switch of the mode
-    applyCalibration(cal, w);      // the negative models and the print's black under the film base
+    applyCalibration(cal, w);      // the negative models
+    // The print's black is the print under the bare film. The estimate from the calibration,
+    // the lowest fitted Lmin_N, lies below it by the noise and would ask for a black that no
+    // negative can give.
+    w.L_min = kFilmBase;
     w.L_pap = kPrintPaper;
     w.method = QStringLiteral("auto");
     w.target = QStringLiteral("linear");

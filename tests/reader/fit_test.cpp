@@ -143,7 +143,7 @@ TEST_F(FitInkTest, StarterCalibrationAgreesWithTheStarterRawFiles)
 }
 
 // The negative starter preset is the negative-mode preset on the calibration it names: it
-// carries that calibration's models, and the print's black is the film base of its inks.
+// carries that calibration's models.
 TEST_F(FitInkTest, NegativeStarterPresetCarriesTheCalibrationItNames)
 {
     auto w = starterState();
@@ -162,9 +162,7 @@ TEST_F(FitInkTest, NegativeStarterPresetCarriesTheCalibrationItNames)
         EXPECT_EQ((std::array{k.A_N, k.n_N, k.gam_N, k.Lmin_N, k.Lmax_N}), *cc.negative);
         EXPECT_TRUE(std::find(w->printerChannels.begin(), w->printerChannels.end(), &k) != w->printerChannels.end());
     }
-    EXPECT_EQ(w->L_min, tvfile::estimateLmin(cal, *w));
     EXPECT_GT(w->L_pap, w->ch_K.Lmin_N);
-    EXPECT_LT(w->L_pap, w->ch_K.Lmax_N);  // the dense black blocks up to paper white
 }
 
 // Numbers have a decimal point and no group separators: a file written with decimal commas

@@ -66,11 +66,12 @@ TEST_F(DigitalNegative, ShippedPresetGivesFiniteCurvesBelowFullInk)
         EXPECT_GT(ch->amount.maxCoeff(), 5.0);
     }
     // A negative blocks light where the print is light: no ink under the print's black,
-    // the most (from the black) under its paper white.
+    // the most under its paper white. No ink on the film prints lighter than the paper, so
+    // the white takes the black at full ink and nothing else.
     EXPECT_EQ(w.ink_amount_all[0], 0.0);
     EXPECT_EQ(w.ink_amount_all.maxCoeff(), w.ink_amount_all[255]);
-    EXPECT_LT(w.ink_amount_all[255], 100.0);
-    EXPECT_GT(w.ch_K.amount[255], 50.0);
+    EXPECT_EQ(w.ch_K.amount[255], 100.0);
+    EXPECT_EQ(w.ink_amount_all[255], 100.0);
 
     // Its quad file is written as the window shows it.
     const QString quad = dir.filePath("quad/negative.quad");
