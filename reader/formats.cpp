@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace tvfile {
 
 using namespace detail;
@@ -37,12 +39,34 @@ bool looksLikeCgats(const QStringList& lines)
 
 }  // namespace
 
-void saveFile(const QString& path, const QByteArray& bytes)
+void saveFile(const QString& path, const QByteArray& bytes) { saveFiles({{path, bytes}}); }
+
+void saveFiles(const std::vector<std::pair<QString, QByteArray>>& files)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot save \"%1\": %2").arg(path, f.errorString()).toStdString());
+    const auto cannotSave = [](const QString& path, const QString& why) {
+        return std::runtime_error(QStringLiteral("Cannot save \"%1\": %2").arg(path, why).toStdString());
+    };
+    // Every file is written in full before the first one replaces anything; a QSaveFile
+    // dropped uncommitted leaves its old file as it was.
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const auto& [path, bytes] : files) {
+        auto f = std::make_unique<QSaveFile>(path);
+        if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size())
+            throw cannotSave(path, f->errorString());
+        pending.push_back(std::move(f));
+    }
+    QStringList written;
+    for (auto& f : pending) {
+        if (!f->commit()) {
+            QString why = f->errorString();
+            if (!written.isEmpty())
+                why += QStringLiteral(". \"%1\" %2 been written without it")
+                           .arg(written.join(QStringLiteral("\", \"")),
+                                written.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+            throw cannotSave(f->fileName(), why);
+        }
+        written << f->fileName();
+    }
 }
 
 QString toStoredPath(const QString& path, const QString& userRoot)

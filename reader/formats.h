@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tvfile {
@@ -27,6 +28,10 @@ inline constexpr int kCalibrationVersion = 1;
 // Writes through QSaveFile: either the new content is complete on disk or the old file
 // stays as it was.
 void saveFile(const QString& path, const QByteArray& bytes);
+// Writes files that belong together (a quad file and its log): a file that cannot be
+// written leaves all of them as they were. Only a failure while the finished files take
+// their places can leave the earlier ones written, and the message then names them.
+void saveFiles(const std::vector<std::pair<QString, QByteArray>>& files);
 
 // Path as stored in a file: relative to the user data folder when it lies below it.
 QString toStoredPath(const QString& path, const QString& userRoot);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace tvfile;
@@ -23,12 +25,22 @@ QuadDrawer& quadDrawer()
     return drawer;
 }
 
-// The chosen name with the kind's ending, unless it already ends with it ("curve v1.2"
-// becomes "curve v1.2.quad").
+// The name a file is written under: the chosen one with the kind's ending unless it already
+// ends with it, whatever the case ("curve v1.2" becomes "curve v1.2.quad"); a trailing dot
+// is not doubled ("trailing." becomes "trailing.quad").
 QString withSuffix(const QString& path, const QString& suffix)
 {
     const QString ending = QLatin1Char('.') + suffix;
-    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+    if (path.endsWith(ending, Qt::CaseInsensitive))
+        return path;
+    return path.endsWith(QLatin1Char('.')) ? path + suffix : path + ending;
+}
+
+// The log file beside a quad file: its name with the ending ".log".
+QString logPathOf(const QString& quadPath)
+{
+    const QFileInfo fi(quadPath);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".log"));
 }
 
 LabTable readLinearizationFile(const QString& path)
@@ -48,28 +60,69 @@ void applyLinearization(const LabTable& t, const QString& path, WorkingState& w)
     w.linearization_filename = QDir::cleanPath(path);
 }
 
-// Asks for the file name and saves `bytes` there; the empty text when nothing was written.
-// The dialog is given the kind's ending; where the name comes back without it, the ending
-// is added here and an existing file of that name is replaced only when the user says so.
+// A file written together with the chosen one (the quad file's log), named after the final name.
+struct Beside {
+    QString what;  // "log file"
+    QString path;
+    QByteArray bytes;
+};
+using BesideOf = std::function<Beside(const QString& path)>;
+
+// Whether the existing files among `path` and `beside` may be replaced: one question for
+// all of them (default No). A No writes nothing and says so in the message panel.
+bool replaceAllowed(WorkingState& w, const QString& caption, const QString& topic, const QString& path,
+                    const std::optional<Beside>& beside)
+{
+    const bool chosenExists = QFileInfo::exists(path);
+    const bool besideExists = beside && QFileInfo::exists(beside->path);
+    if (!chosenExists && !besideExists)
+        return true;
+    const auto native = [](const QString& p) { return QDir::toNativeSeparators(p); };
+    QString text;
+    if (chosenExists && besideExists)
+        text = QStringLiteral("\"%1\" and its %2 \"%3\" already exist.\nDo you want to replace both?")
+                   .arg(native(path), beside->what, native(beside->path));
+    else if (chosenExists)
+        text = QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(native(path));
+    else
+        text = QStringLiteral("\"%1\", the %2 written with \"%3\", already exists.\nDo you want to replace it?")
+                   .arg(native(beside->path), beside->what, native(path));
+    if (dialogs().question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+        QMessageBox::Yes)
+        return true;
+    QStringList kept;
+    if (chosenExists)
+        kept << QStringLiteral("\"%1\"").arg(path.toHtmlEscaped());
+    if (besideExists)
+        kept << QStringLiteral("\"%1\"").arg(beside->path.toHtmlEscaped());
+    w.appendMessage(QStringLiteral("<b>%1:</b> Nothing was written: %2 %3 and %4 kept.<br>")
+                        .arg(topic, kept.join(QStringLiteral(" and ")),
+                             kept.size() == 1 ? QStringLiteral("already exists") : QStringLiteral("already exist"),
+                             kept.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    return false;
+}
+
+// Asks for the file name and saves `bytes` there (and what `besideOf` names beside it); the
+// empty text when nothing was written. Whatever name the chooser returns (with or without
+// the ending: some choosers add it only after their own check), the final names are
+// computed here and every existing one is asked about once; the chooser asks nothing.
 QString saveAs(WorkingState& w, const QString& caption, const QString& dir, const QString& filter,
-               const QString& suffix, const QString& topic, const QByteArray& bytes)
+               const QString& suffix, const QString& topic, const QByteArray& bytes,
+               const BesideOf& besideOf = {})
 {
     const QString chosen = dialogs().getSaveFileName(nullptr, caption, dir, filter, suffix);
     if (chosen.isEmpty())
         return {};
     const QString path = withSuffix(chosen, suffix);
-    if (path != chosen && QFileInfo::exists(path)) {
-        const auto answer = dialogs().question(
-            nullptr, caption,
-            QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
-            w.appendMessage(QStringLiteral("<b>%1:</b> Nothing was written: \"%2\" already exists and was kept.<br>")
-                                .arg(topic, path.toHtmlEscaped()));
-            return {};
-        }
-    }
-    saveFile(path, bytes);
+    std::optional<Beside> beside;
+    if (besideOf)
+        beside = besideOf(path);
+    if (!replaceAllowed(w, caption, topic, path, beside))
+        return {};
+    if (beside)
+        saveFiles({{path, bytes}, {beside->path, beside->bytes}});
+    else
+        saveFile(path, bytes);
     return path;
 }
 
@@ -297,17 +350,17 @@ void write_quad(WorkingState& w)
     const QByteArray bytes = quadText(w, when);  // refuses bad curves before asking for a name
     const QString caption = w.GO_flag == 1 ? QStringLiteral("Save Gloss Optimizer Quad File")
                                            : QStringLiteral("Save Quad File");
+    // The log is asked about and written together with the quad file: never one without the other.
+    BesideOf log;
+    if (w.LogFile == 1)
+        log = [&](const QString& path) { return Beside{QStringLiteral("log file"), logPathOf(path), logText(w, path, when)}; };
     const QString path = saveAs(w, caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"), QStringLiteral("quad"),
-                                QStringLiteral("Quad file"), bytes);
+                                QStringLiteral("Quad file"), bytes, log);
     if (path.isEmpty())
         return;
     QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path.toHtmlEscaped());
-    if (w.LogFile == 1) {
-        const QFileInfo fi(path);
-        const QString logPath = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".log"));
-        saveFile(logPath, logText(w, path, when));
-        message += QStringLiteral(" Log file: \"%1\".").arg(logPath.toHtmlEscaped());
-    }
+    if (log)
+        message += QStringLiteral(" Log file: \"%1\".").arg(logPathOf(path).toHtmlEscaped());
     // A viewed file is only on view: what is written are the program's own curves.
     if (w.plotquad)
         message += QStringLiteral(" It holds the program's curves, not those of the viewed quad file \"%1\".")

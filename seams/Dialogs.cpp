@@ -27,8 +27,10 @@ QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const 
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds the ending before it asks whether to replace a file.
     dialog.setDefaultSuffix(saveSuffix);
+    // The caller asks, once, about the name with its ending; a chooser's own question may
+    // be about the name as typed.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

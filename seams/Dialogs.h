@@ -17,10 +17,11 @@ public:
 
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter);
-    // A name to save under. `defaultSuffix` (no dot) is the ending of the kind saved: the
-    // standard dialog adds it to a name typed without it, so that it asks about the file
-    // that will really be written. This one hands the question to the four-argument form,
-    // which a stand-in may override alone; it then answers without the suffix.
+    // A name to save under. `defaultSuffix` (no dot) is the ending of the kind saved, which
+    // the standard chooser adds to a name typed without it where it can. The chooser is told
+    // not to ask whether to replace a file: some add the ending only after such a question,
+    // so the caller completes the name and asks about the file really written, once. This one
+    // hands the question to the four-argument form, which a stand-in may override alone.
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter, const QString& defaultSuffix);
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,

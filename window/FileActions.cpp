@@ -8,6 +8,8 @@
 #include "InputDialogGO.h"
 #include "reader.h"
 
+#include <QComboBox>
+
 #include <stdexcept>
 
 void MainWindow::getCxF_clicked() { process_cxf_batch(this, QStringLiteral("cxf")); }
@@ -62,6 +64,9 @@ void MainWindow::make_GO_quad_clicked()
     check_quad_state(*this);
 
     InputDialog_GO dialog(printerName, GOInks);
+    // The channel that carries the gloss role is the one to coat; "LLK" may hold the toner.
+    if (glossChannel && glossChannel->gloss && GOInks.contains(glossChannel->name))
+        dialog.first_input->setCurrentText(glossChannel->name);
     if (dialogs().exec(dialog) != QDialog::Accepted)
         return;
     const InputDialog_GO::Values v = dialog.get_values();

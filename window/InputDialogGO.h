@@ -14,7 +14,7 @@ class InputDialog_GO : public QDialog {
     Q_OBJECT
 public:
     // `printer` names the model in the header line; `inks` are the channels offered, "LLK"
-    // preselected where it is among them.
+    // preselected where it is among them (the window then proposes its gloss channel).
     InputDialog_GO(const QString& printer, const QStringList& inks, QWidget* parent = nullptr);
 
     struct Values {

@@ -228,8 +228,8 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
     if (answers.lastDialog.isNull())
         throw GuideFault("\"Make GO Quad\" opened no dialog");
     shots[QStringLiteral("dialog_GO.png")] = answers.lastDialog;
-    // The guide's example: the dialog proposes LLK although the GLOSS role is on Y.
-    if (!w.glossChannel || w.glossChannel->name != QLatin1String("Y") || answers.proposedGOChannel != QLatin1String("LLK"))
+    // The guide's example: the dialog proposes Y, the channel with the GLOSS role.
+    if (!w.glossChannel || w.glossChannel->name != QLatin1String("Y") || answers.proposedGOChannel != QLatin1String("Y"))
         throw GuideFault("the gloss-optimizer example no longer holds: GLOSS on " +
                          (w.glossChannel ? w.glossChannel->name : QStringLiteral("none")).toStdString() +
                          ", proposed " + answers.proposedGOChannel.toStdString());

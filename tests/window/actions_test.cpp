@@ -156,7 +156,8 @@ TEST_F(Actions, GlossOptimizerQuadAcceptedRejectedAndFailed)
     std::vector<Seen> seen;
     dlg.onSave = [&] { seen.push_back({w.GO_flag, w.w2qtr, w.GOChannel, w.GOAmount, w.GOCover}); };
 
-    // Accepted unchanged: LLK, 10 and "page" reach the quad writer with the flag up.
+    // Accepted unchanged: the gloss channel (Y in the shipped preset; LLK holds its toner),
+    // 10 and "page" reach the quad writer with the flag up.
     dlg.onExec = [](QDialog&) { return int(QDialog::Accepted); };
     dlg.save = {dir.filePath("quad/go.quad")};
     w.w2qtr = 5;
@@ -164,7 +165,7 @@ TEST_F(Actions, GlossOptimizerQuadAcceptedRejectedAndFailed)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].flag, 1);
     EXPECT_EQ(seen[0].w2qtr, 0);
-    EXPECT_EQ(seen[0].channel, "LLK");
+    EXPECT_EQ(seen[0].channel, "Y");
     EXPECT_EQ(seen[0].amount, 10.0);
     EXPECT_EQ(seen[0].cover, "page");
     EXPECT_EQ(w.GO_flag, 0);

@@ -466,6 +466,7 @@ TEST_F(Presets, InkNameOfThePresetIsKept)
         EXPECT_TRUE(QString::fromUtf8(tvfile::quadText(w, QDateTime::currentDateTimeUtc()))
                         .contains("# Ink: " + c.shown + " (PK)\n"));
         const QString saved = dir.filePath("set/saved.set");
+        QFile::remove(saved);  // a new file each round: replacing one is asked about first
         dlg.saveAnswers = QStringList{saved};
         save_presets(w);
         EXPECT_EQ(readJson(saved)["inkName"].toString(), c.shown);

@@ -1,8 +1,10 @@
 // What the window writes is what it shows, or nothing: no quad from curves that a failed
 // recomputation left, linearized curves that belong to the current curves, a viewed quad
 // file that is never taken for the program's curves, save names that keep their kind's
-// ending and never replace a file unasked, and a close button that asks like "Exit".
+// ending and never replace a file unasked (asked once, the log beside a quad file with it),
+// the gloss-optimizer quad on the gloss channel, and a close button that asks like "Exit".
 #include "Dialogs.h"
+#include "InputDialogGO.h"
 #include "MainWindow.h"
 #include "reader.h"
 #include "screens.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -29,9 +32,10 @@ namespace {
 
 // File choosers answer from queues (an empty queue cancels); the save chooser records the
 // ending it was given and answers like a chooser that cannot add it; questions and program
-// dialogs answer from their own queues (empty: No).
+// dialogs answer from their own queues (empty: No). The gloss-optimizer dialog records the
+// channel it proposes and is answered with its own OK button.
 struct ScriptedDialogs : Dialogs {
-    QStringList open, save, suffixes, questions, execs;
+    QStringList open, save, dirs, suffixes, questions, execs, proposedGO;
     QList<QMessageBox::StandardButton> answers;
     QList<int> execAnswers;
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override
@@ -49,7 +53,10 @@ struct ScriptedDialogs : Dialogs {
     {
         return getSaveFileName(parent, caption, dir, filter, QString());
     }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return {}; }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override
+    {
+        return dirs.isEmpty() ? QString() : dirs.takeFirst();
+    }
     void information(QWidget*, const QString&, const QString&) override {}
     void warning(QWidget*, const QString&, const QString&) override {}
     QMessageBox::StandardButton question(QWidget*, const QString&, const QString& text, QMessageBox::StandardButtons,
@@ -61,6 +68,11 @@ struct ScriptedDialogs : Dialogs {
     int exec(QDialog& d) override
     {
         execs << d.windowTitle();
+        if (auto* go = qobject_cast<InputDialog_GO*>(&d)) {
+            proposedGO << go->first_input->currentText();
+            go->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return go->result();
+        }
         return execAnswers.isEmpty() ? int(QMessageBox::No) : execAnswers.takeFirst();
     }
     QDateTime now() override { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); }
@@ -70,9 +82,10 @@ class WrittenFiles : public WindowWithDialogs<ScriptedDialogs> {
 protected:
     QString quadPath(const QString& name) { return dir.filePath("quad/" + name); }
     QString linearizationFile() { return dir.filePath("lin/R2880-gray8-linear.dat"); }
-    // "Ton Vera" with the name the user types; the file's bytes, empty when none was written.
+    // "Ton Vera" with the name the user types, a new file; its bytes, empty when none was written.
     QByteArray tonVera(MainWindow& w, const QString& name)
     {
+        QFile::remove(quadPath(name));
         dlg.save = {quadPath(name)};
         w.Tonvera->click();
         return readAll(quadPath(name));
@@ -110,6 +123,37 @@ protected:
         return out;
     }
     static QString panel(const MainWindow& w) { return w.messageBox->toPlainText(); }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QPushButton* button(const MainWindow& w, const char* name)
+    {
+        auto* b = w.findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    // Every kind of file the window saves, as the user saves it.
+    struct SaveKind {
+        const char* name;
+        QString folder, ending;
+        std::function<void(MainWindow&)> save;
+    };
+    std::vector<SaveKind> saveKinds()
+    {
+        return {
+            {"quad", "quad", "quad", [](MainWindow& w) { w.Tonvera->click(); }},
+            {"gloss-optimizer quad", "quad", "quad", [](MainWindow& w) { button(w, "GOQuadButton")->click(); }},
+            {"preset", "set", "set", [](MainWindow& w) { w.SavePresetsButton->click(); }},
+            {"calibration", "cal", "cal",
+             [this](MainWindow& w) {
+                 dlg.dirs = {dir.filePath("raw")};
+                 button(w, "FitInk")->click();
+             }},
+        };
+    }
 };
 
 // ---- curves left from a failed recomputation
@@ -397,6 +441,7 @@ TEST_F(WrittenFiles, SavedNamesKeepTheirKindsEnding)
         {"plain", "plain.quad", "plain.log"},
         {"done.quad", "done.quad", "done.log"},
         {"LOUD.QUAD", "LOUD.QUAD", "LOUD.log"},
+        {"trailing.", "trailing.quad", "trailing.log"},
     };
     MainWindow w;
     w.checkLog->setChecked(true);
@@ -413,6 +458,8 @@ TEST_F(WrittenFiles, SavedNamesKeepTheirKindsEnding)
     EXPECT_FALSE(QFile::exists(quadPath("Rag gamma1.6")));
     EXPECT_FALSE(QFile::exists(quadPath("Rag gamma1.log")));
     EXPECT_FALSE(QFile::exists(quadPath("done.quad.quad")));
+    EXPECT_FALSE(QFile::exists(quadPath("trailing..quad")));
+    EXPECT_FALSE(QFile::exists(quadPath("trailing..log")));
 
     // The preset takes ".set" the same way.
     dlg.save = {dir.filePath("set/Rag gamma1.6")};
@@ -422,58 +469,169 @@ TEST_F(WrittenFiles, SavedNamesKeepTheirKindsEnding)
     EXPECT_TRUE(dlg.questions.isEmpty());
 }
 
-TEST_F(WrittenFiles, AFileIsReplacedOnlyWhenTheUserSaysSo)
+// Whatever name the chooser returns (with the ending, without, in capitals, or ending in a
+// dot), an existing file of the final name is asked about exactly once, and No keeps it.
+TEST_F(WrittenFiles, AnExistingFileIsAskedAboutOnceWhateverNameTheChooserReturns)
 {
+    // "e" stands for the kind's ending, "E" for it in capitals.
     const struct {
-        const char* name;
-        QString typed, existing;
-        std::function<void(MainWindow&)> save;
-    } kinds[] = {
-        {"quad", quadPath("mine"), quadPath("mine.quad"), [](MainWindow& w) { w.Tonvera->click(); }},
-        {"preset", dir.filePath("set/default"), dir.filePath("set/default.set"),
-         [](MainWindow& w) { w.SavePresetsButton->click(); }},
+        const char *typed, *final;
+    } names[] = {
+        {"mine", "mine.e"},
+        {"mine.e", "mine.e"},
+        {"Mine.E", "Mine.E"},
+        {"mine.", "mine.e"},
     };
-    for (const auto& k : kinds) {
+    for (const SaveKind& k : saveKinds()) {
         SCOPED_TRACE(k.name);
         MainWindow w;
-        {
-            QFile f(k.existing);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("keep me\n");
+        const auto inFolder = [&](QString name) {
+            return dir.filePath(k.folder + "/" + name.replace(".e", "." + k.ending).replace(".E", "." + k.ending.toUpper()));
+        };
+        for (const auto& n : names) {
+            const QString typed = inFolder(n.typed), final = inFolder(n.final);
+            SCOPED_TRACE(typed.toStdString());
+            writeFile(final, "keep me\n");
+
+            // No: nothing written, and the panel says so.
+            const QString keptNote = "Nothing was written: \"" + final + "\" already exists and was kept.";
+            const qsizetype kept = panel(w).count(keptNote);
+            const qsizetype written = panel(w).count("has been");
+            dlg.save = {typed};
+            dlg.answers = {QMessageBox::No};
+            k.save(w);
+            ASSERT_EQ(dlg.questions.size(), 1);
+            EXPECT_EQ(dlg.questions.takeFirst(),
+                      "\"" + QDir::toNativeSeparators(final) + "\" already exists.\nDo you want to replace it?");
+            EXPECT_EQ(readAll(final), "keep me\n");
+            EXPECT_EQ(panel(w).count(keptNote), kept + 1);
+            EXPECT_EQ(panel(w).count("has been"), written);
+
+            // Yes: replaced, asked once.
+            const qsizetype replaced = panel(w).count("\"" + final + "\" has been");
+            dlg.save = {typed};
+            dlg.answers = {QMessageBox::Yes};
+            k.save(w);
+            EXPECT_EQ(dlg.questions.size(), 1);
+            dlg.questions.clear();
+            EXPECT_NE(readAll(final), "keep me\n");
+            EXPECT_EQ(panel(w).count("\"" + final + "\" has been"), replaced + 1);
+            EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+            EXPECT_FALSE(QFile::exists(dir.filePath(k.folder + "/mine.." + k.ending)));
+            QFile::remove(final);
         }
-        // No: nothing written, and the panel says so.
-        dlg.save = {k.typed};
-        dlg.answers = {QMessageBox::No};
-        k.save(w);
-        ASSERT_EQ(dlg.questions.size(), 1);
-        EXPECT_TRUE(dlg.questions.takeFirst().contains(QDir::toNativeSeparators(k.existing) + "\" already exists"));
-        EXPECT_EQ(readAll(k.existing), "keep me\n");
-        EXPECT_TRUE(panel(w).contains("Nothing was written: \"" + k.existing + "\" already exists and was kept."));
-        EXPECT_FALSE(panel(w).contains("has been"));
-        // Yes: replaced.
-        dlg.save = {k.typed};
-        dlg.answers = {QMessageBox::Yes};
-        k.save(w);
-        EXPECT_EQ(dlg.questions.size(), 1);
-        dlg.questions.clear();
-        EXPECT_NE(readAll(k.existing), "keep me\n");
-        EXPECT_TRUE(panel(w).contains("has been"));
-        // A name chosen with its ending was asked about by the chooser itself.
-        dlg.save = {k.existing};
-        k.save(w);
-        EXPECT_TRUE(dlg.questions.isEmpty());
+        EXPECT_EQ(dlg.suffixes, QStringList(8, k.ending));
+        dlg.suffixes.clear();
     }
 }
 
-// The standard chooser is given the ending, so that it asks about the name really written.
-TEST_F(WrittenFiles, TheStandardSaveChooserAddsTheEnding)
+// The log beside a quad file is asked about with it, in the same one question, and a No
+// leaves both files as they were.
+TEST_F(WrittenFiles, TheLogBesideAQuadFileIsAskedAboutWithIt)
+{
+    const struct {
+        const char* name;
+        bool quad, log;
+        QString question;
+    } cases[] = {
+        {"quad file", true, false, "\"<quad>\" already exists.\nDo you want to replace it?"},
+        {"log file", false, true, "\"<log>\", the log file written with \"<quad>\", already exists.\nDo you want to replace it?"},
+        {"both", true, true, "\"<quad>\" and its log file \"<log>\" already exist.\nDo you want to replace both?"},
+    };
+    MainWindow w;
+    w.checkLog->setChecked(true);
+    const QString quad = quadPath("mine.quad"), log = quadPath("mine.log");
+    for (const auto& c : cases) {
+        for (const QString& typed : {quadPath("mine"), quad}) {
+            SCOPED_TRACE(std::string(c.name) + ", chosen as " + typed.toStdString());
+            QFile::remove(quad);
+            QFile::remove(log);
+            if (c.quad)
+                writeFile(quad, "keep quad\n");
+            if (c.log)
+                writeFile(log, "keep log\n");
+            const QString asked = QString(c.question)
+                                      .replace("<quad>", QDir::toNativeSeparators(quad))
+                                      .replace("<log>", QDir::toNativeSeparators(log));
+
+            const qsizetype written = panel(w).count("has been written");
+            dlg.save = {typed};
+            dlg.answers = {QMessageBox::No};
+            w.Tonvera->click();
+            EXPECT_EQ(dlg.questions, QStringList{asked});
+            dlg.questions.clear();
+            EXPECT_EQ(readAll(quad), c.quad ? "keep quad\n" : "");
+            EXPECT_EQ(QFile::exists(quad), c.quad);
+            EXPECT_EQ(readAll(log), c.log ? "keep log\n" : "");
+            EXPECT_EQ(QFile::exists(log), c.log);
+            EXPECT_EQ(panel(w).count("has been written"), written);
+            QStringList kept;
+            if (c.quad)
+                kept << "\"" + quad + "\"";
+            if (c.log)
+                kept << "\"" + log + "\"";
+            EXPECT_TRUE(panel(w).contains("Nothing was written: " + kept.join(" and ") +
+                                          (kept.size() == 1 ? " already exists and was kept." : " already exist and were kept.")))
+                << panel(w).toStdString();
+
+            dlg.save = {typed};
+            dlg.answers = {QMessageBox::Yes};
+            w.Tonvera->click();
+            EXPECT_EQ(dlg.questions, QStringList{asked});
+            dlg.questions.clear();
+            EXPECT_TRUE(readAll(quad).startsWith("## QuadToneRIP "));
+            EXPECT_TRUE(readAll(log).startsWith("Quad file: " + quad.toUtf8()));
+            EXPECT_TRUE(panel(w).contains("\"" + quad + "\" has been written. Log file: \"" + log + "\"."));
+        }
+    }
+    // Neither there: nothing to ask.
+    QFile::remove(quad);
+    QFile::remove(log);
+    dlg.save = {quadPath("mine")};
+    w.Tonvera->click();
+    EXPECT_TRUE(dlg.questions.isEmpty());
+    EXPECT_TRUE(QFile::exists(quad));
+    EXPECT_TRUE(QFile::exists(log));
+}
+
+// A log that cannot be written stops the quad file too: never a quad without the log that
+// the panel would name.
+TEST_F(WrittenFiles, AQuadFileIsNotWrittenWithoutItsLog)
+{
+    MainWindow w;
+    w.checkLog->setChecked(true);
+    ASSERT_TRUE(QDir().mkpath(quadPath("mine.log")));  // a folder where the log would go
+    dlg.save = {quadPath("mine")};
+    dlg.answers = {QMessageBox::Yes};
+    w.Tonvera->click();
+    EXPECT_EQ(dlg.questions.size(), 1);
+    EXPECT_FALSE(QFile::exists(quadPath("mine.quad")));
+    EXPECT_TRUE(panel(w).contains("ERROR: Cannot save \"" + quadPath("mine.log") + "\"")) << panel(w).toStdString();
+    EXPECT_FALSE(panel(w).contains("has been written"));
+}
+
+// The standard chooser is given the ending and asks nothing itself: the program asks about
+// the name really written, once.
+TEST_F(WrittenFiles, TheStandardSaveChooserAddsTheEndingAndAsksNothing)
 {
     setDialogs(nullptr);
+    writeFile(QDir(dir.path()).filePath("plain.quad"), "keep me\n");
     QString suffix;
+    bool confirms = true;
+    QStringList asked;
+    QObject scope;  // ends a question probe that finds nothing to answer with the test
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
             suffix = chooser->defaultSuffix();
+            confirms = !chooser->testOption(QFileDialog::DontConfirmOverwrite);
+            // A question of the chooser's own is recorded and answered.
+            QTimer::singleShot(0, &scope, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked << box->text();
+                    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+                }
+            });
             chooser->selectFile(QDir(dir.path()).filePath("plain"));
             static_cast<QDialog*>(chooser)->accept();  // QFileDialog::accept, which adds the ending
         } else if (modal) {
@@ -483,6 +641,57 @@ TEST_F(WrittenFiles, TheStandardSaveChooserAddsTheEnding)
     EXPECT_EQ(dialogs().getSaveFileName(nullptr, "Save Quad File", dir.path(), "Quad files (*.quad)", "quad"),
               QDir(dir.path()).filePath("plain.quad"));
     EXPECT_EQ(suffix, "quad");
+    EXPECT_FALSE(confirms);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
+}
+
+// ---- the gloss-optimizer quad
+
+// "Make GO Quad" proposes the channel that carries the gloss role; "LLK" (which may hold
+// the toner) only where no offered channel does, and the first channel where LLK is not
+// offered either.
+TEST_F(WrittenFiles, TheGlossOptimizerQuadProposesTheGlossChannel)
+{
+    const auto loadPreset = [this](MainWindow& w, const char* name) {
+        dlg.open = {dir.filePath(QString("set/") + name)};
+        w.LoadPresetsButton->click();
+    };
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> setUp;
+        const char* proposed;
+    } cases[] = {
+        {"shipped preset: gloss on Y, toner on LLK", [](MainWindow&) {}, "Y"},
+        {"gloss role moved to K", [](MainWindow& w) { w.K_gloss->click(); }, "K"},
+        {"negative preset: no gloss role", [&](MainWindow& w) { loadPreset(w, "negative.set"); }, "LLK"},
+        {"gloss role taken off", [](MainWindow& w) { w.Y_gloss->click(); }, "LLK"},
+        {"no gloss role, a printer without LLK",
+         [&](MainWindow& w) {
+             loadPreset(w, "negative.set");
+             w.SelectPrinter->setCurrentText("1430");
+             Q_EMIT w.SelectPrinter->activated(w.SelectPrinter->currentIndex());
+         },
+         "K"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.setUp(w);
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const QString name = quadPath(QString("go_%1.quad").arg(&c - cases));
+        dlg.save = {name};
+        button(w, "GOQuadButton")->click();
+        ASSERT_EQ(dlg.proposedGO.size(), 1);
+        EXPECT_EQ(dlg.proposedGO.takeFirst(), c.proposed);
+        // One OK coats the proposed channel, 10 % at every tone, and lays no other ink.
+        const QByteArray quad = readAll(name);
+        ASSERT_FALSE(quad.isEmpty()) << panel(w).toStdString();
+        for (const QString& ch : w.GOInks) {
+            const std::vector<int> curve = curveOf(quad, ch);
+            const int expected = ch == c.proposed ? 6554 : 0;  // 10 % x 655.35 = 6553.5, rounded
+            EXPECT_EQ(std::count(curve.begin(), curve.end(), expected), 256) << ch.toStdString();
+        }
+    }
 }
 
 // ---- the close button
