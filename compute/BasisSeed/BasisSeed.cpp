@@ -73,9 +73,9 @@ void checkBlackPointReachable(const WorkingState& w, bool positive)
                                      "the curves would turn lighter again at the dark end; raise L_min to at "
                                      "least %2.")
                           .arg(oneDecimal(w.L_min), bound, darkest->name)
-                    : QStringLiteral("L_min %1 is darker than the negative prints where it holds no ink (L* %2 "
-                                     "under 0 % %3), so the curves would turn back at the dark end; raise L_min "
-                                     "to at least %2.")
+                    : QStringLiteral("L_min %1 is darker than the darkest the negative prints (L* %2 where it "
+                                     "holds no ink, by the model of %3), so the curves would turn back at the dark "
+                                     "end; raise L_min to at least %2.")
                           .arg(oneDecimal(w.L_min), bound, darkest->name));
 }
 
@@ -209,21 +209,27 @@ void placeBlacksAtDarkEnd(WorkingState& w)
     }
 }
 
-// The blacks rise from the last non-black's centre less the overlap to their peak at 100.
-// The centres scale with 1 / (L_pap - L_min): a black point too close to the paper white
-// pushes that centre past the dark end, and no black curve can be made.
+// The blacks rise from the last non-black's centre less the overlap to their peak at 100, and
+// no right node lies past the cap. The centres scale with 1 / (L_pap - L_min): a black point
+// too close to the paper white pushes the last centre past either, and the curves cannot be
+// made. Only an L_min lighter than the black reference's floor gets a centre beyond 100.
 void checkRoomForBlacks(const WorkingState& w)
 {
     const Kanal& last = *w.nonblacks.back();
-    if (!(last.center - w.overlap >= 100))
+    const bool noRoom = last.center - w.overlap >= 100;
+    if (!noRoom && !(last.center >= nodeCap))
         return;
-    // The largest L_min, in tenths, at which that centre less the overlap stays below 100.
-    const double bound = w.L_pap - last.center * (w.L_pap - w.L_min) / (100 + w.overlap);
-    refuse(QStringLiteral("L_min %1 lies too close to L_pap %2 for Ink Load %3: the centre of %4 falls at %5, past "
-                          "the dark end at 100 by more than the Overlap %6, and leaves the black inks no room. "
+    // The largest L_min, in tenths, that keeps that centre below the limit it passed.
+    const double limit = noRoom ? 100 + w.overlap : nodeCap;
+    const double bound = w.L_pap - last.center * (w.L_pap - w.L_min) / limit;
+    const QString past = noRoom ? QStringLiteral("past the dark end at 100 by more than the Overlap %1, and leaves the "
+                                                 "black inks no room")
+                                      .arg(plain(w.overlap))
+                                : QStringLiteral("at or past 120, the furthest a right node can lie");
+    refuse(QStringLiteral("L_min %1 lies too close to L_pap %2 for Ink Load %3: the centre of %4 falls at %5, %6. "
                           "Lower L_min to %7 or below, or lower the Ink Load.")
                .arg(oneDecimal(w.L_min), oneDecimal(w.L_pap), plain(w.inkload), last.name, oneDecimal(last.center),
-                    plain(w.overlap), oneDecimal((std::ceil(bound * 10) - 1) / 10)));
+                    past, oneDecimal((std::ceil(bound * 10) - 1) / 10)));
 }
 
 void placePositive(WorkingState& w)

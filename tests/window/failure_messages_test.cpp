@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
         enter(w.ELmin, c.typed);
         EXPECT_EQ(errors(w), QStringList{c.expected});
         EXPECT_TRUE(w.curves_failed);
-        saveGrab(&w, QStringLiteral("failure_messages_black_point_%1").arg(&c - cases));
+        saveGrab(w.messageBox, QStringLiteral("failure_messages_black_point_%1").arg(&c - cases));
     }
 
     // The bounds the lines give are the ones the computation takes.
@@ -203,6 +204,17 @@ TEST_F(FailureMessages, EachActionReportsItsOwnFailures)
     const QStringList twice = errors(w);
     ASSERT_EQ(twice.size(), 4);
     EXPECT_EQ(twice.mid(2), twice.mid(0, 2));
+}
+
+// Text typed into a box that takes its value on Return is still taken when the window goes
+// away; by then the state is gone, and no handler may run on it.
+TEST_F(FailureMessages, AWindowDestroyedWithTypedTextRunsNoHandler)
+{
+    auto w = std::make_unique<MainWindow>();
+    w->show();
+    type(w->ELmin, "96.4");
+    EXPECT_EQ(w->L_min, 5.4);
+    w.reset();
 }
 
 }  // namespace
