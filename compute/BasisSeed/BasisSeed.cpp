@@ -216,16 +216,16 @@ void placeBlacksAtDarkEnd(WorkingState& w)
 void checkRoomForBlacks(const WorkingState& w)
 {
     const Kanal& last = *w.nonblacks.back();
-    const bool noRoom = last.center - w.overlap >= 100;
-    if (!noRoom && !(last.center >= nodeCap))
+    if (!(last.center - w.overlap >= 100) && !(last.center >= nodeCap))
         return;
-    // The largest L_min, in tenths, that keeps that centre below the limit it passed.
-    const double limit = noRoom ? 100 + w.overlap : nodeCap;
+    // The largest L_min, in tenths, that keeps that centre below both limits.
+    const bool overlapBinds = 100 + w.overlap <= nodeCap;
+    const double limit = overlapBinds ? 100 + w.overlap : nodeCap;
     const double bound = w.L_pap - last.center * (w.L_pap - w.L_min) / limit;
-    const QString past = noRoom ? QStringLiteral("past the dark end at 100 by more than the Overlap %1, and leaves the "
-                                                 "black inks no room")
-                                      .arg(plain(w.overlap))
-                                : QStringLiteral("at or past 120, the furthest a right node can lie");
+    const QString past = overlapBinds ? QStringLiteral("past the dark end at 100 by more than the Overlap %1, and "
+                                                       "leaves the black inks no room")
+                                            .arg(plain(w.overlap))
+                                      : QStringLiteral("at or past 120, the furthest a right node can lie");
     refuse(QStringLiteral("L_min %1 lies too close to L_pap %2 for Ink Load %3: the centre of %4 falls at %5, %6. "
                           "Lower L_min to %7 or below, or lower the Ink Load.")
                .arg(oneDecimal(w.L_min), oneDecimal(w.L_pap), plain(w.inkload), last.name, oneDecimal(last.center),

@@ -503,6 +503,9 @@ TEST_F(Seed, AutoRefusesABlackPointThatLeavesTheBlacksNoRoom)
         {30, 60.8, "L_min 60.8 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 125.0, at or "
                    "past 120, the furthest a right node can lie. Lower L_min to 59.3 or below, or lower the Ink Load."},
         {30, 59.3, ""},
+        // Past both limits: the nearer one, the cap, sets the bound.
+        {30, 70, "L_min 70.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 168.6, at or past "
+                 "120, the furthest a right node can lie. Lower L_min to 59.3 or below, or lower the Ink Load."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.L_min);
