@@ -120,7 +120,14 @@ MainWindow::MainWindow()
         AnsatzFunctionsButton->animateClick();
 }
 
-MainWindow::~MainWindow() = default;
+// The widgets outlive the working state by a moment: a spin box that still holds typed text
+// reports it when it is hidden on the way out, and its handler must not run on a state
+// that is gone.
+MainWindow::~MainWindow()
+{
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+}
 
 void MainWindow::start_from_default_preset()
 {

@@ -66,8 +66,9 @@ QString nodeFault(const WorkingState& w, const Kanal& ch)
                                        : neighbour(w.nonblacks, &ch, -1);
         if (!before && !ch.black)
             return text + QStringLiteral(" (its centre follows from the Ink Load and its correlation factor %1); "
-                                         "raise its correlation factor on the Ink tab or the Ink Load.")
-                              .arg(QLocale::c().toString(ch.corr, 'g', 4));
+                                         "raise the Ink Load, or check the calibration of %2, from which its "
+                                         "correlation factor comes.")
+                              .arg(QLocale::c().toString(ch.corr, 'g', 4), name);
         if (before)
             text += QStringLiteral(" (the centre of %1 less the Overlap)").arg(before->name);
         return text + (ch.black ? QStringLiteral("; lower the Ink Load or raise the Overlap.")
@@ -100,10 +101,19 @@ QString nodeFault(const WorkingState& w, const Kanal& ch)
     return QStringLiteral("%1: nodes %2, %3, %4.").arg(name, nodeText(l, l), nodeText(c, c), nodeText(r, r));
 }
 
-// A shaping step after the bells failed for ch: the interpolation's own words, then the cause.
-[[noreturn]] void failShaping(const WorkingState& w, const Kanal& ch, const std::exception& e)
+// What the panel says about a channel whose weight curve cannot be made. A later shaping
+// step that fails on the same nodes says the same, so that one action shows it once.
+QString ansatzError(const QString& fault)
 {
-    throw std::runtime_error(std::string(e.what()) + ' ' + nodeFault(w, ch).toStdString());
+    return QStringLiteral("Cannot create the ansatz functions. You may have to reload the default preset or to "
+                          "restart the program. ") + fault;
+}
+
+// A shaping step after the bells failed for ch: nodes that do not increase, which the
+// bells have already reported for ch.
+[[noreturn]] void failShaping(const WorkingState& w, const Kanal& ch)
+{
+    throw std::runtime_error(ansatzError(ch.ansatz_fault.isEmpty() ? nodeFault(w, ch) : ch.ansatz_fault).toStdString());
 }
 
 // Interpolates the five nodes on the tone axis into row `row` of I.
@@ -128,9 +138,8 @@ void bellCurves(WorkingState& w)
         } catch (const std::exception&) {
             w.I.row(i).setZero();
             ch->ansatz_fault = nodeFault(w, *ch);
-            w.appendMessage(QStringLiteral(
-                "<b>ERROR:</b> Cannot create the ansatz functions. You may have to reload the "
-                "default preset or to restart the program. ") + ch->ansatz_fault.toHtmlEscaped() + QStringLiteral("<br>"));
+            w.appendMessage(QStringLiteral("<b>ERROR:</b> ") + ansatzError(ch->ansatz_fault).toHtmlEscaped()
+                            + QStringLiteral("<br>"));
         }
     }
 }
@@ -195,8 +204,8 @@ void finiteSlopeAtZero(WorkingState& w)
             continue;
         try {
             interpolateRow(w, i, {2 * l - c, l, c, r, 5000}, {-1, 0, 1, 0, 0});
-        } catch (const std::exception& e) {
-            failShaping(w, *ch, e);
+        } catch (const std::exception&) {
+            failShaping(w, *ch);
         }
         auto row = w.I.row(i);
         for (int j = 0; j < 256; ++j) {
@@ -231,8 +240,8 @@ void negativeEnds(WorkingState& w)
                 interpolateRow(w, j, {2 * l - c, l, c, r, 2 * r - c}, {-1, 0, 1, 0, -1});
             else
                 interpolateRow(w, j, {-1000, l, c, r, 2 * r - c}, {0, 0, 1, 0, -1});
-        } catch (const std::exception& e) {
-            failShaping(w, *last, e);
+        } catch (const std::exception&) {
+            failShaping(w, *last);
         }
     }
     for (const Kanal* nb : w.nonblacks) {

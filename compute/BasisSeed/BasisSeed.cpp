@@ -4,6 +4,8 @@
 #include "stable_sort.h"
 
 #include <QLatin1String>
+#include <QLocale>
+#include <QString>
 
 #include <array>
 #include <charconv>
@@ -26,6 +28,56 @@ double atLeastEps(double d) { return d > eps ? d : eps; }
 double atMostCap(double u) { return u < nodeCap ? u : nodeCap; }
 
 bool isGray(const Kanal* ch) { return !ch->toner && !ch->gloss && ch->gray; }
+
+// A lightness as its box shows it: one decimal, compared in tenths.
+double tenths(double L) { return std::round(L * 10); }
+QString oneDecimal(double v) { return QLocale::c().toString(v, 'f', 1); }
+QString plain(double v) { return QLocale::c().toString(v, 'g', 6); }
+
+[[noreturn]] void refuse(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+// The target runs from L_pap to L_min: a black point at or above the paper white, as the
+// boxes show them, leaves no tone range to print.
+void checkBlackPointBelowPaper(const WorkingState& w)
+{
+    if (tenths(w.L_min) < tenths(w.L_pap))
+        return;
+    refuse(QStringLiteral("L_min %1 must lie below L_pap %2 by at least 0.1; lower L_min or raise L_pap.")
+               .arg(oneDecimal(w.L_min), oneDecimal(w.L_pap)));
+}
+
+// The amounts are symmetric about an ink's floor, so a target darker than the inks reach is
+// not clipped but turns the curve back towards lighter tones at the dark end. The darkest
+// reachable is, in positive mode, what the darkest black prints at full ink; in negative mode
+// what the negative prints where it holds no ink (tone 0), the lowest of the gray inks' models.
+void checkBlackPointReachable(const WorkingState& w, bool positive)
+{
+    if (w.target != QLatin1String("linear") && w.target != QLatin1String("gamma"))
+        return;  // a custom target does not end at L_min
+    const Kanal* darkest = nullptr;
+    double reach = numerics::inf;
+    for (const Kanal* ch : w.printerChannels) {
+        if (!isGray(ch) || (positive && !ch->black))
+            continue;
+        const double L = positive ? ch->Linf + (w.L_pap - ch->Linf) * std::exp(-ch->s * std::pow(100.0, ch->n))
+                                  : ch->Lmin_N;
+        if (L < reach) {
+            reach = L;
+            darkest = ch;
+        }
+    }
+    if (!darkest || !(tenths(w.L_min) < tenths(reach)))
+        return;
+    const QString bound = oneDecimal(tenths(reach) / 10);
+    refuse(positive ? QStringLiteral("L_min %1 is darker than the darkest black reaches (L* %2 at 100 % %3), so "
+                                     "the curves would turn lighter again at the dark end; raise L_min to at "
+                                     "least %2.")
+                          .arg(oneDecimal(w.L_min), bound, darkest->name)
+                    : QStringLiteral("L_min %1 is darker than the darkest the negative prints (L* %2 where it "
+                                     "holds no ink, by the model of %3), so the curves would turn back at the dark "
+                                     "end; raise L_min to at least %2.")
+                          .arg(oneDecimal(w.L_min), bound, darkest->name));
+}
 
 // Amount at which ch prints lightness L on paper of lightness L_pap.
 double positiveAmount(const Kanal* ch, double L, double L_pap)
@@ -157,6 +209,29 @@ void placeBlacksAtDarkEnd(WorkingState& w)
     }
 }
 
+// The blacks rise from the last non-black's centre less the overlap to their peak at 100, and
+// no right node lies past the cap. The centres scale with 1 / (L_pap - L_min): a black point
+// too close to the paper white pushes the last centre past either, and the curves cannot be
+// made. Only an L_min lighter than the black reference's floor gets a centre beyond 100.
+void checkRoomForBlacks(const WorkingState& w)
+{
+    const Kanal& last = *w.nonblacks.back();
+    if (!(last.center - w.overlap >= 100) && !(last.center >= nodeCap))
+        return;
+    // The largest L_min, in tenths, that keeps that centre below both limits.
+    const bool overlapBinds = 100 + w.overlap <= nodeCap;
+    const double limit = overlapBinds ? 100 + w.overlap : nodeCap;
+    const double bound = w.L_pap - last.center * (w.L_pap - w.L_min) / limit;
+    const QString past = overlapBinds ? QStringLiteral("past the dark end at 100 by more than the Overlap %1, and "
+                                                       "leaves the black inks no room")
+                                            .arg(plain(w.overlap))
+                                      : QStringLiteral("at or past 120, the furthest a right node can lie");
+    refuse(QStringLiteral("L_min %1 lies too close to L_pap %2 for Ink Load %3: the centre of %4 falls at %5, %6. "
+                          "Lower L_min to %7 or below, or lower the Ink Load.")
+               .arg(oneDecimal(w.L_min), oneDecimal(w.L_pap), plain(w.inkload), last.name, oneDecimal(last.center),
+                    past, oneDecimal((std::ceil(bound * 10) - 1) / 10)));
+}
+
 void placePositive(WorkingState& w)
 {
     const Kanal* R = w.black_ref_ch;
@@ -185,6 +260,7 @@ void placePositive(WorkingState& w)
 
     if (w.nonblacks.empty())
         return;
+    checkRoomForBlacks(w);
     chainNonblacks(w, w.blacks.front()->center);
     placeBlacksAtDarkEnd(w);
 }
@@ -228,6 +304,10 @@ void BasisSeed(WorkingState& w)
 
     const bool positive = w.mode == QLatin1String("positive");
     const bool negative = w.mode == QLatin1String("negative");
+    if (positive || negative) {
+        checkBlackPointBelowPaper(w);
+        checkBlackPointReachable(w, positive);
+    }
 
     KeyedList grays;
     for (Kanal* ch : w.printerChannels) {

@@ -304,6 +304,18 @@ void checkInkLoadExample(MainWindow& w)
         throw GuideFault("the Ink Load example no longer holds: " + text.toStdString());
 }
 
+// The guide quotes the line of a black point darker than the black ink reaches.
+void checkBlackPointExample(MainWindow& w)
+{
+    w.ELmin->setValue(1.0);
+    const QString text = w.messageBox->toPlainText();
+    const QString quoted = QStringLiteral("ERROR: L_min 1.0 is darker than the darkest black reaches (L* 5.4 at 100 % "
+                                          "LK), so the curves would turn lighter again at the dark end; raise L_min "
+                                          "to at least 5.4.");
+    if (text.count(QStringLiteral("ERROR:")) != 1 || !text.contains(quoted))
+        throw GuideFault("the L_min example no longer holds: " + text.toStdString());
+}
+
 bool copyShippedData(const QString& resources, const QString& to)
 {
     for (const QString& name : QDir(resources).entryList(QDir::Files))
@@ -380,6 +392,8 @@ int main(int argc, char** argv)
         shots.merge(takeNegativeScreenshots(w, answers, QDir(data.path()).filePath(QStringLiteral("set/negative.set"))));
         MainWindow fresh;
         checkInkLoadExample(fresh);
+        MainWindow another;
+        checkBlackPointExample(another);
     } catch (const std::exception& e) {
         setDialogs(nullptr);
         return fail(QString::fromStdString(e.what()));

@@ -162,7 +162,7 @@ TEST_F(Build, FailureNamesTheChannelTheNodesAndTheSetting)
          "raise the Overlap."},
         {"first ink without a centre", "positive", "auto", 0, 0, 40, false, 100, 0, 24,
          "C: centre 0.0 lies on its left node 0.0 (its centre follows from the Ink Load and its correlation "
-         "factor 0); raise its correlation factor on the Ink tab or the Ink Load."},
+         "factor 0); raise the Ink Load, or check the calibration of C, from which its correlation factor comes."},
         {"centre not a number", "positive", "auto", 10, nan, 40, false, 100, nan, 24,
          "C: the centre is not a number, since its correlation factor is not a number (its lightness model does "
          "not reach the lightness the factor compares at); check the calibration of C or take it out of the gray "
@@ -210,7 +210,9 @@ TEST_F(Build, BlackFailureNamesTheInkBeforeIt)
                                        "Overlap); lower the Ink Load or raise the Overlap.<br>");
 }
 
-TEST_F(Build, LaterStageFailureKeepsTheInterpolationTextAndAddsTheCause)
+// A later stage that fails on the nodes the bells already reported says exactly what the
+// panel line says, so that one action shows the failure once.
+TEST_F(Build, LaterStageFailureRepeatsTheLineOfTheBells)
 {
     struct Case {
         const char* mode;
@@ -221,6 +223,7 @@ TEST_F(Build, LaterStageFailureKeepsTheInterpolationTextAndAddsTheCause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        w.pendingMessages.clear();
         w.mode = c.mode;
         w.method = "per channel map";
         nodes(w.ch_C, 20, 60, 100);
@@ -231,10 +234,14 @@ TEST_F(Build, LaterStageFailureKeepsTheInterpolationTextAndAddsTheCause)
             ADD_FAILURE() << "no failure";
         } catch (const std::runtime_error& e) {
             const QString side = c.c == c.l ? "lies on its left node " : "lies on its right node ";
-            EXPECT_EQ(QString::fromUtf8(e.what()),
-                      "Interpolation nodes must strictly increase. M: centre " + QString::number(c.c, 'f', 1) + " " +
-                          side + QString::number(c.c, 'f', 1) +
-                          (c.c == c.l ? "; move the Left or Center slider of M." : "; move the Center or Right slider of M."));
+            const QString cause = "M: centre " + QString::number(c.c, 'f', 1) + " " + side +
+                                  QString::number(c.c, 'f', 1) +
+                                  (c.c == c.l ? "; move the Left or Center slider of M."
+                                              : "; move the Center or Right slider of M.");
+            EXPECT_EQ(QString::fromUtf8(e.what()), failureText.mid(14).chopped(4) + " " + cause);
+            EXPECT_EQ(w.ch_M.ansatz_fault, cause);
+            ASSERT_EQ(w.pendingMessages.size(), 1);
+            EXPECT_EQ(w.pendingMessages.front(), "<b>ERROR:</b> " + QString::fromUtf8(e.what()) + "<br>");
         }
     }
 }

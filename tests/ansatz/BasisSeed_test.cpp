@@ -368,4 +368,156 @@ TEST_F(Seed, AutoNegativePlacesNodesFromTheFirstBlack)
     EXPECT_EQ(w.ch_K.right, 120.0);
 }
 
+// ---------------------------------------------------------------- the black point
+
+// The inks of the shipped presets: LK (black) and C of the positive one, K (black), LK and
+// LLK of the negative one.
+void shippedPositiveInks(WorkingState& w)
+{
+    usePrinterChannels(w, {{&w.ch_LK, true, 0.05278452688214313, 1.115299796188797, 5.434035018502474},
+                           {&w.ch_C, false, 0.037807656274798, 1.0343336389283166, 23.914407510955616}});
+    w.L_pap = 96.4;
+}
+
+void negativeModel(Kanal& ch, double A_N, double n_N, double gam_N, double Lmin_N, double Lmax_N)
+{
+    ch.A_N = A_N;
+    ch.n_N = n_N;
+    ch.gam_N = gam_N;
+    ch.Lmin_N = Lmin_N;
+    ch.Lmax_N = Lmax_N;
+}
+
+void shippedNegativeInks(WorkingState& w)
+{
+    usePrinterChannels(w, {{&w.ch_K, true}, {&w.ch_LK}, {&w.ch_LLK}});
+    negativeModel(w.ch_K, 4.245805338912523, 1.0620323373585527, 1.0465474393067913, 15.857184786301579,
+                  94.55562649319292);
+    negativeModel(w.ch_LK, 3.176618714266812, 1.2094987796261425, 0.7965433651737182, 15.340754218646996,
+                  80.5240130060147);
+    negativeModel(w.ch_LLK, 2.2256203154613248, 0.8088870704503545, 1.3177128703759746, 15.457902382735458,
+                  71.76749102464898);
+    w.L_pap = 92.8;
+}
+
+// What BasisSeed refuses the state with; empty when it accepts it.
+QString refusalOf(WorkingState& w)
+{
+    try {
+        BasisSeed(w);
+    } catch (const std::runtime_error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+// A black point the curves cannot follow is refused before anything is written, with the
+// setting, its value and the bound. LK prints L* 5.4455 at full ink; with no ink the negative
+// prints L* 15.3408 by the model of LK, the lowest of the three.
+TEST_F(Seed, RefusesABlackPointTheCurvesCannotFollowBeforeWritingAnything)
+{
+    const QString lkAtFullInk = "is darker than the darkest black reaches (L* 5.4 at 100 % LK), so the curves would "
+                                "turn lighter again at the dark end; raise L_min to at least 5.4.";
+    const struct {
+        const char* what;
+        const char* mode;
+        const char* target;
+        double L_min;
+        QString refusal;  // empty: accepted
+    } cases[] = {
+        {"on the paper white as the boxes show it", "positive", "linear", 96.39,
+         "L_min 96.4 must lie below L_pap 96.4 by at least 0.1; lower L_min or raise L_pap."},
+        {"above the paper white", "positive", "custom", 97.5,
+         "L_min 97.5 must lie below L_pap 96.4 by at least 0.1; lower L_min or raise L_pap."},
+        {"one step below the paper white", "positive", "linear", 96.3, ""},
+        {"darker than the black reaches", "positive", "linear", 1.0, "L_min 1.0 " + lkAtFullInk},
+        {"one step darker than the black reaches", "positive", "gamma", 5.3, "L_min 5.3 " + lkAtFullInk},
+        {"what the black reaches as the box shows it", "positive", "linear", 5.4, ""},
+        {"a custom target does not end at L_min", "positive", "custom", 1.0, ""},
+        {"negative: on the paper white", "negative", "linear", 92.8,
+         "L_min 92.8 must lie below L_pap 92.8 by at least 0.1; lower L_min or raise L_pap."},
+        {"negative: darker than the bare negative", "negative", "linear", 15.2,
+         "L_min 15.2 is darker than the darkest the negative prints (L* 15.3 where it holds no ink, by the model "
+         "of LK), so the curves would turn back at the dark end; raise L_min to at least 15.3."},
+        {"negative: the shipped preset's black point", "negative", "linear", 15.3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.mode = c.mode;
+        w.target = c.target;
+        if (w.mode == "positive")
+            shippedPositiveInks(w);
+        else
+            shippedNegativeInks(w);
+        w.L_min = c.L_min;
+        w.gcs.clear();
+        w.ch_LK.setAmount(Curve::Constant(7));
+        w.ch_LK.corr = 0.5;
+        ASSERT_EQ(refusalOf(w), c.refusal);
+        if (c.refusal.isEmpty()) {
+            EXPECT_FALSE(w.gcs.empty());
+            continue;
+        }
+        EXPECT_TRUE(w.gcs.empty());
+        EXPECT_TRUE(w.ch_LK.hasAmount);
+        EXPECT_EQ(w.ch_LK.corr, 0.5);
+    }
+}
+
+// Of two blacks the darker sets the bound: K alone prints L* 14.03 at full ink.
+TEST_F(Seed, TheDarkestBlackSetsTheBound)
+{
+    shippedPositiveInks(w);
+    w.target = "linear";
+    w.L_min = 10;
+    usePrinterChannels(w, {{&w.ch_LK, true, 0.05278452688214313, 1.115299796188797, 5.434035018502474},
+                           {&w.ch_K, true, 0.046640019385219895, 1.0739649277008836, 13.908050566797419}});
+    EXPECT_EQ(refusalOf(w), "");
+
+    w.ch_LK.black = false;
+    EXPECT_EQ(refusalOf(w), "L_min 10.0 is darker than the darkest black reaches (L* 14.0 at 100 % K), so the curves "
+                            "would turn lighter again at the dark end; raise L_min to at least 14.0.");
+}
+
+// Under "auto" the centres grow as L_min nears L_pap; once the last non-black's centre less
+// the overlap reaches the blacks' peak at 100, or the centre itself the cap of the right nodes
+// at 120, the curves cannot be made, and L_min is named with the largest value that keeps
+// the centre below that limit.
+TEST_F(Seed, AutoRefusesABlackPointThatLeavesTheBlacksNoRoom)
+{
+    shippedPositiveInks(w);
+    w.method = "auto";
+    w.target = "linear";
+    w.ch_C.Kinf = 130;  // the target stays above C's floor
+    const struct {
+        double overlap, L_min;
+        QString refusal;
+    } cases[] = {
+        {15, 90, "L_min 90.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 695.3, past the "
+                 "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 "
+                 "or below, or lower the Ink Load."},
+        {15, 57.8, "L_min 57.8 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 115.3, past the "
+                   "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to "
+                   "57.7 or below, or lower the Ink Load."},
+        {15, 57.7, ""},
+        {30, 60.8, "L_min 60.8 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 125.0, at or "
+                   "past 120, the furthest a right node can lie. Lower L_min to 59.3 or below, or lower the Ink Load."},
+        {30, 59.3, ""},
+        // Past both limits: the nearer one, the cap, sets the bound.
+        {30, 70, "L_min 70.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 168.6, at or past "
+                 "120, the furthest a right node can lie. Lower L_min to 59.3 or below, or lower the Ink Load."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.L_min);
+        w.overlap = c.overlap;
+        w.L_min = c.L_min;
+        ASSERT_EQ(refusalOf(w), c.refusal);
+        if (c.refusal.isEmpty()) {
+            EXPECT_LT(w.ch_LK.left, 100);
+            EXPECT_LT(w.ch_C.center, w.ch_C.right);
+            EXPECT_GT(w.ch_C.center, 100);  // C peaks past the dark end, yet the black still rises to 100
+        }
+    }
+}
+
 }  // namespace

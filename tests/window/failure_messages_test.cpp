@@ -2,17 +2,20 @@
 #include "MainWindow.h"
 
 #include "../reader/support.h"
+#include "screens.h"
 #include "window_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -37,6 +40,13 @@ protected:
         QTest::keyClicks(box, text);
     }
 
+    // Types `text` and presses Return, for the boxes that take their value on Return.
+    static void enter(QDoubleSpinBox* box, const QString& text)
+    {
+        type(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
 };
 
 const QString kAnsatz = QStringLiteral(
@@ -55,14 +65,18 @@ TEST_F(FailureMessages, NameTheChannelTheValuesAndTheSettingOncePerAction)
          [](MainWindow& w) { type(w.E_inkload, "50"); },
          {kAnsatz + "M: centre 67.7 lies above its right node 66.7 (the ink's density limit); lower the Ink Load.",
           kAnsatz + "C: centre 84.5 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."}},
+        {"Ink Load typed as 100",
+         [](MainWindow& w) { type(w.E_inkload, "100"); },
+         {kAnsatz + "LM: centre 40.8 lies above its right node 37.6 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "LC: centre 72.8 lies above its right node 50.2 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "M: centre 91.3 lies above its right node 66.7 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "C: centre 98.2 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."}},
         {"Ink Load typed as 200",
          [](MainWindow& w) { type(w.E_inkload, "200"); },
          {kAnsatz + "LM: centre 67.9 lies above its right node 37.6 (the ink's density limit); lower the Ink Load.",
           kAnsatz + "LC: centre 94.0 lies above its right node 50.2 (the ink's density limit); lower the Ink Load.",
           kAnsatz + "M: centre 99.5 lies above its right node 66.7 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "C: centre 99.9 lies above its right node 79.6 (the ink's density limit); lower the Ink Load.",
-          "ERROR: Interpolation nodes must strictly increase. LM: centre 67.9 lies above its right node 37.6 (the "
-          "ink's density limit); lower the Ink Load."}},
+          kAnsatz + "C: centre 99.9 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."}},
         {"LLK made gray, then Apply Channels",
          [](MainWindow& w) {
              w.LLK_gray->click();
@@ -82,6 +96,103 @@ TEST_F(FailureMessages, NameTheChannelTheValuesAndTheSettingOncePerAction)
     }
 }
 
+// A black point the computation cannot follow is refused before the ansatz is built, with one
+// line that names L_min, its value and the bound.
+TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
+{
+    const struct {
+        const char* what;
+        const char* typed;
+        QString expected;
+    } cases[] = {
+        {"L_min typed as L_pap", "96.4",
+         "ERROR: L_min 96.4 must lie below L_pap 96.4 by at least 0.1; lower L_min or raise L_pap."},
+        {"L_min typed too close to L_pap for the Ink Load", "90",
+         "ERROR: L_min 90.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 695.3, past the "
+         "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
+         "below, or lower the Ink Load."},
+        // LK prints L* 5.45 at full ink: with L_min 1.0 its curve rose to 84 % at level 243 and fell to 38 % at
+        // 255, and the print got lighter again at the dark end.
+        {"L_min typed darker than the black reaches", "1",
+         "ERROR: L_min 1.0 is darker than the darkest black reaches (L* 5.4 at 100 % LK), so the curves would turn "
+         "lighter again at the dark end; raise L_min to at least 5.4."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        w.show();
+        ASSERT_EQ(errors(w), QStringList{});
+        enter(w.ELmin, c.typed);
+        EXPECT_EQ(errors(w), QStringList{c.expected});
+        EXPECT_TRUE(w.curves_failed);
+        saveGrab(w.messageBox, QStringLiteral("failure_messages_black_point_%1").arg(&c - cases));
+    }
+
+    // The bounds the lines give are the ones the computation takes.
+    for (const char* typed : {"57.7", "5.4"}) {
+        SCOPED_TRACE(typed);
+        MainWindow w;
+        w.show();
+        enter(w.ELmin, typed);
+        EXPECT_EQ(errors(w), QStringList{});
+        EXPECT_FALSE(w.curves_failed);
+    }
+}
+
+TEST_F(FailureMessages, APresetWithItsBlackPointAbovePaperIsRefusedForThatSetting)
+{
+    QFile shipped(dir.filePath("set/default.set"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray text = shipped.readAll();
+    ASSERT_TRUE(text.contains("\"L_min\": 5.4,"));
+    text.replace("\"L_min\": 5.4,", "\"L_min\": 97.5,");
+    QFile light(dir.filePath("set/light.set"));
+    ASSERT_TRUE(light.open(QIODevice::WriteOnly));
+    light.write(text);
+    light.close();
+
+    MainWindow w;
+    w.show();
+    dlg.openAnswers = {light.fileName()};
+    w.LoadPresetsButton->click();
+    const QStringList lines = errors(w);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(": L_min 97.5 must lie below L_pap 96.4 by at least 0.1; lower L_min or raise "
+                                  "L_pap."))
+        << lines[0].toStdString();
+}
+
+// One state gives one set of lines, whichever way the user reached it.
+TEST_F(FailureMessages, TheSameStateGivesTheSameLines)
+{
+    const std::function<void(MainWindow&)> roads[] = {
+        [](MainWindow& w) { type(w.E_inkload, "100"); },
+        [](MainWindow& w) {
+            type(w.E_inkload, "200");
+            type(w.E_inkload, "100");
+        },
+        [](MainWindow& w) {
+            enter(w.ELmin, "96.4");
+            enter(w.ELmin, "5.4");
+            type(w.E_inkload, "100");
+        },
+    };
+    QStringList first;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(&road - roads);
+        MainWindow w;
+        w.show();
+        road(w);
+        w.messageBox->clear();
+        w.refresh_button->click();
+        const QStringList lines = errors(w);
+        EXPECT_EQ(lines.size(), 4);
+        if (first.isEmpty())
+            first = lines;
+        EXPECT_EQ(lines, first);
+    }
+}
+
 // The next action that meets the same failure reports it again.
 TEST_F(FailureMessages, EachActionReportsItsOwnFailures)
 {
@@ -93,6 +204,17 @@ TEST_F(FailureMessages, EachActionReportsItsOwnFailures)
     const QStringList twice = errors(w);
     ASSERT_EQ(twice.size(), 4);
     EXPECT_EQ(twice.mid(2), twice.mid(0, 2));
+}
+
+// Text typed into a box that takes its value on Return is still taken when the window goes
+// away; by then the state is gone, and no handler may run on it.
+TEST_F(FailureMessages, AWindowDestroyedWithTypedTextRunsNoHandler)
+{
+    auto w = std::make_unique<MainWindow>();
+    w->show();
+    type(w->ELmin, "96.4");
+    EXPECT_EQ(w->L_min, 5.4);
+    w.reset();
 }
 
 }  // namespace

@@ -343,6 +343,7 @@ TEST_F(Roles, VisibilityMatrix)
             w.ch_K.gray = w.ch_K.black = true;
             w.ch_C.gray = false;
             w.ch_GR.gray = true;
+            w.L_min = 20;  // K alone reaches L* 14.0: the preset's black point would be refused
         },
         [&w] {
             w.ch_K.gray = false;

@@ -96,6 +96,8 @@ TEST_F(Wheel, UnfocusedFieldScrollsThePageAndFocusedFieldChangesItsValue)
          },
          [&] { return slider->spin->text(); }},
     };
+    // The preset's L_min is the darkest its black reaches: one step down would be refused.
+    w.ELmin->setValue(10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget* field = c.show();
