@@ -210,9 +210,19 @@ TEST_F(WrittenFiles, NoQuadFromCurvesThatAFailedRecomputationLeft)
 // no quad file (plain or gloss optimizer) until every gray channel has its curve again.
 TEST_F(WrittenFiles, NoQuadWhileAGrayChannelHasNoWeightCurve)
 {
+    const auto inkLoad20 = [](MainWindow& w) { w.E_inkload->setValue(20); };
+    // In free design the nodes and amplitudes are the user's: the sliders move the nodes back
+    // in order and give the two inks the amounts the failed run left at zero.
+    const auto centresBelowTheRightNodes = [](MainWindow& w) {
+        for (const char* ch : {"M", "C"}) {
+            const Kanal* k = *std::find_if(w.ac.begin(), w.ac.end(), [&](const Kanal* c) { return c->name == ch; });
+            w.sliders.at("center").at(QString(ch) + "_center")->setValue(k->right - 5);
+            w.sliders.at("amplitude").at(QString(ch) + "_amplitude")->setValue(30);
+        }
+    };
     const struct {
         const char* name;
-        std::function<void(MainWindow&)> breakIt;
+        std::function<void(MainWindow&)> breakIt, mendIt;
         const char* refusal;
     } cases[] = {
         {"ink load 50 with the arrows",
@@ -221,6 +231,7 @@ TEST_F(WrittenFiles, NoQuadWhileAGrayChannelHasNoWeightCurve)
              while (w.E_inkload->value() < 50)
                  QTest::keyClick(w.E_inkload, Qt::Key_Up);
          },
+         inkLoad20,
          "Cannot write the quad file: the ink curves of the gray channels M and C could not be made, so their "
          "tones would print without them. M: centre 67.7 lies above its right node 66.7 (the ink's density limit); "
          "lower the Ink Load. C: centre 84.5 lies above its right node 79.6 (the ink's density limit); lower the "
@@ -233,6 +244,7 @@ TEST_F(WrittenFiles, NoQuadWhileAGrayChannelHasNoWeightCurve)
              w.Etarget->setCurrentIndex(1);
              w.guarded([&] { w.update_target_spin(1); });
          },
+         centresBelowTheRightNodes,
          "Cannot write the quad file: the ink curves of the gray channels "},
     };
     for (const auto& c : cases) {
@@ -250,8 +262,8 @@ TEST_F(WrittenFiles, NoQuadWhileAGrayChannelHasNoWeightCurve)
         EXPECT_TRUE(dlg.execs.isEmpty());
         EXPECT_TRUE(panel(w).contains("ERROR: Cannot write the gloss-optimizer quad: the ink curves of the gray channels"));
 
-        // Back to an ink load the inks can follow: every gray channel prints again.
-        w.E_inkload->setValue(20);
+        // Nodes in order again: every gray channel prints again.
+        c.mendIt(w);
         const QByteArray quad = tonVera(w, "whole.quad");
         ASSERT_FALSE(quad.isEmpty()) << panel(w).toStdString();
         for (const Kanal* ch : w.gcs) {
@@ -668,6 +680,8 @@ TEST_F(WrittenFiles, TheGlossOptimizerQuadProposesTheGlossChannel)
         {"no gloss role, a printer without LLK",
          [&](MainWindow& w) {
              loadPreset(w, "negative.set");
+             // K alone holds the gray tones there, and its model stops at L* 15.9.
+             w.ELmin->setValue(16);
              w.SelectPrinter->setCurrentText("1430");
              Q_EMIT w.SelectPrinter->activated(w.SelectPrinter->currentIndex());
          },
