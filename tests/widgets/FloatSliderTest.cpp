@@ -328,6 +328,34 @@ TEST(FloatSlider, TheBoxShowsItsWidestValueWhole) {
     }
 }
 
+// A value clamped beside its neighbour lands on one that the box shows, at least the gap away.
+TEST(SpinBoxes, ClampedValuesLandOnValuesTheBoxShows) {
+    struct Case {
+        double neighbour, gap;
+        int side;
+        double expected;
+    };
+    const Case cases[] = {
+        {95.0, 0.01, -1, 94.9},    // 94.99 would show as 95.0
+        {95.24, 0.01, -1, 95.2},   // 95.23 shows as 95.2, still below
+        {95.27, 0.01, -1, 95.2},   // 95.26 would show as 95.3, above
+        {20.0, 0.01, +1, 20.1},
+        {40.0, 0.1, -1, 39.9},     // on the grid already, whatever the sum's last bit
+        {18.4, 0.1, +1, 18.5},
+        {18.43, 0.1, +1, 18.6},    // 18.53 would show as 18.5, nearer than the gap
+        {80.04, 0.1, -1, 79.9},    // 79.94 shows as 79.9, further than the gap
+        {0.05, 0.1, -1, 0.05 - 0.1},  // nothing below 0.05 that the box shows: as it is
+        {100.0, 0.1, +1, 100.0 + 0.1},
+    };
+    QDoubleSpinBox box;
+    box.setRange(0, 100);
+    box.setDecimals(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.neighbour << (c.side > 0 ? " + " : " - ") << c.gap);
+        EXPECT_DOUBLE_EQ(showableBeside(box, c.neighbour, c.gap, c.side), c.expected);
+    }
+}
+
 // ---- colours and style sheets ----
 
 TEST(FloatSlider, HexColourOfAnRgbTriple) {
