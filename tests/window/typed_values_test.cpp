@@ -241,38 +241,45 @@ TEST_F(TypedValues, AGammaNotTakenLeavesTheBoxOnTheGammaInForce)
     EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
 }
 
-// At 1366x768 every box of the Ink tab and of the slider tabs shows its widest value whole.
+// At 1366x768 every box of the Ink tab and of the slider tabs shows its widest value whole:
+// with "auto" (Ink Load and Ink Overlap shown) and with "free design" (most sliders shown).
 TEST_F(TypedValues, EveryBoxShowsItsWholeValueAt1366x768)
 {
     MainWindow w;
-    w.method = QStringLiteral("free design");
     w.target = QStringLiteral("custom");
     w.Toner = 1;
     w.Gloss = 1;
-    w.set_slider_visibility();
     start(w);
     w.resize(1366, 768);
-    QApplication::processEvents();
     int checked = 0;
-    for (int tab = 0; tab < w.tab_widget->count(); ++tab) {
-        w.tab_widget->setCurrentIndex(tab);
+    for (const char* method : {"auto", "free design"}) {
+        w.method = QLatin1String(method);
+        w.set_slider_visibility();
         QApplication::processEvents();
-        const QString title = w.tab_widget->tabText(tab);
-        if (tab == 0)
-            saveGrab(w.tab_widget, QStringLiteral("ink_tab_1366x768"));
-        else if (title == QLatin1String("Amplitude") || title == QLatin1String("Right"))
-            saveGrab(w.tab_widget, title.toLower() + QStringLiteral("_tab_1366x768"));
-        for (const QDoubleSpinBox* box : w.tab_widget->widget(tab)->findChildren<QDoubleSpinBox*>()) {
-            if (!box->isVisible())
-                continue;
-            ++checked;
-            const auto* owner = qobject_cast<const FloatSliderWithSpin*>(box->parentWidget());
-            EXPECT_EQ(cutValue(*box), "") << title.toStdString() << " "
-                                          << (owner ? owner->label->text().toStdString() : "box");
+        for (int tab = 0; tab < w.tab_widget->count(); ++tab) {
+            w.tab_widget->setCurrentIndex(tab);
+            QApplication::processEvents();
+            const QString title = w.tab_widget->tabText(tab);
+            if (w.method == QLatin1String("auto") && tab == 0)
+                saveGrab(w.tab_widget, QStringLiteral("ink_tab_1366x768"));
+            else if (w.method == QLatin1String("free design") && title == QLatin1String("Amplitude"))
+                saveGrab(w.tab_widget, QStringLiteral("amplitude_tab_1366x768"));
+            for (const QDoubleSpinBox* box : w.tab_widget->widget(tab)->findChildren<QDoubleSpinBox*>()) {
+                if (!box->isVisible())
+                    continue;
+                ++checked;
+                const auto* owner = qobject_cast<const FloatSliderWithSpin*>(box->parentWidget());
+                EXPECT_EQ(cutValue(*box), "") << method << ", " << title.toStdString() << " "
+                                              << (owner ? owner->label->text().toStdString() : "box");
+            }
         }
     }
+    EXPECT_GT(checked, 60);
+    // The Settings area's boxes too.
+    for (const QDoubleSpinBox* box : {w.ELpap.data(), w.ELmin.data(), w.EGamma.data(), w.Slope.data(),
+                                      w.Cutoff.data(), w.ESmoothingSpan.data()})
+        EXPECT_EQ(cutValue(*box), "");
     saveGrab(&w, QStringLiteral("window_1366x768"));
-    EXPECT_GT(checked, 40);
 }
 
 }  // namespace
