@@ -1,5 +1,7 @@
 #include "FloatSlider.h"
 
+#include "SpinBoxes.h"
+
 #include <QBoxLayout>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -141,7 +143,8 @@ FloatSliderWithSpin::FloatSliderWithSpin(Qt::Orientation orientation, const QStr
     spin->setValue(initial);
     spin->setStyleSheet(kSpinSheet);
     spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    spin->setMaximumWidth(42);
+    // As narrow as its widest value, so that two dozen vertical sliders stand side by side.
+    settleSpinBox(*spin, true);
     layout->addWidget(spin);
 
     if (!color.empty())

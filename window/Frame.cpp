@@ -1,9 +1,11 @@
 // The window build: the frame, the plot canvases and the order in which the areas join.
 #include "MainWindow.h"
 
+#include "SpinBoxes.h"
 #include "WheelToScrollArea.h"
 #include "plotting/InkPlot.h"
 
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QSplitter>
@@ -27,12 +29,21 @@ void MainWindow::init_ui()
     build_slider_tabs();
     transfer_settings();
     guard_wheel();
+    settle_spin_boxes();
 }
 
 void MainWindow::guard_wheel()
 {
     auto* guard = new WheelToScrollArea(scroll_area, this);
     guard->guard(content_widget);
+}
+
+// Every spin box of the window takes a typed value whole and is wide enough for its widest
+// value; the slider widgets already did so for their own boxes.
+void MainWindow::settle_spin_boxes()
+{
+    for (QDoubleSpinBox* box : content_widget->findChildren<QDoubleSpinBox*>())
+        settleSpinBox(*box);
 }
 
 void MainWindow::build_frame()

@@ -1,5 +1,7 @@
 #include "InputDialogGO.h"
 
+#include "SpinBoxes.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -37,6 +39,7 @@ InputDialog_GO::InputDialog_GO(const QString& printer, const QStringList& inks, 
     second_input->setSingleStep(1);
     second_input->setValue(10);
     second_input->setStyleSheet(fieldStyle);
+    settleSpinBox(*second_input);
     third_input = new QComboBox(this);
     third_input->addItems({QStringLiteral("page"), QStringLiteral("image")});
     third_input->setCurrentText(QStringLiteral("page"));

@@ -314,6 +314,7 @@ private:
     void build_slider_tabs();
     void transfer_settings();
     void guard_wheel();
+    void settle_spin_boxes();
 
     void reportFailure(const QString& what) noexcept;
     void flushPendingMessages();

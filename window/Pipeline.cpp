@@ -12,9 +12,11 @@
 #include "Linearize.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
+#include "SpinBoxes.h"
 #include "updater.h"
 
 #include <QDoubleSpinBox>
+#include <QSignalBlocker>
 
 #include <cstdio>
 
@@ -75,13 +77,14 @@ void MainWindow::linearization_step()
 }
 
 // The black point stays below the paper white and the paper white above the black point.
-// A corrected value is written back into its box with the box's signal live: where the box
-// then shows another value, the handler runs once more, nested, with that value.
+// A corrected value is the nearest one the box can show on the allowed side; it goes into
+// the box silently, so box and state agree and the pipeline runs once.
 void MainWindow::update_Lmin_spin(double val)
 {
     curves_failed = true;  // until the pipeline below has run through
     if (val >= L_pap) {
-        L_min = L_pap - 0.01;
+        L_min = showableBeside(*ELmin, L_pap, 0.01, -1);
+        const QSignalBlocker quiet(ELmin.data());
         ELmin->setValue(L_min);
     } else {
         L_min = val;
@@ -96,7 +99,8 @@ void MainWindow::update_Lpap_spin(double val)
 {
     curves_failed = true;  // until the pipeline below has run through
     if (val <= L_min) {
-        L_pap = L_min + 0.01;
+        L_pap = showableBeside(*ELpap, L_min, 0.01, +1);
+        const QSignalBlocker quiet(ELpap.data());
         ELpap->setValue(L_pap);
     } else {
         L_pap = val;
@@ -145,11 +149,17 @@ void MainWindow::update_target_spin(int val)
     recalculate_and_plot();
 }
 
-// Gamma counts only for the gamma target; for any other the box's value is not taken.
+// Gamma counts only for the gamma target; for any other the box's value is not taken, and
+// the box goes back to the gamma that choosing the gamma target will use.
 void MainWindow::update_PercentGamma_spin(double val)
 {
-    if (target != QLatin1String("gamma"))
+    if (target != QLatin1String("gamma")) {
+        if (EGamma) {
+            const QSignalBlocker quiet(EGamma.data());
+            EGamma->setValue(Gamma);
+        }
         return;
+    }
     Gamma = val;
     compute_curves();
     sync_sliders_from_arrays_safe();

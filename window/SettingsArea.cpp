@@ -74,15 +74,11 @@ void MainWindow::build_settings_area()
 
     QLabel* labelLpap =
         areaLabel(QStringLiteral("L_pap:"), QStringLiteral("labelLpap"), QStringLiteral("Lightness of the paper (white point)"));
-    // Paper white and black point take their value when editing finishes: each is clamped
-    // against the other, and a clamp after the first typed digit would rewrite the box.
     ELpap = numberBox(0.0, 100.0, 0.1, 1, L_pap);
-    ELpap->setKeyboardTracking(false);
     connectGuarded(this, ELpap.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Lpap_spin);
     QLabel* labelLmin = areaLabel(QStringLiteral("L_min:"), QStringLiteral("labelLmin"),
                               QStringLiteral("Lightness of darkest black (black point)"));
     ELmin = numberBox(0.0, 100.0, 0.1, 1, L_min);
-    ELmin->setKeyboardTracking(false);
     connectGuarded(this, ELmin.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Lmin_spin);
 
     QLabel* labelMethod = areaLabel(QStringLiteral("Method:"), QStringLiteral("labelMethod"),

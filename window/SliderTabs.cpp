@@ -3,8 +3,10 @@
 #include "InkChannels.h"
 #include "InkTabParts.h"
 #include "MainWindow.h"
+#include "SpinBoxes.h"
 
 #include <QBoxLayout>
+#include <QDoubleSpinBox>
 #include <QTabWidget>
 
 #include <span>
@@ -249,30 +251,34 @@ void MainWindow::update_param(const QString& key, double value)
         update_param_probe(key, value);
     const ParamTarget& target = param_to_index.at(key);
     const QString& name = target.array;
-    // A node that meets its neighbour is put 0.1 away from it, and the sliders follow.
-    const auto moveNode = [this, &value](double& node, double placed) {
-        value = placed;
+    // A node that meets its neighbour is put 0.1 away from it, and the sliders follow. Where
+    // the slider's box cannot show that value, the node goes to the nearest value beyond it
+    // that the box shows, so that box, slider and node agree.
+    const auto moveNode = [this, &value, &name, &key](double& node, double neighbour, int side) {
+        const SliderTab* tab = sliders.find(name);
+        const QPointer<FloatSliderWithSpin>* slider = tab ? tab->find(key) : nullptr;
+        value = slider && *slider ? showableBeside(*(*slider)->spin, neighbour, 0.1, side) : neighbour + side * 0.1;
         node = value;
         sync_sliders_from_arrays_safe();
     };
     if (name == QLatin1String("left")) {
         Kanal& ch = *allChannels.at(static_cast<size_t>(target.index));
         if (value >= ch.center)
-            moveNode(ch.left, ch.center - 0.1);
+            moveNode(ch.left, ch.center, -1);
         else
             ch.left = value;
     } else if (name == QLatin1String("center")) {
         Kanal& ch = *allChannels.at(static_cast<size_t>(target.index));
         if (value <= ch.left)
-            moveNode(ch.center, ch.left + 0.1);
+            moveNode(ch.center, ch.left, +1);
         else if (value >= ch.right)
-            moveNode(ch.center, ch.right - 0.1);
+            moveNode(ch.center, ch.right, -1);
         else
             ch.center = value;
     } else if (name == QLatin1String("right")) {
         Kanal& ch = *allChannels.at(static_cast<size_t>(target.index));
         if (value <= ch.center)
-            moveNode(ch.right, ch.center + 0.1);
+            moveNode(ch.right, ch.center, +1);
         else
             ch.right = value;
     } else if (double* number = boundValue(*this, target)) {

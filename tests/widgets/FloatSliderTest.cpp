@@ -1,4 +1,6 @@
 #include "FloatSlider.h"
+#include "SpinBoxes.h"
+#include "spin_fit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -8,6 +10,7 @@
 #include <QMap>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,7 +125,9 @@ TEST(FloatSlider, BuildsLabelSliderSpinInOrderWithDefaults) {
         EXPECT_EQ(w->slider->orientation(), vertical ? Qt::Vertical : Qt::Horizontal);
         EXPECT_EQ(w->slider->tickPosition(), QSlider::TicksBelow);
         EXPECT_EQ(w->spin->buttonSymbols(), QAbstractSpinBox::NoButtons);
-        EXPECT_EQ(w->spin->maximumWidth(), 42);
+        EXPECT_EQ(w->spin->maximumWidth(), widestValueWidth(*w->spin));
+        EXPECT_EQ(w->spin->minimumWidth(), w->spin->maximumWidth());
+        EXPECT_FALSE(w->spin->keyboardTracking());
 
         auto* layout = qobject_cast<QBoxLayout*>(w->layout());
         ASSERT_NE(layout, nullptr);
@@ -227,13 +232,58 @@ TEST(FloatSlider, UserMovesFollowEachOtherAndReport) {
     EXPECT_DOUBLE_EQ(w.value(), 50.5);
     EXPECT_EQ(got, Reports{50.5});
 
-    // Typing reports every value that changes the spin box on the way.
+    // A typed value arrives whole, when Enter is pressed: no report on the way, and the
+    // slider waits for it too.
     got.clear();
     w.spin->setFocus();
     w.spin->selectAll();
     QTest::keyClicks(w.spin, "60.5");
-    EXPECT_EQ(got, (Reports{6, 60, 60.5}));
+    EXPECT_EQ(got, Reports{});
+    EXPECT_EQ(w.slider->value(), 505);
+    QTest::keyClick(w.spin, Qt::Key_Return);
+    EXPECT_EQ(got, Reports{60.5});
     EXPECT_EQ(w.slider->value(), 605);
+
+    // The arrow keys step the box at once.
+    got.clear();
+    QTest::keyClick(w.spin, Qt::Key_Up);
+    EXPECT_EQ(got, Reports{60.6});
+    EXPECT_EQ(w.slider->value(), 606);
+}
+
+// Typing "5" then "5" into a box of 30..90 would take 5 (clamped to 30) on the first key.
+TEST(FloatSlider, ATypedValueArrivesWholeWhenTheBoxIsLeft) {
+    Reports got;
+    QWidget top;
+    auto* layout = new QHBoxLayout(&top);
+    auto* w = new FloatSliderWithSpinH("C", 30, 90, 0.1, 48.9, [&](double v) { got.push_back(v); });
+    auto* other = new QLineEdit;
+    layout->addWidget(w);
+    layout->addWidget(other);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    EXPECT_FALSE(w->spin->keyboardTracking());
+
+    w->spin->setFocus();
+    w->spin->selectAll();
+    QTest::keyClicks(w->spin, "55");
+    EXPECT_EQ(got, Reports{});
+    EXPECT_EQ(w->spin->text(), "55");
+    other->setFocus();
+    EXPECT_EQ(got, Reports{55});
+    EXPECT_DOUBLE_EQ(w->value(), 55);
+    EXPECT_EQ(w->slider->value(), 550);
+
+    // The wheel over the focused box steps at once.
+    got.clear();
+    w->spin->setFocus();
+    const QPointF at(w->spin->width() / 2.0, w->spin->height() / 2.0);
+    QWheelEvent wheel(at, w->spin->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->spin, &wheel);
+    EXPECT_EQ(got, Reports{55.1});
+    EXPECT_EQ(w->slider->value(), 551);
 }
 
 TEST(FloatSlider, WithoutCallbackTheWidgetsStillFollowEachOther) {
@@ -247,9 +297,62 @@ TEST(FloatSlider, WithoutCallbackTheWidgetsStillFollowEachOther) {
         w->spin->setFocus();
         w->spin->selectAll();
         QTest::keyClicks(w->spin, "12.7");
+        QTest::keyClick(w->spin, Qt::Key_Enter);
         EXPECT_EQ(w->slider->value(), 127);
         w->setValue(33.3);
         EXPECT_EQ(w->slider->value(), 333);
+    }
+}
+
+// Every box shows its whole value: the callers' ranges, in the window's font and after a
+// larger font arrives through a style sheet.
+TEST(FloatSlider, TheBoxShowsItsWidestValueWhole) {
+    QWidget top;
+    top.setStyleSheet("QWidget { font-size: 13px; }");
+    auto* layout = new QHBoxLayout(&top);
+    std::vector<FloatSliderWithSpin*> all;
+    for (const auto& [maximum, step] : {std::pair{100.0, 0.1}, {120.0, 0.1}, {20.0, 0.1}, {50.0, 0.1}, {20.0, 1.0}}) {
+        all.push_back(new FloatSliderWithSpinV("K", 0, maximum, step, maximum));
+        all.push_back(new FloatSliderWithSpinH("K", 0, maximum, step, maximum));
+    }
+    for (auto* w : all)
+        layout->addWidget(w);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    for (const char* sheet : {"QWidget { font-size: 13px; }", "QWidget { font-size: 22px; }"}) {
+        SCOPED_TRACE(sheet);
+        top.setStyleSheet(sheet);
+        QApplication::processEvents();
+        for (auto* w : all)
+            EXPECT_EQ(cutValue(*w->spin), "") << w->spin->maximum();
+    }
+}
+
+// A value clamped beside its neighbour lands on one that the box shows, at least the gap away.
+TEST(SpinBoxes, ClampedValuesLandOnValuesTheBoxShows) {
+    struct Case {
+        double neighbour, gap;
+        int side;
+        double expected;
+    };
+    const Case cases[] = {
+        {95.0, 0.01, -1, 94.9},    // 94.99 would show as 95.0
+        {95.24, 0.01, -1, 95.2},   // 95.23 shows as 95.2, still below
+        {95.27, 0.01, -1, 95.2},   // 95.26 would show as 95.3, above
+        {20.0, 0.01, +1, 20.1},
+        {40.0, 0.1, -1, 39.9},     // on the grid already, whatever the sum's last bit
+        {18.4, 0.1, +1, 18.5},
+        {18.43, 0.1, +1, 18.6},    // 18.53 would show as 18.5, nearer than the gap
+        {80.04, 0.1, -1, 79.9},    // 79.94 shows as 79.9, further than the gap
+        {0.05, 0.1, -1, 0.05 - 0.1},  // nothing below 0.05 that the box shows: as it is
+        {100.0, 0.1, +1, 100.0 + 0.1},
+    };
+    QDoubleSpinBox box;
+    box.setRange(0, 100);
+    box.setDecimals(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.neighbour << (c.side > 0 ? " + " : " - ") << c.gap);
+        EXPECT_DOUBLE_EQ(showableBeside(box, c.neighbour, c.gap, c.side), c.expected);
     }
 }
 

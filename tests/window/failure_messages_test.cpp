@@ -32,12 +32,13 @@ protected:
         return out;
     }
 
-    // Types `text` into a spin box as the user does: select all, then key by key.
+    // Types `text` into a spin box as the user does: select all, then key by key, then Enter.
     static void type(QDoubleSpinBox* box, const QString& text)
     {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
     }
 
     // Types `text` and presses Return, for the boxes that take their value on Return.

@@ -941,7 +941,8 @@ TEST_F(Presets, InkLoadRecomputesInItsOrder)
     w.E_inkload->setValue(37);
     trace::stop();
     EXPECT_EQ(w.inkload, 37);
-    EXPECT_EQ(topLevel(), QStringList({"DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+    EXPECT_EQ(topLevel(), QStringList{"update_inkload_spin(37)"});
+    EXPECT_EQ(trace::stepsOf("update_inkload_spin(37)"), QStringList({"DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
                                        "sync_sliders_from_arrays_safe", "_do_plot_ink_reference",
                                        "recalculate_and_plot", "store_for_reset"}));
 }

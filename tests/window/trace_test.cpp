@@ -351,23 +351,23 @@ TEST_F(Traced, BlackPointAndPaperWhiteKeepTheirOrder)
     // 0.01 below the paper white.
     const trace::Mute computations(kPipeline);
     {
-        // Beyond the paper white: stored as L_pap - 0.01, written back, handled again nested.
+        // Beyond the paper white: stored as the nearest value below it that the box shows
+        // (94.99 would show as 95.0), written back silently, handled once.
         trace::Recording recording;
         w.ELmin->setValue(97.3);
-        EXPECT_DOUBLE_EQ(w.L_min, 94.99);
-        EXPECT_DOUBLE_EQ(w.ELmin->value(), 95.0);
-        EXPECT_EQ(trace::stepsOf("update_Lmin_spin(97.3)"), QStringList{"update_Lmin_spin(95)"} + steps);
-        EXPECT_EQ(trace::stepsOfEvery("update_Lmin_spin(95)"), steps);
-        EXPECT_EQ(trace::count("recalculate_and_plot"), 2);
+        EXPECT_DOUBLE_EQ(w.L_min, 94.9);
+        EXPECT_DOUBLE_EQ(w.ELmin->value(), 94.9);
+        EXPECT_EQ(trace::stepsOf("update_Lmin_spin(97.3)"), steps);
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
         for (const QString& s : kPipeline.mid(0, 5))
-            EXPECT_EQ(trace::stepsOfEvery("recalculate_and_plot").count(s), 2) << s.toStdString() << " in "
+            EXPECT_EQ(trace::stepsOfEvery("recalculate_and_plot").count(s), 1) << s.toStdString() << " in "
                                                                               << ::testing::PrintToString(trace::all());
     }
     {
         w.ELmin->setValue(20.0);
         trace::Recording recording;
         w.ELmin->setValue(95.0);
-        EXPECT_DOUBLE_EQ(w.L_min, 94.99);
+        EXPECT_DOUBLE_EQ(w.L_min, 94.9);
         EXPECT_EQ(trace::all().first(), "update_Lmin_spin(95)");
         EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
     }
@@ -375,10 +375,10 @@ TEST_F(Traced, BlackPointAndPaperWhiteKeepTheirOrder)
     {
         trace::Recording recording;
         w.ELpap->setValue(10.0);
-        EXPECT_DOUBLE_EQ(w.L_pap, 20.01);
-        EXPECT_DOUBLE_EQ(w.ELpap->value(), 20.0);
-        EXPECT_EQ(trace::stepsOf("update_Lpap_spin(10)"), QStringList{"update_Lpap_spin(20)"} + steps);
-        EXPECT_EQ(trace::count("recalculate_and_plot"), 2);
+        EXPECT_DOUBLE_EQ(w.L_pap, 20.1);
+        EXPECT_DOUBLE_EQ(w.ELpap->value(), 20.1);
+        EXPECT_EQ(trace::stepsOf("update_Lpap_spin(10)"), steps);
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
     }
     // Typing changes the value only when editing finishes.
     EXPECT_FALSE(w.ELpap->keyboardTracking());

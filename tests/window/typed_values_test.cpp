@@ -1,0 +1,285 @@
+// Values typed into the window's spin boxes: each arrives whole, when the user presses Enter
+// or leaves the box, and runs one recomputation; box, slider and state then agree. And every
+// box is wide enough to show its widest value.
+#include "traced_window.h"
+
+#include "FloatSlider.h"
+#include "InputDialogGO.h"
+#include "MainWindow.h"
+#include "screens.h"
+#include "spin_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class Finish { Enter, LeaveBox };
+
+class TypedValues : public TracedWindowTest {
+protected:
+    void SetUp() override
+    {
+        TracedWindowTest::SetUp();
+        MainWindow::update_param_probe = [this](const QString& key, double value) { reports.emplace_back(key, value); };
+    }
+    void TearDown() override
+    {
+        MainWindow::update_param_probe = nullptr;
+        TracedWindowTest::TearDown();
+    }
+
+    void start(MainWindow& w)
+    {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+    }
+
+    // The started window on the Center tab, where C is a gray ink of "per channel map"
+    // between the nodes left and right; its centre 48.9.
+    FloatSliderWithSpin* startOnCenterOfC(MainWindow& w, double left, double right)
+    {
+        w.method = QStringLiteral("per channel map");
+        w.ch_C.gray = true;
+        w.set_slider_visibility();
+        start(w);
+        w.tab_widget->setCurrentIndex(2);
+        FloatSliderWithSpin* center = w.sliders.at("center").at("C_center").data();
+        EXPECT_TRUE(center->spin->isVisible());
+        placeC(w, left, right);
+        return center;
+    }
+    static void placeC(MainWindow& w, double left, double right)
+    {
+        w.ch_C.left = left;
+        w.ch_C.center = 48.9;
+        w.ch_C.right = right;
+        w.sync_sliders_from_arrays_safe();
+    }
+
+    // Types `text` over the box's whole text, as a user who selected it, and finishes.
+    void type(MainWindow& w, QDoubleSpinBox* box, const QString& text, Finish finish)
+    {
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        reports.clear();
+        trace::start();
+        QTest::keyClicks(box, text);
+        if (finish == Finish::Enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            w.toggle_tool->setFocus();
+        QApplication::processEvents();
+        trace::stop();
+    }
+
+    // The handler calls that the typing made, outside any other handler.
+    static QStringList handlerCalls(const QString& handler)
+    {
+        QStringList out;
+        for (const QString& call : topLevel())
+            if (call.startsWith(handler + "("))
+                out << call;
+        return out;
+    }
+
+    std::vector<std::pair<QString, double>> reports;  // update_param's calls
+};
+
+TEST_F(TypedValues, ACenterValueArrivesWholeAndIsClampedOnce)
+{
+    MainWindow w;
+    FloatSliderWithSpin* center = startOnCenterOfC(w, 18.4, 80);
+
+    struct Case {
+        const char* typed;
+        double left, right;
+        Finish finish;
+        double node;  // the centre stored, shown by the box and the slider
+    };
+    const Case cases[] = {
+        {"55", 18.4, 80, Finish::Enter, 55},       // "5" alone would be clamped to 18.5
+        {"40", 40.5, 80, Finish::LeaveBox, 40.6},  // at or below left: left + 0.1
+        {"95", 18.4, 80, Finish::Enter, 79.9},     // at or above right: right - 0.1
+        {"95", 18.4, 80.04, Finish::Enter, 79.9},  // 79.94 cannot be shown: the nearest that can
+        {"95", 18.4, 80.08, Finish::Enter, 79.9},  // 79.98 would show as 80.0: one box step further
+        {"10", 18.43, 80, Finish::Enter, 18.6},    // 18.53 likewise
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " between " + std::to_string(c.left) + " and " + std::to_string(c.right));
+        placeC(w, c.left, c.right);
+        type(w, center->spin, c.typed, c.finish);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, "C_center");
+        EXPECT_DOUBLE_EQ(reports[0].second, QString(c.typed).toDouble());
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+        EXPECT_DOUBLE_EQ(w.ch_C.center, c.node);
+        EXPECT_DOUBLE_EQ(w.params.at("C_center"), c.node);
+        EXPECT_DOUBLE_EQ(center->value(), c.node);
+        EXPECT_EQ(center->spin->text(), QString::number(c.node, 'f', 1));
+        EXPECT_EQ(center->slider->value(), qRound(c.node * 10));
+    }
+}
+
+TEST_F(TypedValues, TheBlackPointArrivesWholeAndIsClampedOnce)
+{
+    MainWindow w;
+    start(w);
+    struct Case {
+        double paper;
+        const char* typed;
+        Finish finish;
+        double black;  // the black point stored and shown
+    };
+    const Case cases[] = {
+        {95, "40", Finish::Enter, 40},
+        {95, "12.5", Finish::LeaveBox, 12.5},
+        {95, "97.3", Finish::Enter, 94.9},    // 94.99 would show as 95.0, the paper white
+        {95, "95", Finish::Enter, 94.9},
+        {95.24, "99", Finish::Enter, 95.2},   // 95.23 shows as 95.2, below the paper white
+        {95.27, "99", Finish::LeaveBox, 95.2},  // 95.26 would show as 95.3, above it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " below " + std::to_string(c.paper));
+        w.ELmin->setValue(20);
+        w.L_pap = c.paper;
+        type(w, w.ELmin, c.typed, c.finish);
+        EXPECT_EQ(handlerCalls("update_Lmin_spin"), QStringList{"update_Lmin_spin(" + QString(c.typed) + ")"});
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+        EXPECT_DOUBLE_EQ(w.L_min, c.black);
+        EXPECT_DOUBLE_EQ(w.ELmin->value(), c.black);
+        EXPECT_EQ(w.ELmin->text(), QString::number(c.black, 'f', 1));
+        EXPECT_DOUBLE_EQ(w.L_pap, c.paper);
+    }
+
+    // The paper white likewise stays above the black point, on a value its box shows.
+    w.ELpap->setValue(95);
+    w.ELmin->setValue(20);
+    type(w, w.ELpap, "10", Finish::Enter);
+    EXPECT_EQ(handlerCalls("update_Lpap_spin"), QStringList{"update_Lpap_spin(10)"});
+    EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+    EXPECT_DOUBLE_EQ(w.L_pap, 20.1);
+    EXPECT_EQ(w.ELpap->text(), "20.1");
+}
+
+TEST_F(TypedValues, TheInkLoadArrivesWhole)
+{
+    MainWindow w;
+    w.method = QStringLiteral("auto");
+    w.set_slider_visibility();
+    start(w);
+    w.tab_widget->setCurrentIndex(0);
+    ASSERT_TRUE(w.E_inkload->isVisible());
+    ASSERT_EQ(w.inkload, 20);
+    for (const auto& [typed, finish] : {std::pair{"25", Finish::Enter}, {"18", Finish::LeaveBox}}) {
+        SCOPED_TRACE(typed);
+        type(w, w.E_inkload, typed, finish);
+        EXPECT_EQ(handlerCalls("update_inkload_spin"), QStringList{"update_inkload_spin(" + QString(typed) + ")"});
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+        EXPECT_EQ(w.inkload, QString(typed).toDouble());
+        EXPECT_EQ(w.E_inkload->text(), typed);
+    }
+}
+
+// Typing changes nothing until it ends, in every box of the window, the slider boxes and the
+// gloss-optimizer dialog's amount included; arrows still step at once.
+TEST_F(TypedValues, NoBoxTakesAValueKeystrokeByKeystroke)
+{
+    MainWindow w;
+    const auto boxes = w.findChildren<QDoubleSpinBox*>();
+    EXPECT_GT(boxes.size(), 100);
+    for (const QDoubleSpinBox* box : boxes)
+        EXPECT_FALSE(box->keyboardTracking()) << box->parentWidget()->metaObject()->className();
+    InputDialog_GO dialog("P900", {"K", "LLK"});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_FALSE(dialog.second_input->keyboardTracking());
+    EXPECT_EQ(cutValue(*dialog.second_input), "");
+    dialog.hide();
+
+    FloatSliderWithSpin* center = startOnCenterOfC(w, 18.4, 80);
+    center->spin->setFocus();
+    reports.clear();
+    trace::start();
+    QTest::keyClick(center->spin, Qt::Key_Up);
+    trace::stop();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_DOUBLE_EQ(reports[0].second, 49);
+    EXPECT_DOUBLE_EQ(w.ch_C.center, 49);
+    EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+}
+
+// A gamma that the target does not use is not taken, and the box shows the gamma in force.
+TEST_F(TypedValues, AGammaNotTakenLeavesTheBoxOnTheGammaInForce)
+{
+    MainWindow w;
+    start(w);
+    w.target = QStringLiteral("linear");
+    const double gamma = w.Gamma;
+    type(w, w.EGamma, "2.2", Finish::Enter);
+    EXPECT_EQ(w.Gamma, gamma);
+    EXPECT_DOUBLE_EQ(w.EGamma->value(), gamma);
+    EXPECT_EQ(trace::count("recalculate_and_plot"), 0);
+    w.target = QStringLiteral("gamma");
+    type(w, w.EGamma, "2.2", Finish::Enter);
+    EXPECT_DOUBLE_EQ(w.Gamma, 2.2);
+    EXPECT_EQ(w.EGamma->text(), "2.20");
+    EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+}
+
+// At 1366x768 every box of the Ink tab and of the slider tabs shows its widest value whole:
+// with "auto" (Ink Load and Ink Overlap shown) and with "free design" (most sliders shown).
+TEST_F(TypedValues, EveryBoxShowsItsWholeValueAt1366x768)
+{
+    MainWindow w;
+    w.target = QStringLiteral("custom");
+    w.Toner = 1;
+    w.Gloss = 1;
+    start(w);
+    w.resize(1366, 768);
+    int checked = 0;
+    for (const char* method : {"auto", "free design"}) {
+        w.method = QLatin1String(method);
+        w.set_slider_visibility();
+        QApplication::processEvents();
+        for (int tab = 0; tab < w.tab_widget->count(); ++tab) {
+            w.tab_widget->setCurrentIndex(tab);
+            QApplication::processEvents();
+            const QString title = w.tab_widget->tabText(tab);
+            if (w.method == QLatin1String("auto") && tab == 0)
+                saveGrab(w.tab_widget, QStringLiteral("ink_tab_1366x768"));
+            else if (w.method == QLatin1String("free design") && title == QLatin1String("Amplitude"))
+                saveGrab(w.tab_widget, QStringLiteral("amplitude_tab_1366x768"));
+            for (const QDoubleSpinBox* box : w.tab_widget->widget(tab)->findChildren<QDoubleSpinBox*>()) {
+                if (!box->isVisible())
+                    continue;
+                ++checked;
+                const auto* owner = qobject_cast<const FloatSliderWithSpin*>(box->parentWidget());
+                EXPECT_EQ(cutValue(*box), "") << method << ", " << title.toStdString() << " "
+                                              << (owner ? owner->label->text().toStdString() : "box");
+            }
+        }
+    }
+    EXPECT_GT(checked, 60);
+    // The Settings area's boxes too.
+    for (const QDoubleSpinBox* box : {w.ELpap.data(), w.ELmin.data(), w.EGamma.data(), w.Slope.data(),
+                                      w.Cutoff.data(), w.ESmoothingSpan.data()})
+        EXPECT_EQ(cutValue(*box), "");
+    saveGrab(&w, QStringLiteral("window_1366x768"));
+}
+
+}  // namespace
