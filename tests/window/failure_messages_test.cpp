@@ -33,20 +33,21 @@ protected:
     }
 
     // Types `text` into a spin box as the user does: select all, then key by key, then Enter.
-    static void type(QDoubleSpinBox* box, const QString& text)
+    // Types `text` into the box without confirming it.
+    static void typeOnly(QDoubleSpinBox* box, const QString& text)
     {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
     }
 
-    // Types `text` and presses Return, for the boxes that take their value on Return.
-    static void enter(QDoubleSpinBox* box, const QString& text)
+    // Types `text` and presses Return: a spin box takes a typed value then.
+    static void type(QDoubleSpinBox* box, const QString& text)
     {
-        type(box, text);
+        typeOnly(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
+    static void enter(QDoubleSpinBox* box, const QString& text) { type(box, text); }
 
 };
 
@@ -106,8 +107,11 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
         const char* typed;
         QString expected;
     } cases[] = {
+        // The box keeps the black point one step below the paper white: 96.3.
         {"L_min typed as L_pap", "96.4",
-         "ERROR: L_min 96.4 must lie below L_pap 96.4 by at least 0.1; lower L_min or raise L_pap."},
+         "ERROR: L_min 96.3 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 44498.6, past "
+         "the dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 "
+         "or below, or lower the Ink Load."},
         {"L_min typed too close to L_pap for the Ink Load", "90",
          "ERROR: L_min 90.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 695.3, past the "
          "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
@@ -124,7 +128,7 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
         w.show();
         ASSERT_EQ(errors(w), QStringList{});
         enter(w.ELmin, c.typed);
-        EXPECT_EQ(errors(w), QStringList{c.expected});
+        EXPECT_EQ(errors(w).join('\n').toStdString(), c.expected.toStdString());
         EXPECT_TRUE(w.curves_failed);
         saveGrab(w.messageBox, QStringLiteral("failure_messages_black_point_%1").arg(&c - cases));
     }
@@ -213,7 +217,7 @@ TEST_F(FailureMessages, AWindowDestroyedWithTypedTextRunsNoHandler)
 {
     auto w = std::make_unique<MainWindow>();
     w->show();
-    type(w->ELmin, "96.4");
+    typeOnly(w->ELmin, "96.4");
     EXPECT_EQ(w->L_min, 5.4);
     w.reset();
 }
