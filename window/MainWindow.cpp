@@ -195,6 +195,24 @@ void MainWindow::_initial_layout()
 {
     fit_window_to_content();
     center_on_screen();
+    awaiting_frame = frameGeometry() == geometry();
+}
+
+bool MainWindow::event(QEvent* e)
+{
+    // The frame comes with the window manager's answer to the first show, and no event says
+    // so: the first event that finds it fits the window again. Only that once, so that the
+    // user's own later moves and resizes stay.
+    if (awaiting_frame && frameGeometry() != geometry()) {
+        awaiting_frame = false;
+        QTimer::singleShot(0, this, [this] {
+            guarded([this] {
+                fit_window_to_content();
+                center_on_screen();
+            });
+        });
+    }
+    return QMainWindow::event(e);
 }
 
 void MainWindow::fit_window_to_content()
@@ -205,7 +223,9 @@ void MainWindow::fit_window_to_content()
     content_widget->ensurePolished();
     content_widget->layout()->activate();
     const QSize hint = content_widget->sizeHint().expandedTo(content_widget->minimumSizeHint());
-    const QSize viewport = scroll_area->viewport()->size();
+    // The viewport without scroll bars: a second pass must not count a bar of the first as
+    // content.
+    const QSize viewport = scroll_area->maximumViewportSize();
     const QSize diff = hint - viewport;
     QSize wanted = size() + diff;
     // On a small screen the window takes what the screen has, frame included, and the

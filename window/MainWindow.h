@@ -37,7 +37,7 @@ class QTextEdit;
 // lower than the available screen area.
 QSize firstWindowSize(const QSize& current, const QSize& available);
 
-// The size the first layout pass gives the window: the size its content asks for (`wanted`),
+// The size the layout pass gives the window: the size its content asks for (`wanted`),
 // but never more than the room that the screen's available area leaves for it. A direction
 // that is cut scrolls, and its scroll bar (`scrollBar` pixels thick) takes room from the
 // other direction, which grows by that much where the room allows.
@@ -176,6 +176,11 @@ public:
     void _initial_layout();
     void fit_window_to_content();
     void center_on_screen();
+    // A window manager frames the window some time after it is shown, so the first layout
+    // pass may have measured it without its title bar; the first event that finds the frame
+    // fits the window again, once. Set while that frame is awaited.
+    bool awaiting_frame = false;
+    bool event(QEvent* event) override;
 
     // ---- frame and plot canvases (Frame.cpp)
     QPointer<QWidget> content_widget;

@@ -1,5 +1,7 @@
 #include "WheelToScrollArea.h"
 
+#include "plotlayer/PlotCanvas.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -24,6 +26,8 @@ void WheelToScrollArea::guard(QWidget* root)
         take(box);
     for (QComboBox* box : root->findChildren<QComboBox*>())
         take(box);
+    for (plotlayer::Canvas* canvas : root->findChildren<plotlayer::Canvas*>())
+        canvas->installEventFilter(this);
 }
 
 bool WheelToScrollArea::eventFilter(QObject* watched, QEvent* event)
@@ -31,7 +35,7 @@ bool WheelToScrollArea::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Wheel || !area)
         return false;
     const auto* field = qobject_cast<QWidget*>(watched);
-    if (!field || field->hasFocus())
+    if (!field || (field->hasFocus() && !qobject_cast<const plotlayer::Canvas*>(field)))
         return false;
     QCoreApplication::sendEvent(area->viewport(), event);
     return true;

@@ -1,4 +1,4 @@
-// The mouse wheel over the window's fields: it scrolls the page unless the field has focus.
+// The mouse wheel over the window's fields and plots: it scrolls the page unless a field has focus.
 #include "traced_window.h"
 
 #include "FloatSlider.h"
@@ -125,6 +125,28 @@ TEST_F(Wheel, UnfocusedFieldScrollsThePageAndFocusedFieldChangesItsValue)
         EXPECT_NE(c.value(), before);
         EXPECT_TRUE(trace::all().contains("recalculate_and_plot")) << trace::all().join(", ").toStdString();
         EXPECT_EQ(page->value(), scrolled);
+    }
+}
+
+// The plots take no wheel input: over either canvas the wheel scrolls the page, focused or not.
+TEST_F(Wheel, WheelOverAPlotScrollsThePage)
+{
+    MainWindow w;
+    start(w);
+    QScrollBar* page = w.scroll_area->verticalScrollBar();
+    const std::pair<const char*, QWidget*> canvases[] = {{"auxiliary plot", w.canvas2}, {"ink plot", w.canvas1}};
+    for (const auto& [name, canvas] : canvases) {
+        SCOPED_TRACE(name);
+        for (const bool focused : {false, true}) {
+            if (focused)
+                canvas->setFocus();
+            page->setValue(0);
+            trace::start();
+            wheelDown(canvas);
+            trace::stop();
+            EXPECT_GT(page->value(), 0) << (focused ? "focused" : "unfocused");
+            EXPECT_EQ(trace::all(), QStringList());
+        }
     }
 }
 
