@@ -60,6 +60,21 @@ void applyLinearization(const LabTable& t, const QString& path, WorkingState& w)
     w.linearization_filename = QDir::cleanPath(path);
 }
 
+// The caller's trial of a checked file (where it gives one), before the file changes
+// anything; its refusal names the file.
+void tryBeforeApplying(const LoadCheck& check, const std::function<void(WorkingState&)>& apply,
+                       const QString& kind, const QString& file)
+{
+    if (!check)
+        return;
+    try {
+        check(apply);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(
+            QStringLiteral("%1 \"%2\" cannot be loaded: %3").arg(kind, file, QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
 // A file written together with the chosen one (the quad file's log), named after the final name.
 struct Beside {
     QString what;  // "log file"
@@ -175,14 +190,7 @@ void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, c
         if (lin)
             applyLinearization(*lin, linPath, s);
     };
-    if (check) {
-        try {
-            check(apply);
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(QStringLiteral("Preset file \"%1\" cannot be loaded: %2")
-                                         .arg(shown, QString::fromUtf8(e.what())).toStdString());
-        }
-    }
+    tryBeforeApplying(check, apply, QStringLiteral("Preset file"), shown);
     apply(w);
     w.presets_filename = path.isEmpty() ? QString() : QDir::cleanPath(path);
     if (!linFailure.isEmpty())
@@ -277,14 +285,7 @@ bool read_calibration(WorkingState& w, const LoadCheck& check)
     try {
         const Calibration c = parseCalibration(readGuardedFile(path, file_kind::calibration), path, w);
         auto apply = [&](WorkingState& s) { applyCalibration(c, s); };
-        if (check) {
-            try {
-                check(apply);
-            } catch (const std::runtime_error& e) {
-                throw std::runtime_error(QStringLiteral("Calibration file \"%1\" cannot be loaded: %2")
-                                             .arg(path, QString::fromUtf8(e.what())).toStdString());
-            }
-        }
+        tryBeforeApplying(check, apply, QStringLiteral("Calibration file"), path);
         apply(w);
         w.calibration_filename = QDir::cleanPath(path);
     } catch (...) {
