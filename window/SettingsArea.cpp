@@ -71,6 +71,7 @@ void MainWindow::build_settings_area()
     QLabel* labelPaper =
         areaLabel(QStringLiteral("Paper Name:"), QStringLiteral("labelPaper"), QStringLiteral("Given name of the paper"));
     EPaperName = readOnlyLine(paperName);
+    showWholeName(*EPaperName);
 
     QLabel* labelLpap =
         areaLabel(QStringLiteral("L_pap:"), QStringLiteral("labelLpap"), QStringLiteral("Lightness of the paper (white point)"));

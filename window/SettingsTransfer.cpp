@@ -115,6 +115,7 @@ void update_gui_entries(MainWindow& w)
     w.EInkName->setText(w.inkName);
     showWholeName(*w.EInkName);
     w.EPaperName->setText(w.paperName);
+    showWholeName(*w.EPaperName);
     w.ELpap->setValue(w.L_pap);
     w.ELmin->setValue(w.L_min);
     selectText(*w.methodbox, w.method);

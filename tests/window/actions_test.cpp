@@ -509,14 +509,20 @@ TEST_F(Actions, ModeStyles)
     EXPECT_EQ(w.ax1->legendStyle().placement, plotlayer::Placement::UpperLeft);
     EXPECT_EQ(w.ax1->legendStyle().textColor, QColor(Qt::white));
     EXPECT_EQ(w.ax1->legendStyle().frameAlpha, 0.6);
-    // What choosing "Digital Negative" shows with the default preset loaded again.
-    w.guarded([&] { w.select_mode(1); });
-    update_gui_entries(w);
-    w.recalculate_and_plot();
-    w.AnsatzFunctionsButton->click();
-    w.show();
+    // What choosing "Digital Negative" shows with the shipped negative preset picked.
+    MainWindow chosen;
+    dlg.open = {dir.filePath("set/negative.set")};
+    chosen.selectModeBox->setCurrentIndex(1);
+    Q_EMIT chosen.selectModeBox->activated(1);
+    EXPECT_EQ(chosen.mode, "negative");
+    EXPECT_EQ(chosen.ax1->faceColor(), plotlayer::namedColor("gray"));
+    // A paper name longer than its box shows its beginning, and whole in the tool tip.
+    EXPECT_EQ(chosen.EPaperName->cursorPosition(), 0);
+    EXPECT_EQ(chosen.EPaperName->toolTip(), chosen.paperName);
+    chosen.AnsatzFunctionsButton->click();
+    chosen.show();
     QTest::qWait(200);
-    saveGrab(&w, "window_negative");
+    saveGrab(&chosen, "window_negative");
 
     w.mode = "sepia";
     const QString sheet = w.selectModeBox->styleSheet();

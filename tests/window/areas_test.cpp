@@ -114,7 +114,7 @@ TEST_F(FixedAreas, WidgetsTheirCaptionsToolTipsAndCells)
         // The preset's ink name, whole in the tool tip where the box is too narrow.
         {"EInkName", w.EInkName, "QLineEdit", "Gray8 carbon (invented)", "Gray8 carbon (invented)", {2, 1, 1, 2}},
         {"labelPaper", named(w, "labelPaper"), "QLabel", "Paper Name:", "Given name of the paper", {3, 0, 1, 1}},
-        {"EPaperName", w.EPaperName, "QLineEdit", "Baryta Gloss 310", none, {3, 1, 1, 2}},
+        {"EPaperName", w.EPaperName, "QLineEdit", "Baryta Gloss 310", "Baryta Gloss 310", {3, 1, 1, 2}},
         {"labelLpap", named(w, "labelLpap"), "QLabel", "L_pap:", "Lightness of the paper (white point)", {4, 0, 1, 1}},
         {"ELpap", w.ELpap, "QDoubleSpinBox", none, none, {4, 1, 1, 2}},
         {"labelLmin", named(w, "labelLmin"), "QLabel", "L_min:", "Lightness of darkest black (black point)", {5, 0, 1, 1}},
