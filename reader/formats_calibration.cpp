@@ -142,8 +142,10 @@ void applyCalibration(const Calibration& c, WorkingState& w)
         w.n_G = c.n_G;
         w.L_inf_G = c.L_inf_G;
     }
+    // An estimate, to the tenth its box shows: the value the curves are computed with is
+    // the one the window shows and a preset saves.
     if (std::isfinite(Lmin))
-        w.L_min = std::clamp(Lmin, 0.0, 100.0);
+        w.L_min = std::clamp(std::round(Lmin * 10) / 10, 0.0, 100.0);
 }
 
 }  // namespace tvfile

@@ -77,7 +77,12 @@ Preset parsePreset(const QByteArray& bytes, const QString& fileName, const Worki
     p.Gamma = r.number(o, QStringLiteral("Gamma"), {}, 1, 2.4);
     p.overlap = r.number(o, QStringLiteral("overlap"), {}, 0, 100);
     p.inkload = r.number(o, QStringLiteral("inkload"), {}, 1, 200);
+    // The moving averages take whole spans only; the box goes to 100.
     p.SmoothingSpan = r.number(o, QStringLiteral("SmoothingSpan"), {}, 0, 100);
+    if (p.SmoothingSpan != std::floor(p.SmoothingSpan))
+        r.fail(QStringLiteral("the value \"SmoothingSpan\" = %1 must be a whole number: the moving averages span "
+                              "whole tone steps")
+                   .arg(num(p.SmoothingSpan)));
     p.BW = r.zeroOne(o, QStringLiteral("BW"));
     p.Toner = r.zeroOne(o, QStringLiteral("Toner"));
     p.Autotoner = r.zeroOne(o, QStringLiteral("Autotoner"));
@@ -240,6 +245,13 @@ void copySettings(const WorkingState& from, WorkingState& to)
     to.printerChannels.clear();
     for (const Kanal* k : from.printerChannels)
         to.printerChannels.push_back(to.ac.at(static_cast<size_t>(k->index)));
+    // The measured patches of the linearization in force: the corrected curves are part of
+    // what the settings give.
+    to.No_samples = from.No_samples;
+    to.NoPatches = from.NoPatches;
+    to.K_sample = from.K_sample;
+    to.Lab_L = from.Lab_L;
+    to.Lab_b = from.Lab_b;
     // The records' fields, not the window arrays, are what the computations read.
     to.left = from.left;
     to.center = from.center;

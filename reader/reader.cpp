@@ -152,57 +152,80 @@ namespace {
 // The built-in copy of the shipped default preset.
 const QString kStarterPreset = QStringLiteral(":/starter/default.set");
 
-// Loads the preset `bytes` read from `path` into w, once the whole file and `check` have
-// passed; presets_filename becomes `path` (empty for the built-in copy). Throws, with w
-// unchanged, when the file is refused.
-void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, const LoadCheck& check)
-{
-    const QString shown = path.isEmpty() ? QStringLiteral("starter preset") : path;
-    Preset p = parsePreset(bytes, shown, w);
-    // A preset that switches the linearization on brings its measured data along. A
-    // file moved or spoilt since must not lock the user out of the preset (as the
-    // default preset, out of the program): the preset loads without the correction.
+// A preset file parsed and checked, with what it brings along, ready to be applied: the
+// one way a preset's bytes become settings, for a load and for Save's trial alike.
+struct PresetLoad {
+    QString shown;  // the file as messages name it
+    Preset p;
     std::optional<LabTable> lin;
-    QString linPath, linFailure;
+    QString linPath, linFailure, calPath, calFailure;
+
+    void apply(WorkingState& s) const
+    {
+        applyPreset(p, s);
+        if (lin)
+            applyLinearization(*lin, linPath, s);
+    }
+};
+
+PresetLoad preparePreset(const WorkingState& w, const QString& shown, const QByteArray& bytes)
+{
+    PresetLoad l{shown, parsePreset(bytes, shown, w), {}, {}, {}, {}, {}};
+    Preset& p = l.p;
+    // A preset that switches the linearization on brings its measured data along. A
+    // file moved or spoilt since, or one of another chart than the preset was saved with,
+    // must not lock the user out of the preset (as the default preset, out of the
+    // program): the preset loads without the correction.
     if (p.correction == QStringLiteral("linearize")) {
-        linPath = fromStoredPath(p.linearization_filename, w.user_root);
+        l.linPath = fromStoredPath(p.linearization_filename, w.user_root);
         try {
-            lin = readLinearizationFile(linPath);
+            LabTable t = readLinearizationFile(l.linPath);
+            const int patches = static_cast<int>(t.K.size());
+            if (p.NoPatches && *p.NoPatches != 0 && *p.NoPatches != patches)
+                throw std::runtime_error(QStringLiteral("it holds %1 patches, the preset was saved with a chart of %2")
+                                             .arg(patches)
+                                             .arg(*p.NoPatches)
+                                             .toStdString());
+            l.lin = std::move(t);
         } catch (const std::runtime_error& e) {
-            linFailure = QString::fromUtf8(e.what());
+            l.linFailure = QString::fromUtf8(e.what());
             p.correction = QStringLiteral("none");
             p.linearization_filename = QStringLiteral("n.a.");
         }
     }
     // The ink models come with the preset; the calibration it names is only where they came
     // from. One that is gone or spoilt is named, and changes nothing.
-    QString calPath, calFailure;
     if (!p.calibration_filename.isEmpty()) {
-        calPath = fromStoredPath(p.calibration_filename, w.user_root);
+        l.calPath = fromStoredPath(p.calibration_filename, w.user_root);
         try {
-            parseCalibration(readGuardedFile(calPath, file_kind::calibration), calPath, w);
+            parseCalibration(readGuardedFile(l.calPath, file_kind::calibration), l.calPath, w);
         } catch (const std::runtime_error& e) {
-            calFailure = QString::fromUtf8(e.what());
+            l.calFailure = QString::fromUtf8(e.what());
         }
     }
-    auto apply = [&](WorkingState& s) {
-        applyPreset(p, s);
-        if (lin)
-            applyLinearization(*lin, linPath, s);
-    };
-    tryBeforeApplying(check, apply, QStringLiteral("Preset file"), shown);
+    return l;
+}
+
+// Loads the preset `bytes` read from `path` into w, once the whole file and `check` have
+// passed; presets_filename becomes `path` (empty for the built-in copy). Throws, with w
+// unchanged, when the file is refused.
+void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, const LoadCheck& check)
+{
+    const PresetLoad l = preparePreset(w, path.isEmpty() ? QStringLiteral("starter preset") : path, bytes);
+    auto apply = [&](WorkingState& s) { l.apply(s); };
+    tryBeforeApplying(check, apply, QStringLiteral("Preset file"), l.shown);
     apply(w);
     w.presets_filename = path.isEmpty() ? QString() : QDir::cleanPath(path);
-    if (!linFailure.isEmpty())
+    if (!l.linFailure.isEmpty())
         w.appendMessage(QStringLiteral("<b>Linearization:</b> The linearization file \"%1\" of the preset \"%2\" "
                                        "could not be read (%3). The preset has been loaded with the correction "
                                        "\"none\".<br>")
-                            .arg(linPath.toHtmlEscaped(), shown.toHtmlEscaped(), linFailure.toHtmlEscaped()));
-    if (!calFailure.isEmpty())
+                            .arg(l.linPath.toHtmlEscaped(), l.shown.toHtmlEscaped(), l.linFailure.toHtmlEscaped()));
+    if (!l.calFailure.isEmpty())
         w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" named by the preset \"%2\" "
                                        "could not be read (%3). The preset carries its own ink models, which are "
                                        "used as saved.<br>")
-                            .arg(calPath.toHtmlEscaped(), shown.toHtmlEscaped(), calFailure.toHtmlEscaped()));
+                            .arg(l.calPath.toHtmlEscaped(), l.shown.toHtmlEscaped(), l.calFailure.toHtmlEscaped()));
 }
 
 }  // namespace
@@ -247,6 +270,52 @@ QString read_starter_preset(WorkingState& w, const QString& unusable, const Load
     return {};
 }
 
+namespace {
+
+// The role changes ticked in the Ink tab since the curves on hand were computed ("LLK now
+// black, LK no longer black"); empty where the roles are those of the curves.
+QString unappliedRoles(const WorkingState& w)
+{
+    QStringList changes;
+    for (const Kanal* k : w.ac) {
+        if (k->index < 0 || k->index >= 12)
+            continue;
+        const WorkingState::Roles& was = w.computed_roles[static_cast<size_t>(k->index)];
+        const std::pair<const char*, bool WorkingState::Roles::*> roles[] = {
+            {"gray", &WorkingState::Roles::gray},
+            {"black", &WorkingState::Roles::black},
+            {"toner", &WorkingState::Roles::toner},
+            {"gloss optimizer", &WorkingState::Roles::gloss}};
+        const WorkingState::Roles now{k->gray, k->black, k->toner, k->gloss};
+        QStringList gained, lost;
+        for (const auto& [name, flag] : roles) {
+            if (now.*flag && !(was.*flag))
+                gained << QLatin1String(name);
+            else if (!(now.*flag) && was.*flag)
+                lost << QLatin1String(name);
+        }
+        QStringList change;
+        if (!gained.isEmpty())
+            change << QStringLiteral("now %1").arg(gained.join(QStringLiteral(" and ")));
+        if (!lost.isEmpty())
+            change << QStringLiteral("no longer %1").arg(lost.join(QStringLiteral(" or ")));
+        if (!change.isEmpty())
+            changes << k->name + QLatin1Char(' ') + change.join(QStringLiteral(" and "));
+    }
+    return changes.join(QStringLiteral(", "));
+}
+
+// A reason as one sentence: its own period, never two.
+QString sentence(const QString& text)
+{
+    QString s = text.trimmed();
+    if (!s.endsWith(QLatin1Char('.')))
+        s += QLatin1Char('.');
+    return s;
+}
+
+}  // namespace
+
 void save_presets(WorkingState& w, const LoadCheck& check)
 {
     if (w.curves_failed)
@@ -254,15 +323,25 @@ void save_presets(WorkingState& w, const LoadCheck& check)
                                  "settings on hand make no curves and the preset would not load again. Change the "
                                  "setting back or reload the preset, then save again.");
     const QByteArray bytes = presetJson(w);
-    // What is saved must load: the file is read back and tried as the load tries it.
+    // What is saved must load: the bytes are read back and tried exactly as a load tries
+    // them, the linearization file they name included.
     try {
-        const Preset p = parsePreset(bytes, QStringLiteral("(the preset to save)"), w);
+        const PresetLoad l = preparePreset(w, QStringLiteral("(the preset to save)"), bytes);
         if (check)
-            check([&](WorkingState& s) { applyPreset(p, s); });
+            check([&](WorkingState& s) { l.apply(s); });
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error(QStringLiteral("Cannot save the preset: it would not load again (%1). Change the "
+        const QString reason = sentence(QString::fromUtf8(e.what()));
+        const QString roles = unappliedRoles(w);
+        if (!roles.isEmpty())
+            throw std::runtime_error(
+                QStringLiteral("Cannot save the preset: the roles ticked in the Ink tab (%1) have not been applied, "
+                               "and with them the curves cannot be computed: %2 Click \"Apply Channels\" to see what "
+                               "they give, or tick the roles back, then save again.")
+                    .arg(roles, reason)
+                    .toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot save the preset: it would not load again: %1 Change the "
                                                 "setting back or reload the preset, then save again.")
-                                     .arg(QString::fromUtf8(e.what()))
+                                     .arg(reason)
                                      .toStdString());
     }
     const QString path = saveAs(w, QStringLiteral("Save Preset"), w.set_dir, QStringLiteral("Preset files (*.set)"),

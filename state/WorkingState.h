@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -240,6 +241,20 @@ struct WorkingState {
     // recomputation that runs through clears it.
     bool curves_failed = false;
     bool linearization_failed = false;
+    // The roles of every record (gray, black, toner, gloss) when the curves on hand were last
+    // computed through: the role boxes change the records at once, the curves only with
+    // "Apply Channels".
+    struct Roles {
+        bool gray = false, black = false, toner = false, gloss = false;
+        bool operator==(const Roles&) const = default;
+    };
+    std::array<Roles, 12> computed_roles{};
+    void rememberComputedRoles()
+    {
+        for (const Kanal* k : ac)
+            if (k->index >= 0 && k->index < 12)
+                computed_roles[static_cast<size_t>(k->index)] = {k->gray, k->black, k->toner, k->gloss};
+    }
     // What the ink plot shows while plotquad is true: the viewed file's channels, their
     // curves in percent of full ink, their sum and the tops of the vertical axis for the
     // two scales.

@@ -1,10 +1,6 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
-#include "BasisBuild.h"
-#include "BasisSeed.h"
-#include "DensityBounds.h"
-#include "Inkspan.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
 #include "reader.h"
@@ -52,18 +48,6 @@ QRect centredFrame(QRect frame, const QRect& area)
     return frame;
 }
 
-void pick_toner_and_gloss(WorkingState& w)
-{
-    // The last flagged record in channel order wins; one record may take both roles.
-    const size_t count = w.ac.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (w.ac[i]->toner)
-            w.tonerChannel = w.ac[i];
-        if (w.ac[i]->gloss)
-            w.glossChannel = w.ac[i];
-    }
-}
-
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
 {
@@ -105,17 +89,8 @@ MainWindow::MainWindow()
 
     provide_default_preset();
     start_from_default_preset();
-
-    pick_toner_and_gloss(*this);
-    // The preset's roles define the toner and gloss inks; without these flags the final
-    // transfer would switch the preset's Toner and Gloss off.
-    tonerdefined = std::any_of(ac.begin(), ac.end(), [](const Kanal* c) { return c->toner; });
-    glossdefined = std::any_of(ac.begin(), ac.end(), [](const Kanal* c) { return c->gloss; });
-
-    store_for_reset();
     init_ui();
-    apply_channels();
-    recalculate_and_plot();
+    show_loaded_preset();
     if (AnsatzFunctionsButton)
         AnsatzFunctionsButton->animateClick();
 }
@@ -131,17 +106,11 @@ MainWindow::~MainWindow()
 
 void MainWindow::start_from_default_preset()
 {
-    auto firstCurves = [this] {
-        DensityBounds(*this);
-        BasisSeed(*this);
-        BasisBuild(*this);
-        Inkspan(*this);
-    };
     const auto check = [this](const auto& apply) { try_load(apply); };
     QString reason;
     try {
         read_preset(*this, check);
-        firstCurves();
+        compute_preset(*this);
         return;
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
@@ -151,7 +120,7 @@ void MainWindow::start_from_default_preset()
     // Whatever the user's default preset holds, the program starts: on the starter preset,
     // and the user's file stays as it is.
     const QString starter = read_starter_preset(*this, default_path, check);
-    firstCurves();
+    compute_preset(*this);
     const QString from = starter.isEmpty() ? QStringLiteral("the starter preset built into Tonvera")
                                            : QStringLiteral("the starter preset \"%1\"").arg(starter.toHtmlEscaped());
     appendMessage(QStringLiteral("<b>Preset:</b> The default preset \"%1\" could not be used: %2 Tonvera has started "

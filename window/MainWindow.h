@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FloatSlider.h"
+#include "Pipeline.h"
 #include "plotting/PlotWindow.h"
 
 #include <QMainWindow>
@@ -50,9 +51,6 @@ QRect centredFrame(QRect frame, const QRect& area);
 // The message panel keeps this many of the latest paragraphs (one per appended text).
 constexpr int kMessagePanelBlocks = 2000;
 
-// Makes the toner and gloss-optimizer channels the records that carry those roles.
-void pick_toner_and_gloss(WorkingState& w);
-
 // The application's one main window. It is also the whole working state: every
 // computation takes it as a WorkingState&, every plot as a PlotWindow&.
 //
@@ -100,11 +98,15 @@ public:
     void reset_ink_curves();
     void load_calibration();
     void load_preset();
-    // The first half of load_preset: the reader's choice, check and load; false when the
-    // choice was cancelled. Nothing has changed when it returns false or throws.
+    // The first half of load_preset: the reader's choice, check and load, and the curves the
+    // preset gives; false when the choice was cancelled. Nothing has changed when it
+    // returns false or throws.
     bool read_chosen_preset();
-    // The second half: the method's rebuild, the widgets, the reset copies and the pipeline.
+    // The second half, and the end of every load: the widgets, sliders and plots show the
+    // state just computed, the reset copies are stored and the sliders of the method shown.
     void show_loaded_preset();
+    // What the Files area shows of presets_filename.
+    QString preset_display_name() const;
     void on_group_button_clicked(QAbstractButton* btn);
     void update_fog(double val);
     void update_Lmin_spin(double val);
@@ -285,12 +287,19 @@ public:
     bool ask_exit();
     // The curves from the settings: makeTarget, DensityBounds, BasisSeed, BasisBuild, Inkspan.
     void compute_curves();
+    // A handler's own steps and then the pipeline, as one recomputation: the curves count as
+    // failed from the first of its steps until the pipeline has run through.
+    template <class Steps>
+    void recompute(Steps&& first)
+    {
+        curves_failed = true;
+        first();
+        recalculate_and_plot();
+    }
 
     // ---- file actions, plot buttons and views
 
     // ---- presets, calibration and printer set-up (Presets.cpp, PrinterSetup.cpp)
-    // The gray channels of the last rebuilt preset, in channel order.
-    std::vector<Kanal*> grayChannels;
     // A set folder without the default preset (the user removed it after the seeding) gets
     // a copy of the shipped one again (never over a file of that name).
     void provide_default_preset();

@@ -4,6 +4,7 @@
 // pipeline, which also renews a linearization that is on; the black-and-white update and the
 // smoothing span touch only the linearization and run the linearization step alone.
 #include "MainWindow.h"
+#include "Pipeline.h"
 
 #include "BasisBuild.h"
 #include "BasisSeed.h"
@@ -18,18 +19,58 @@
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cstdio>
 
-void MainWindow::compute_curves()
+void pick_toner_and_gloss(WorkingState& w)
 {
-    curves_failed = true;  // until every step has run
-    makeTarget(*this);
-    DensityBounds(*this);
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
-    curves_failed = false;
+    // The last flagged record in channel order wins; one record may take both roles.
+    for (Kanal* ch : w.ac) {
+        if (ch->toner)
+            w.tonerChannel = ch;
+        if (ch->gloss)
+            w.glossChannel = ch;
+    }
 }
+
+void distribute_inks(WorkingState& w)
+{
+    DensityBounds(w);
+    BasisSeed(w);
+    BasisBuild(w);
+    Inkspan(w);
+}
+
+void compute_curves(WorkingState& w)
+{
+    w.curves_failed = true;  // until every step has run
+    makeTarget(w);
+    distribute_inks(w);
+    w.curves_failed = false;
+    w.rememberComputedRoles();
+}
+
+void renew_linearization(WorkingState& w)
+{
+    if (w.correction != QLatin1String("linearize") || w.No_samples <= 0)
+        return;
+    w.linearization_failed = true;
+    Linearize(w);
+    w.linearization_failed = false;
+}
+
+void compute_preset(WorkingState& w)
+{
+    // The role boxes show the records' flags, and the switches take the toner and gloss
+    // channels from them.
+    w.tonerdefined = std::any_of(w.ac.begin(), w.ac.end(), [](const Kanal* c) { return c->toner; });
+    w.glossdefined = std::any_of(w.ac.begin(), w.ac.end(), [](const Kanal* c) { return c->gloss; });
+    pick_toner_and_gloss(w);
+    compute_curves(w);
+    renew_linearization(w);
+}
+
+void MainWindow::compute_curves() { ::compute_curves(*this); }
 
 void MainWindow::linearize_curves()
 {
@@ -81,7 +122,6 @@ void MainWindow::linearization_step()
 // the box silently, so box and state agree and the pipeline runs once.
 void MainWindow::update_Lmin_spin(double val)
 {
-    curves_failed = true;  // until the pipeline below has run through
     if (val >= L_pap) {
         L_min = showableBeside(*ELmin, L_pap, 0.01, -1);
         const QSignalBlocker quiet(ELmin.data());
@@ -89,15 +129,15 @@ void MainWindow::update_Lmin_spin(double val)
     } else {
         L_min = val;
     }
-    makeTarget(*this);
-    DensityBounds(*this);
-    Inkspan(*this);
-    recalculate_and_plot();
+    recompute([this] {
+        makeTarget(*this);
+        DensityBounds(*this);
+        Inkspan(*this);
+    });
 }
 
 void MainWindow::update_Lpap_spin(double val)
 {
-    curves_failed = true;  // until the pipeline below has run through
     if (val <= L_min) {
         L_pap = showableBeside(*ELpap, L_min, 0.01, +1);
         const QSignalBlocker quiet(ELpap.data());
@@ -105,10 +145,11 @@ void MainWindow::update_Lpap_spin(double val)
     } else {
         L_pap = val;
     }
-    makeTarget(*this);
-    DensityBounds(*this);
-    Inkspan(*this);
-    recalculate_and_plot();
+    recompute([this] {
+        makeTarget(*this);
+        DensityBounds(*this);
+        Inkspan(*this);
+    });
 }
 
 // Only "auto" places the nodes from the overlap; the other methods just keep the value.
@@ -117,12 +158,12 @@ void MainWindow::update_overlap_spin(double val)
     overlap = val;
     if (method != QLatin1String("auto"))
         return;
-    curves_failed = true;  // until the pipeline below has run through
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
-    sync_sliders_from_arrays_safe();
-    recalculate_and_plot();
+    recompute([this] {
+        BasisSeed(*this);
+        BasisBuild(*this);
+        Inkspan(*this);
+        sync_sliders_from_arrays_safe();
+    });
 }
 
 void MainWindow::update_target_spin(int val)
@@ -169,17 +210,13 @@ void MainWindow::update_PercentGamma_spin(double val)
 void MainWindow::update_Slope(double val)
 {
     slope = val;
-    curves_failed = true;  // until the pipeline below has run through
-    Inkspan(*this);
-    recalculate_and_plot();
+    recompute([this] { Inkspan(*this); });
 }
 
 void MainWindow::update_Cutoff(double val)
 {
     cutoff = val;
-    curves_failed = true;  // until the pipeline below has run through
-    Inkspan(*this);
-    recalculate_and_plot();
+    recompute([this] { Inkspan(*this); });
 }
 
 void MainWindow::update_BW(bool val)

@@ -1,5 +1,4 @@
 // The printer, the ink type and the ink load of the Ink tab.
-#include "InkChain.h"
 #include "MainWindow.h"
 #include "PrinterGroups.h"
 #include "SettingsTransfer.h"
@@ -90,9 +89,10 @@ void MainWindow::update_inkType_spin(int val)
 void MainWindow::update_inkload_spin(double val)
 {
     inkload = val;
-    redistribute_inks(*this);
-    sync_sliders_from_arrays_safe();
-    _do_plot_ink_reference(*this);
-    recalculate_and_plot();
+    recompute([this] {
+        distribute_inks(*this);
+        sync_sliders_from_arrays_safe();
+        _do_plot_ink_reference(*this);
+    });
     store_for_reset();
 }

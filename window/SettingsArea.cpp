@@ -47,19 +47,9 @@ void MainWindow::build_settings_area()
     selectModeBox = new QComboBox;
     selectModeBox->addItems({QStringLiteral("Positive"), QStringLiteral("Digital Negative")});
     connectGuarded(this, selectModeBox.data(), &QComboBox::activated, &MainWindow::select_mode);
-    if (mode == QLatin1String("positive")) {
-        selectModeBox->setCurrentIndex(0);
-        ax1->setFaceColor(plotlayer::namedColor(QStringLiteral("white")));
-        ax2->setFaceColor(plotlayer::namedColor(QStringLiteral("white")));
-        selectModeBox->setStyleSheet(
-            QStringLiteral("background-color: rgb(255,255,255); color: black; font-weight: bold; padding: 2px;"));
-    } else if (mode == QLatin1String("negative")) {
+    if (mode == QLatin1String("negative"))
         selectModeBox->setCurrentIndex(1);
-        ax1->setFaceColor(plotlayer::namedColor(QStringLiteral("gray")));
-        ax2->setFaceColor(plotlayer::namedColor(QStringLiteral("gray")));
-        selectModeBox->setStyleSheet(
-            QStringLiteral("background-color: rgb(0,0,0); color: white; font-weight: bold; padding: 2px;"));
-    }
+    set_mode_style();
     QLabel* labelSettings = areaHeader(QStringLiteral("SETTINGS"), QStringLiteral("labelSettings"), kAreaHeaderStyle);
 
     // Names, lightness, method, target, gamma

@@ -69,13 +69,13 @@ void MainWindow::apply_method(int val)
     set_slider_visibility();
     inkload = E_inkload->value();
     overlap = Eoverlap->value();
-    curves_failed = true;  // until the pipeline below has run through
-    BasisSeed(*this);
-    BasisBuild(*this);
-    Inkspan(*this);
-    store_for_reset();
-    sync_sliders_from_arrays_safe();
-    recalculate_and_plot();
+    recompute([this] {
+        BasisSeed(*this);
+        BasisBuild(*this);
+        Inkspan(*this);
+        store_for_reset();
+        sync_sliders_from_arrays_safe();
+    });
     _do_plot_ink_reference(*this);
 }
 
@@ -143,12 +143,10 @@ void MainWindow::update_correction_type_spin(int val)
 void MainWindow::select_mode(int val)
 {
     const QString before = mode;
-    const QString sheet = selectModeBox->styleSheet();
     auto putBack = [&] {
         mode = before;
         selectModeBox->setCurrentIndex(mode == QLatin1String("negative") ? 1 : 0);
         set_mode_style();
-        selectModeBox->setStyleSheet(sheet);  // the start's own sheet differs a little
         ax1->requestRedraw();
         ax2->requestRedraw();
     };

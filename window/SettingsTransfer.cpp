@@ -4,6 +4,8 @@
 
 #include "MainWindow.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <vector>
 
 QString pathForDisplay(const QString& path, const QString& root)
 {
@@ -150,12 +154,20 @@ void update_gui_entries(MainWindow& w)
     w.E_inkload->setValue(w.inkload);
 }
 
+void show_settings(MainWindow& w)
+{
+    std::vector<QSignalBlocker> quiet;
+    for (QAbstractSpinBox* box : w.findChildren<QAbstractSpinBox*>())
+        quiet.emplace_back(box);
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
+        quiet.emplace_back(button);
+    update_gui_entries(w);
+}
+
 void MainWindow::transfer_settings()
 {
     // The default preset, or the starter preset the start fell back to.
-    PresetsFile->setText(presets_filename == default_path ? QDir::toNativeSeparators(RelPathDefault)
-                         : presets_filename.isEmpty()     ? QStringLiteral("(built-in starter preset)")
-                                                          : pathForDisplay(presets_filename, user_root));
+    PresetsFile->setText(preset_display_name());
     CalibrationFile->setText(pathForDisplay(calibration_filename, user_root));
     LinearizationFile->setText(linearization_filename);
     ELpap->setValue(L_pap);

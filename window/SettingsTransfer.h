@@ -18,3 +18,6 @@ void showWholeName(QLineEdit& box);
 // whose shown value changes runs its handler at once; the combo boxes run nothing. Takes
 // the toner and gloss-optimizer channels from the records' role flags on the way.
 void update_gui_entries(MainWindow& w);
+// update_gui_entries for a state that is already computed: no box or switch runs its
+// handler, so the settings stay exactly as they are, whatever a box rounds them to.
+void show_settings(MainWindow& w);

@@ -1,6 +1,5 @@
 // Which sliders and Ink-tab widgets the user sees, and "Apply Channels", which puts the
 // roles of the Ink tab into effect.
-#include "InkChain.h"
 #include "MainWindow.h"
 #include "PrinterGroups.h"
 #include "SettingsTransfer.h"
@@ -149,10 +148,11 @@ void MainWindow::apply_channels()
         popup_warning(QStringLiteral("You need to define at least one ink as BLACK."));
         return;
     }
-    redistribute_inks(*this);
-    update_gui_entries(*this);
-    sync_sliders_from_arrays_safe();
-    _do_plot_ink_reference(*this);
-    recalculate_and_plot();
+    recompute([this] {
+        distribute_inks(*this);
+        update_gui_entries(*this);
+        sync_sliders_from_arrays_safe();
+        _do_plot_ink_reference(*this);
+    });
     store_for_reset();
 }

@@ -72,9 +72,7 @@ void hideToner(MainWindow& w)
 // What every switch ends with.
 void recomputeAndRedraw(MainWindow& w)
 {
-    w.curves_failed = true;  // until the pipeline below has run through
-    Inkspan(w);
-    w.recalculate_and_plot();
+    w.recompute([&w] { Inkspan(w); });
     _do_plot_ink_reference(w);
 }
 

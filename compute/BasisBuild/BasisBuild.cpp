@@ -56,6 +56,14 @@ QString nodeFault(const WorkingState& w, const Kanal& ch)
                 .arg(name, which);
         return QStringLiteral("%1: the %2 is not a number; reload the preset or the calibration.").arg(name, which);
     }
+    // Free design shapes a black from its left node alone; only a left node below 0.01 gives
+    // it the bump of the gray inks, through the centre and right node its tabs do not show.
+    const bool freeBlack = ch.black && w.method == QLatin1String("free design");
+    if (freeBlack && (!(c > l) || !(r > c)))
+        return QStringLiteral("%1: its left node %2 lies below 0.01, where the curve of a black is a bump through "
+                              "its centre %3 and right node %4, which do not rise from it; move the Left slider "
+                              "of %1 to 0.01 or above.")
+            .arg(name, nodeText(l, c), nodeText(c, l), nodeText(r, c));
     if (!(c > l)) {
         QString text = QStringLiteral("%1: centre %2 %3 its left node %4")
                            .arg(name, nodeText(c, l), c == l ? QStringLiteral("lies on") : QStringLiteral("lies below"),
@@ -109,11 +117,25 @@ QString ansatzError(const QString& fault)
                           "restart the program. ") + fault;
 }
 
-// A shaping step after the bells failed for ch: nodes that do not increase, which the
-// bells have already reported for ch.
-[[noreturn]] void failShaping(const WorkingState& w, const Kanal& ch)
+// One line for each gray channel whose weight curve is missing, in the order of gcs, once
+// every shaping step has had its say: a bell that fails for a black of free design is
+// replaced by the blend, and says nothing.
+void reportMissingCurves(WorkingState& w)
 {
-    throw std::runtime_error(ansatzError(ch.ansatz_fault.isEmpty() ? nodeFault(w, ch) : ch.ansatz_fault).toStdString());
+    for (const Kanal* ch : w.gcs)
+        if (!ch->ansatz_fault.isEmpty())
+            w.appendMessage(QStringLiteral("<b>ERROR:</b> ") + ansatzError(ch->ansatz_fault).toHtmlEscaped() +
+                            QStringLiteral("<br>"));
+}
+
+// A shaping step after the bells failed for ch: the computation ends on it, with the line
+// the report gives it (a window shows one user action's line once).
+[[noreturn]] void failShaping(WorkingState& w, Kanal& ch)
+{
+    if (ch.ansatz_fault.isEmpty())
+        ch.ansatz_fault = nodeFault(w, ch);
+    reportMissingCurves(w);
+    throw std::runtime_error(ansatzError(ch.ansatz_fault).toStdString());
 }
 
 // Interpolates the five nodes on the tone axis into row `row` of I.
@@ -125,7 +147,7 @@ void interpolateRow(WorkingState& w, Eigen::Index row, const std::array<double, 
 }
 
 // Bell curves: a bell through left, centre and right, to the power 1.7. A channel whose
-// nodes do not increase gets a message and keeps its zero row.
+// nodes do not increase keeps its zero row and the reason, for the report at the end.
 void bellCurves(WorkingState& w)
 {
     for (Eigen::Index i = 0; i < w.I.rows(); ++i) {
@@ -138,8 +160,6 @@ void bellCurves(WorkingState& w)
         } catch (const std::exception&) {
             w.I.row(i).setZero();
             ch->ansatz_fault = nodeFault(w, *ch);
-            w.appendMessage(QStringLiteral("<b>ERROR:</b> ") + ansatzError(ch->ansatz_fault).toHtmlEscaped()
-                            + QStringLiteral("<br>"));
         }
     }
 }
@@ -198,7 +218,7 @@ void freeDesignBlend(WorkingState& w, bool positive)
 void finiteSlopeAtZero(WorkingState& w)
 {
     for (Eigen::Index i = 0; i < w.I.rows(); ++i) {
-        const Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
+        Kanal* ch = w.gcs[static_cast<std::size_t>(i)];
         const double l = ch->left, c = ch->center, r = ch->right;
         if (!(l < 0.01))
             continue;
@@ -231,7 +251,7 @@ void negativeEnds(WorkingState& w)
 {
     if (w.nonblacks.empty())
         return;
-    const Kanal* last = w.nonblacks.back();
+    Kanal* last = w.nonblacks.back();
     const Eigen::Index j = rowOf(w, last);
     if (j >= 0) {
         const double l = last->left, c = last->center, r = last->right;
@@ -275,4 +295,5 @@ void BasisBuild(WorkingState& w)
     finiteSlopeAtZero(w);
     if (negative)
         negativeEnds(w);
+    reportMissingCurves(w);
 }

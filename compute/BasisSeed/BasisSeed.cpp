@@ -18,6 +18,9 @@ namespace {
 
 using numerics::eps;
 
+// The lowest Ink Load the program takes (its box and the preset reader).
+constexpr double kLowestInkLoad = 1;
+
 // Node cap two units in the last place below 120; a black's right node 120 - eps is 120.
 const double nodeCap = 120 * (1 - eps);
 const double blackRight = 120 - eps;
@@ -226,10 +229,18 @@ void checkRoomForBlacks(const WorkingState& w)
                                                        "leaves the black inks no room")
                                             .arg(plain(w.overlap))
                                       : QStringLiteral("at or past 120, the furthest a right node can lie");
+    // A lower Ink Load draws every centre towards the paper white, down to the lowest the
+    // program takes; named only where that lowest one leaves the blacks their room.
+    const Kanal* R = w.black_ref_ch;
+    const double lowest = R ? 100 * ((w.L_pap - R->Linf) / (w.L_pap - w.L_min)) *
+                                  (1 - std::exp(-R->s * std::pow(last.corr * kLowestInkLoad, R->n)))
+                            : numerics::inf;
+    const bool inkLoadHelps = w.inkload > kLowestInkLoad && lowest - w.overlap < 100 && lowest < nodeCap;
     refuse(QStringLiteral("L_min %1 lies too close to L_pap %2 for Ink Load %3: the centre of %4 falls at %5, %6. "
-                          "Lower L_min to %7 or below, or lower the Ink Load.")
+                          "Lower L_min to %7 or below%8.")
                .arg(oneDecimal(w.L_min), oneDecimal(w.L_pap), plain(w.inkload), last.name, oneDecimal(last.center),
-                    past, oneDecimal((std::ceil(bound * 10) - 1) / 10)));
+                    past, oneDecimal((std::ceil(bound * 10) - 1) / 10),
+                    inkLoadHelps ? QStringLiteral(", or lower the Ink Load") : QString()));
 }
 
 void placePositive(WorkingState& w)

@@ -308,7 +308,7 @@ TEST_F(FixedAreas, StylesAndSizes)
 {
     MainWindow w;
     // Positive mode: a white mode box, white plot faces.
-    EXPECT_TRUE(w.selectModeBox->styleSheet().contains("background-color: rgb(255,255,255)"));
+    EXPECT_TRUE(w.selectModeBox->styleSheet().contains("background-color:rgb(255,255,255)"));
     EXPECT_EQ(w.ax1->faceColor(), QColor(Qt::white));
     EXPECT_EQ(w.ax2->faceColor(), QColor(Qt::white));
     for (QPushButton* b : {w.AboutButton.data(), w.GuideButton.data(), w.toggle_tool.data(), w.cursor_button.data(),

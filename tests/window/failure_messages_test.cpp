@@ -111,11 +111,16 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
         {"L_min typed as L_pap", "96.4",
          "ERROR: L_min 96.3 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 44498.6, past "
          "the dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 "
-         "or below, or lower the Ink Load."},
+         "or below."},
         {"L_min typed too close to L_pap for the Ink Load", "90",
          "ERROR: L_min 90.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 695.3, past the "
          "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
          "below, or lower the Ink Load."},
+        // Above L* 94.5 the centre of C lies past the dark end even at the lowest Ink Load, 1.
+        {"L_min typed too close to L_pap for any Ink Load", "95",
+         "ERROR: L_min 95.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 3178.5, past the "
+         "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
+         "below."},
         // LK prints L* 5.45 at full ink: with L_min 1.0 its curve rose to 84 % at level 243 and fell to 38 % at
         // 255, and the print got lighter again at the dark end.
         {"L_min typed darker than the black reaches", "1",

@@ -1,8 +1,7 @@
 // Loading presets and calibrations, the printer set-up, the ink type and the ink load.
-#include "traced_window.h"
+#include "preset_fixture.h"
 
 #include "MainWindow.h"
-#include "PresetRebuild.h"
 #include "formats.h"
 #include "paths.h"
 #include "preset_state.h"
@@ -34,129 +33,6 @@ namespace {
 // Custom target points whose spline leaves 0..100: below 0 near the end, above 100 near the start.
 const ControlPoints kDipping = (ControlPoints() << 96, 86.5, 77, 67.5, 58, 48.5, 39, 29.5, 20, 1, 0).finished();
 const ControlPoints kBulging = (ControlPoints() << 100, 100, 99.5, 90, 80, 70, 60, 50, 40, 30, 20).finished();
-
-QJsonObject readJson(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
-void writeJson(const QString& path, const QJsonObject& o)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(QJsonDocument(o).toJson());
-}
-
-
-// What a refused or cancelled load must leave as it was: the settings, roles, nodes and
-// models, the curves and reference copies, the plot lines, the widgets and the messages.
-struct Seen {
-    std::map<std::string, std::vector<double>> numbers;
-    std::map<std::string, QString> texts;
-};
-
-std::vector<double> values(const Curve& c) { return {c.begin(), c.end()}; }
-std::vector<double> values(const PerChannel& c) { return {c.begin(), c.end()}; }
-
-Seen seen(MainWindow& w)
-{
-    Seen s;
-    s.texts["settings"] = QString::fromUtf8(tvfile::presetJson(w));
-    s.texts["presets_filename"] = w.presets_filename;
-    s.texts["calibration_filename"] = w.calibration_filename;
-    s.texts["PresetsFile"] = w.PresetsFile->text();
-    s.texts["CalibrationFile"] = w.CalibrationFile->text();
-    s.texts["LinearizationFile"] = w.LinearizationFile->text();
-    s.texts["EInkName"] = w.EInkName->text();
-    s.texts["methodbox"] = w.methodbox->currentText();
-    s.texts["Etarget"] = w.Etarget->currentText();
-    s.texts["CorrectionBox"] = w.CorrectionBox->currentText();
-    s.texts["messages"] = w.messageBox->toPlainText();
-    s.numbers["boxes"] = {w.ELpap->value(), w.ELmin->value(), w.EGamma->value(), w.E_inkload->value(),
-                          w.Eoverlap->value(), double(w.checkToner->isChecked()), double(w.checkGloss->isChecked()),
-                          double(w.checkUpdate_bw->isChecked())};
-    for (const auto& [tab, sliders] : w.sliders)
-        for (const auto& [key, slider] : sliders)
-            if (slider)
-                s.numbers["slider " + key.toStdString()] = {slider->value()};
-    for (const Kanal* ch : w.ac) {
-        const std::string name = ch->name.toStdString();
-        s.numbers["amount " + name] = values(ch->amount);
-        s.numbers["amount " + name].push_back(ch->hasAmount);
-        s.numbers["amount_ref " + name] = values(ch->amount_ref);
-        s.numbers["line " + name] = w.line(ch->name).yData();
-        s.numbers["line " + name + "_ref"] = w.line(ch->name + "_ref").yData();
-    }
-    s.numbers["ink_amount_all"] = values(w.ink_amount_all);
-    s.numbers["ink_amount_all_ref"] = values(w.ink_amount_all_ref);
-    s.numbers["L_tar"] = values(w.L_tar);
-    s.numbers["line all"] = w.line("all").yData();
-    s.numbers["line all_ref"] = w.line("all_ref").yData();
-    const std::pair<const char*, const PerChannel*> refs[] = {{"left_ref", &w.left_ref},
-                                                              {"center_ref", &w.center_ref},
-                                                              {"right_ref", &w.right_ref},
-                                                              {"amplitude_ref", &w.amplitude_ref},
-                                                              {"power_ref", &w.power_ref}};
-    for (const auto& [name, ref] : refs)
-        s.numbers[name] = values(*ref);
-    s.numbers["refs"] = {w.L_pap_ref, w.L_min_ref, w.overlap_ref, w.Gamma_ref, w.SmoothingSpan_ref};
-    std::vector<Kanal*> gcs = w.gcs;
-    for (const Kanal* ch : gcs)
-        s.numbers["gcs"].push_back(ch->index);
-    return s;
-}
-
-// Equal to 1e-9, where a target beyond the inks' reach gives infinite or NaN amounts too.
-bool sameCurve(const Curve& a, const Curve& b)
-{
-    for (int j = 0; j < 256; ++j)
-        if (!(a[j] == b[j] || (std::isnan(a[j]) && std::isnan(b[j])) || std::fabs(a[j] - b[j]) < 1e-9))
-            return false;
-    return true;
-}
-
-// Equal in everything but the messages, which `messagesAdded` checks.
-void expectSameBut(const Seen& before, const Seen& after, const char* messages)
-{
-    for (const auto& [key, v] : before.numbers)
-        EXPECT_EQ(after.numbers.at(key), v) << key;
-    for (const auto& [key, t] : before.texts)
-        if (key != messages) {
-            EXPECT_EQ(after.texts.at(key), t) << key;
-        }
-}
-
-class Presets : public TracedWindowTest {
-protected:
-    // A copy of the shipped default preset, changed by `edit`, saved under set/<name>.
-    QString presetFile(const QString& name, const std::function<void(QJsonObject&)>& edit)
-    {
-        QJsonObject o = readJson(dir.filePath("set/default.set"));
-        edit(o);
-        const QString path = dir.filePath("set/" + name);
-        writeJson(path, o);
-        return path;
-    }
-
-    static void setChannel(QJsonObject& o, const QString& name, const QJsonObject& fields)
-    {
-        QJsonObject channels = o["channels"].toObject();
-        QJsonObject ch = channels[name].toObject();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            ch[it.key()] = it.value();
-        channels[name] = ch;
-        o["channels"] = channels;
-    }
-
-    // Loads `path` through the Load button's handler.
-    void load(MainWindow& w, const QString& path)
-    {
-        dlg.openAnswers = QStringList{path};
-        w.load_preset();
-    }
-};
 
 // ---- the reader keeps what the program computes
 
@@ -193,105 +69,6 @@ TEST(PresetFile, KeepsTargetsOutside0To100AndThePatchCount)
     EXPECT_EQ(w.NoPatches, 21);
 }
 
-// ---- rebuilds without a window
-
-TEST(PresetRebuild, FreeDesignShapesTheBlackRowByItsPower)
-{
-    WorkingState w;
-    loadShippedPreset(w);
-    w.le_temp[6] = 20;  // LK, black
-    w.po_temp[6] = 2;
-    w.am_temp[6] = 60;
-    std::vector<Kanal*> grays;
-    rebuild_free_design(w, grays);
-    EXPECT_EQ(grays, (std::vector<Kanal*>{&w.ch_C, &w.ch_M, &w.ch_LC, &w.ch_LM, &w.ch_LK}));
-    // By centre: LM 12, LC 26, M 44, C 64, LK 96.
-    ASSERT_EQ(w.gcs, (std::vector<Kanal*>{&w.ch_LM, &w.ch_LC, &w.ch_M, &w.ch_C, &w.ch_LK}));
-    ASSERT_EQ(w.I.rows(), 12);
-    const auto row = w.I.row(4);
-    for (int j = 0; j < 256; ++j) {
-        if (w.K[j] < 20) {
-            EXPECT_EQ(row[j], 0) << j;
-        }
-    }
-    EXPECT_NEAR(row[153], 0.25, 1e-12);  // K = 60
-    EXPECT_DOUBLE_EQ(row[255], 1);
-    EXPECT_NEAR(w.ch_LK.amount[153], 15, 1e-10);
-    EXPECT_EQ(w.ch_LK.power, 2);
-    EXPECT_TRUE((w.I.bottomRows(7) == 0).all());
-    // LM starts at 0: its bump rises with a finite slope and stays unpowered up to its centre.
-    EXPECT_GT(w.I(0, 3), 0.05);
-    // Every record's curve was cleared to zeros; the pigments add up.
-    EXPECT_TRUE((w.ch_K.amount == 0).all());
-    EXPECT_TRUE(w.ch_K.hasAmount);
-    Curve sum = Curve::Zero();
-    for (const Kanal* ch : w.gcs)
-        sum += ch->amount * ch->corr;
-    EXPECT_TRUE(((w.pigment_abs - sum).abs() < 1e-12).all());
-
-    // A black left node below 0.01 takes the reshaped bump; at 0.01 the power shape stays.
-    w.le_temp[6] = 0.005;
-    rebuild_free_design(w, grays);
-    EXPECT_GT(w.I(4, 1), 0);
-    w.le_temp[6] = 0.01;
-    rebuild_free_design(w, grays);
-    EXPECT_NEAR(w.I(4, 153), std::pow((w.K[153] - 0.01) / 99.99, 2), 1e-12);
-
-    // Nodes that do not increase leave that channel's row and curve at zero and name the
-    // channel; the other channels are built. A preset list too short still ends the rebuild.
-    w.ce_temp[1] = w.le_temp[1];  // C: centre 40 on its left node
-    w.pendingMessages.clear();
-    ASSERT_NO_THROW(rebuild_free_design(w, grays));
-    ASSERT_EQ(w.gcs, (std::vector<Kanal*>{&w.ch_LM, &w.ch_LC, &w.ch_C, &w.ch_M, &w.ch_LK}));
-    EXPECT_TRUE((w.I.row(2) == 0).all());
-    EXPECT_TRUE((w.ch_C.amount == 0).all());
-    EXPECT_GT(w.ch_M.amount.maxCoeff(), 40);
-    ASSERT_EQ(w.pendingMessages.size(), 1);
-    EXPECT_TRUE(w.pendingMessages[0].contains("ansatz function of C from the preset: its nodes left 40, center 40, "
-                                              "right 88"))
-        << w.pendingMessages[0].toStdString();
-    w.le_temp.pop_back();
-    EXPECT_THROW(rebuild_free_design(w, grays), std::runtime_error);
-}
-
-TEST(PresetRebuild, PerChannelMapSharesTheInkNeedOverTheRows)
-{
-    WorkingState w;
-    loadShippedPreset(w);
-    w.L_tar[0] = w.L_pap + 2;
-    const Curve target = w.L_tar;
-    for (Kanal* ch : w.ac)
-        ch->toner = false;
-    w.tonerChannel = &w.ch_C;
-    std::vector<Kanal*> grays;
-    rebuild_per_channel_map(w, grays);
-    EXPECT_EQ(w.L_tar[0], w.L_pap);
-    EXPECT_TRUE((w.L_tar.tail(255) == target.tail(255)).all());
-    EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
-    EXPECT_FALSE(w.ch_LLK.hasAmount);
-    Curve norm = Curve::Zero();
-    for (size_t i = 0; i < w.gcs.size(); ++i)
-        norm += w.I.row(static_cast<Eigen::Index>(i)).transpose();
-    for (double& v : norm)
-        if (v == 0)
-            v = 1;
-    for (size_t i = 0; i < w.gcs.size(); ++i) {
-        const Kanal& ch = *w.gcs[i];
-        for (int j : {40, 128, 200}) {
-            double X = std::pow(-(1 / ch.s) * std::log(std::fabs(w.L_tar[j] - ch.Linf) / (w.L_pap - ch.Linf)), 1 / ch.n);
-            if (std::isnan(X))
-                X = 0;
-            EXPECT_NEAR(ch.amount[j], w.I(static_cast<Eigen::Index>(i), j) * X / norm[j], 1e-12) << ch.name.toStdString();
-        }
-        EXPECT_EQ(w.amplitude[ch.index], ch.amount.maxCoeff());
-        EXPECT_EQ(ch.amplitude, ch.amount.maxCoeff());
-    }
-    // Where one row alone carries weight the channel lays its whole ink need: LM at
-    // K = 3.92 (L* 92.83) needs 4.823 %, LK at K = 94.12 (L* 10.75) 35.626 %.
-    EXPECT_NEAR(w.ch_LM.amount[10], 4.8231748030382455, 1e-9);
-    EXPECT_NEAR(w.ch_LK.amount[240], 35.62648388744114, 1e-9);
-}
-
 // ---- loading through the window
 
 TEST_F(Presets, LoadingTheDefaultPresetGivesTheStartState)
@@ -322,51 +99,75 @@ TEST_F(Presets, LoadingTheDefaultPresetGivesTheStartState)
     EXPECT_TRUE(dlg.warnings.isEmpty());
 }
 
-TEST_F(Presets, FreeDesignPresetRebuildsFromItsNodes)
+// A preset of any method loads through the pipeline, the one computation of the curves: its
+// nodes are kept, its curves are those the pipeline gives them, and the window then shows them.
+TEST_F(Presets, APresetOfEveryMethodLoadsThroughThePipeline)
 {
-    const QString path = presetFile("free.set", [](QJsonObject& o) {
-        o["method"] = "free design";
-        setChannel(o, "LK", {{"left", 20}, {"power", 2}, {"amplitude", 60}});
-    });
-    MainWindow w;
-    // Both would recompute I: the switches, and the correlation boxes of the transfer.
-    const trace::Mute keep({"set_slider_visibility", "update_gui_entries"});
-    trace::start();
-    load(w, path);
-    trace::stop();
-    EXPECT_EQ(trace::stepsOf("load_preset"), QStringList({"sync_sliders_from_arrays_safe", "_do_plot_ink_reference", "_do_plot_ink",
-                                       "_do_plot_ax2", "set_mode_style", "update_gui_entries", "store_for_reset",
-                                       "set_slider_visibility"}));
-    EXPECT_EQ(w.method, "free design");
-    ASSERT_EQ(w.gcs.back(), &w.ch_LK);
-    EXPECT_NEAR(w.I(4, 153), 0.25, 1e-12);
-    EXPECT_NEAR(w.ch_LK.amount[153], 15, 1e-10);
-    EXPECT_EQ(w.grayChannels.size(), 5u);
-    // The sliders show the preset's nodes.
-    EXPECT_DOUBLE_EQ(w.sliders.at("left").at("LK_left")->value(), 20);
-    EXPECT_DOUBLE_EQ(w.sliders.at("amplitude").at("^LK_power")->value(), 2);
-    EXPECT_EQ(w.PresetsFile->text(), QDir::toNativeSeparators("set/free.set"));
-}
-
-TEST_F(Presets, PerChannelMapPresetRebuildsAndShowsItsSettings)
-{
-    const QString path = presetFile("map.set", [](QJsonObject& o) {
-        o["method"] = "per channel map";
-        setChannel(o, "C", {{"center", 70}});
-    });
-    MainWindow w;
-    const trace::Mute keep({"set_slider_visibility", "update_gui_entries"});
-    trace::start();
-    load(w, path);
-    trace::stop();
-    EXPECT_EQ(trace::stepsOf("load_preset"), QStringList({"sync_sliders_from_arrays_safe", "update_gui_entries", "_do_plot_ink_reference",
-                                       "_do_plot_ink", "_do_plot_ax2", "set_mode_style", "update_gui_entries",
-                                       "store_for_reset", "set_slider_visibility"}));
-    EXPECT_EQ(w.ch_C.center, 70);
-    EXPECT_DOUBLE_EQ(w.sliders.at("center").at("C_center")->value(), 70);
-    for (const Kanal* ch : w.gcs)
-        EXPECT_EQ(w.amplitude[ch->index], ch->amount.maxCoeff()) << ch->name.toStdString();
-    EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+    const struct {
+        const char* method;
+        std::function<void(QJsonObject&)> edit;
+        std::function<void(MainWindow&)> check;
+    } cases[] = {
+        {"auto", [](QJsonObject&) {}, [](MainWindow& w) { EXPECT_EQ(w.PresetsFile->text(), QDir::toNativeSeparators("set/auto.set")); }},
+        {"per channel map",
+         [](QJsonObject& o) { setChannel(o, "C", {{"center", 70}}); },
+         [](MainWindow& w) {
+             EXPECT_EQ(w.ch_C.center, 70);
+             EXPECT_DOUBLE_EQ(w.sliders.at("center").at("C_center")->value(), 70);
+             for (const Kanal* ch : w.gcs)
+                 EXPECT_EQ(w.amplitude[ch->index], ch->amount.maxCoeff()) << ch->name.toStdString();
+         }},
+        {"free design",
+         [](QJsonObject& o) { setChannel(o, "LK", {{"left", 20}, {"power", 2}, {"amplitude", 60}}); },
+         [](MainWindow& w) {
+             ASSERT_EQ(w.gcs.back(), &w.ch_LK);
+             for (int j = 0; j < 256; ++j) {
+                 if (w.K[j] < 20) {
+                     EXPECT_EQ(w.ch_LK.amount[j], 0) << j;
+                 }
+             }
+             EXPECT_GT(w.ch_LK.amount[255], 1);
+             EXPECT_DOUBLE_EQ(w.sliders.at("left").at("LK_left")->value(), 20);
+             EXPECT_DOUBLE_EQ(w.sliders.at("amplitude").at("^LK_power")->value(), 2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        const QString path = presetFile(QString("%1.set").arg(c.method == std::string("auto") ? "auto" : c.method),
+                                        [&](QJsonObject& o) {
+                                            o["method"] = c.method;
+                                            c.edit(o);
+                                        });
+        MainWindow w;
+        // Both would recompute: the switches, and the boxes of a live transfer.
+        const trace::Mute keep({"set_slider_visibility", "update_gui_entries"});
+        trace::start();
+        load(w, path);
+        trace::stop();
+        EXPECT_EQ(trace::stepsOf("load_preset"),
+                  QStringList({"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+                               "update_gui_entries", "sync_sliders_from_arrays_safe", "set_mode_style",
+                               "_do_plot_ink_reference", "_do_plot_ink", "_do_plot_ax2", "store_for_reset",
+                               "set_slider_visibility"}));
+        EXPECT_EQ(w.method, c.method);
+        c.check(w);
+        // The curves on screen are the pipeline's own: computing again changes nothing.
+        std::vector<Curve> amounts;
+        for (const Kanal* ch : w.ac)
+            amounts.push_back(ch->amount);
+        w.compute_curves();
+        for (size_t i = 0; i < w.ac.size(); ++i)
+            EXPECT_TRUE(sameCurve(w.ac[i]->amount, amounts[i])) << w.ac[i]->name.toStdString();
+        for (const Kanal* ch : w.gcs) {
+            const std::vector<double>& line = w.line(ch->name).yData();
+            const std::vector<double>& ref = w.line(ch->name + "_ref").yData();
+            ASSERT_EQ(line.size(), 256u);
+            for (int j = 0; j < 256; ++j) {
+                ASSERT_EQ(line[static_cast<size_t>(j)], ch->amount[j]) << ch->name.toStdString() << " " << j;
+                ASSERT_EQ(ref[static_cast<size_t>(j)], ch->amount[j]) << ch->name.toStdString() << " " << j;
+            }
+        }
+    }
 }
 
 // Save, then load back: every target kind, method, ink load and mode, overshooting custom
@@ -846,11 +647,12 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
         "\" has been loaded. Please check the minimum lightness L_min and adjust it if necessary. Currently, the value "
         "for L_min is an estimate."));
     const QStringList steps = trace::stepsOf("load_calibration");
-    EXPECT_EQ(steps.first(), "update_gui_entries");
-    EXPECT_EQ(steps.mid(steps.indexOf("set_slider_visibility")),
-              QStringList({"set_slider_visibility", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
-                           "sync_sliders_from_arrays_safe", "_do_plot_ink_reference", "recalculate_and_plot",
-                           "store_for_reset"}));
+    // What a preset load computes and shows, as every load does.
+    EXPECT_EQ(steps.mid(0, 5), QStringList({"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan"}));
+    EXPECT_EQ(steps.mid(steps.indexOf("update_gui_entries")),
+              QStringList({"update_gui_entries", "sync_sliders_from_arrays_safe", "set_mode_style",
+                           "_do_plot_ink_reference", "_do_plot_ink", "_do_plot_ax2", "store_for_reset",
+                           "set_slider_visibility"}));
     // The gray channels' reference curves, and the dashed lines, are those of the new
     // calibration, which lays the light inks otherwise.
     ASSERT_EQ(w.gcs.size(), before.size());

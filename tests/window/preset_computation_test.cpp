@@ -1,0 +1,287 @@
+// What a preset gives is computed one way, whoever asks: the start, Load, the mode box, the
+// trial of a file before it is applied and Save's trial of the bytes it writes.
+#include "preset_fixture.h"
+
+#include "paths.h"
+#include "reader.h"
+#include "screens.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// The panel's text added since `before` characters.
+QString addedSince(const MainWindow& w, qsizetype before) { return w.messageBox->toPlainText().mid(before); }
+
+// The panel's lines that begin with "ERROR:".
+QStringList errorLines(const QString& text)
+{
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("ERROR:")))
+            out << line;
+    return out;
+}
+
+class PresetComputation : public Presets {
+protected:
+    // The shipped default preset with the correction on and the shipped linearization file,
+    // changed by `edit`.
+    QByteArray linearizedPreset(const std::function<void(QJsonObject&)>& edit)
+    {
+        QJsonObject o = readJson(dir.filePath("set/default.set"));
+        o["correction"] = "linearize";
+        o["linearization_filename"] = "lin/R2880-gray8-linear.dat";
+        o["NoPatches"] = 21;
+        edit(o);
+        return QJsonDocument(o).toJson();
+    }
+
+    // Writes the quad file through "Ton Vera" under quad/<name>; whether it was written.
+    bool writeQuad(MainWindow& w, const QString& name)
+    {
+        const QString path = dir.filePath("quad/" + name);
+        dlg.saveAnswers = QStringList{path};
+        w.Tonvera->click();
+        return QFileInfo::exists(path);
+    }
+};
+
+// Every value of a default preset is judged by the computation the window then runs, the
+// linearization included: what it refuses starts the program on the starter preset, a
+// linearization file that cannot serve starts it without the correction; the same file
+// through Load is refused, or loaded without the correction, the same way.
+TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
+{
+    const QString userDefault = dir.filePath("set/default.set");
+    const QByteArray shipped = readBytes(userDefault);
+    const struct {
+        const char* name;
+        std::function<void(QJsonObject&)> edit;
+        bool refused;        // else loaded with the correction "none"
+        const char* reason;  // what the panel names besides the file
+    } cases[] = {
+        {"smoothing span 2.5", [](QJsonObject& o) { o["SmoothingSpan"] = 2.5; }, true,
+         "the value \"SmoothingSpan\" = 2.5 must be a whole number"},
+        {"smoothing span 300", [](QJsonObject& o) { o["SmoothingSpan"] = 300; }, true,
+         "the value \"SmoothingSpan\" = 300 is outside 0 to 100"},
+        {"an unknown correction type", [](QJsonObject& o) { o["CorrectionType"] = "cubic"; }, true,
+         "the value \"CorrectionType\" = \"cubic\" is not one of"},
+        {"a quad file named as the linearization file",
+         [](QJsonObject& o) { o["linearization_filename"] = "quad/R2880-gray8-sample.quad"; }, false,
+         "no patch lines (K, L, a, b) found"},
+        {"a patch count other than the file's", [](QJsonObject& o) { o["NoPatches"] = 51; }, false,
+         "it holds 21 patches, the preset was saved with a chart of 51"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = linearizedPreset(c.edit);
+        writeBytes(userDefault, bytes);
+        std::unique_ptr<MainWindow> w;
+        ASSERT_NO_THROW(w = std::make_unique<MainWindow>());
+        const QString panel = w->messageBox->toPlainText();
+        EXPECT_TRUE(panel.contains(QString::fromUtf8(c.reason))) << panel.toStdString();
+        EXPECT_FALSE(panel.contains("ERROR")) << panel.toStdString();
+        EXPECT_FALSE(w->curves_failed);
+        EXPECT_FALSE(w->linearization_failed);
+        EXPECT_EQ(readBytes(userDefault), bytes) << "the user's file is left as it is";
+        if (c.refused) {
+            EXPECT_TRUE(panel.contains("The default preset \"" + userDefault + "\" could not be used"))
+                << panel.toStdString();
+            EXPECT_TRUE(w->presets_filename.isEmpty());
+            EXPECT_EQ(w->PresetsFile->text(), "(built-in starter preset)");
+        } else {
+            EXPECT_EQ(w->presets_filename, userDefault);
+            EXPECT_EQ(w->correction, "none");
+            EXPECT_EQ(w->CorrectionBox->currentText(), "none");
+            EXPECT_TRUE(panel.contains("of the preset \"" + userDefault + "\" could not be read")) << panel.toStdString();
+        }
+        EXPECT_TRUE(writeQuad(*w, QString("%1.quad").arg(c.name)));
+
+        // The same file through Load.
+        writeBytes(userDefault, shipped);
+        MainWindow again;
+        const QString path = dir.filePath("set/again.set");
+        writeBytes(path, bytes);
+        const Seen before = seen(again);
+        dlg.openAnswers = QStringList{path};
+        again.LoadPresetsButton->click();
+        const QString added = addedSince(again, before.texts.at("messages").size());
+        EXPECT_TRUE(added.contains(QString::fromUtf8(c.reason))) << added.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(errorLines(added).size(), 1) << added.toStdString();
+            EXPECT_TRUE(added.contains("Preset file \"" + path + "\"")) << added.toStdString();
+            expectSameBut(before, seen(again), "messages");
+        } else {
+            EXPECT_TRUE(errorLines(added).isEmpty()) << added.toStdString();
+            EXPECT_EQ(again.presets_filename, path);
+            EXPECT_EQ(again.correction, "none");
+        }
+    }
+}
+
+// A default preset whose linearization serves starts with it, and its first curves are the
+// corrected ones: the start computes what Load computes.
+TEST_F(PresetComputation, TheStartRunsTheLinearizationOfItsPreset)
+{
+    const QByteArray bytes = linearizedPreset([](QJsonObject& o) { o["CorrectionType"] = "moving averages"; });
+    writeBytes(dir.filePath("set/default.set"), bytes);
+    MainWindow started;
+    EXPECT_EQ(started.correction, "linearize");
+    EXPECT_EQ(started.No_samples, 21);
+    EXPECT_FALSE(started.messageBox->toPlainText().contains("ERROR"));
+    std::map<const Kanal*, Curve> corrected;
+    for (const Kanal* ch : started.gcs) {
+        EXPECT_GT((ch->amount_corr - ch->amount).abs().maxCoeff(), 0.01) << ch->name.toStdString();
+        corrected[ch] = ch->amount_corr;
+    }
+    // Loading the same file gives the same corrected curves.
+    const QString path = dir.filePath("set/linearized.set");
+    writeBytes(path, bytes);
+    MainWindow loaded;
+    load(loaded, path);
+    ASSERT_EQ(loaded.gcs.size(), started.gcs.size());
+    for (size_t i = 0; i < loaded.gcs.size(); ++i)
+        EXPECT_TRUE(sameCurve(loaded.gcs[i]->amount_corr, started.gcs[i]->amount_corr))
+            << loaded.gcs[i]->name.toStdString();
+}
+
+// A preset saved where the weight curves of two gray channels cannot be made loads back with
+// one line per such channel, in the numbers the nodes show, in every method that keeps the
+// nodes.
+TEST_F(PresetComputation, ALoadNamesEachChannelWithoutItsCurveOnce)
+{
+    const QString kAnsatz = "ERROR: Cannot create the ansatz functions. You may have to reload the default preset or "
+                            "to restart the program. ";
+    const struct {
+        const char* method;
+        QStringList lines;
+    } cases[] = {
+        {"free design",
+         {kAnsatz + "M: centre 67.7 lies above its right node 66.7; move the Center or Right slider of M.",
+          kAnsatz + "C: centre 84.5 lies above its right node 79.6; move the Center or Right slider of C."}},
+        {"per channel map",
+         {kAnsatz + "M: centre 67.7 lies above its right node 66.7; move the Center or Right slider of M.",
+          kAnsatz + "C: centre 84.5 lies above its right node 79.6; move the Center or Right slider of C."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        MainWindow w;
+        w.E_inkload->setValue(50);
+        w.guarded([&] { w.apply_method(static_cast<int>(w.methods.indexOf(c.method))); });
+        const QString path = dir.filePath(QString("set/%1 at 50.set").arg(c.method));
+        dlg.saveAnswers = QStringList{path};
+        w.SavePresetsButton->click();
+        ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
+
+        MainWindow fresh;
+        const qsizetype before = fresh.messageBox->toPlainText().size();
+        dlg.openAnswers = QStringList{path};
+        fresh.LoadPresetsButton->click();
+        const QString added = addedSince(fresh, before);
+        EXPECT_EQ(errorLines(added), c.lines) << added.toStdString();
+        EXPECT_EQ(fresh.method, c.method);
+        EXPECT_FALSE(writeQuad(fresh, QString("%1.quad").arg(c.method))) << "a channel lacks its curve";
+    }
+}
+
+// In free design a black takes its curve from its left node alone: nodes that would refuse a
+// bell (left = centre) cost it nothing, say nothing, and the quad is written with its ink.
+TEST_F(PresetComputation, AFreeDesignBlackNeedsOnlyItsLeftNode)
+{
+    const QString path = presetFile("black on its centre.set", [](QJsonObject& o) {
+        o["method"] = "free design";
+        setChannel(o, "LK", {{"left", 96}, {"center", 96}});
+    });
+    MainWindow w;
+    const qsizetype before = w.messageBox->toPlainText().size();
+    load(w, path);
+    const QString added = addedSince(w, before);
+    EXPECT_FALSE(added.contains("ERROR")) << added.toStdString();
+    EXPECT_EQ(w.ch_LK.left, 96);
+    EXPECT_TRUE(w.ch_LK.ansatz_fault.isEmpty());
+    EXPECT_GT(w.ch_LK.amount[255], 1);
+    EXPECT_EQ(w.ch_LK.amount[200], 0) << "no ink below its left node";
+    ASSERT_TRUE(writeQuad(w, "black.quad")) << w.messageBox->toPlainText().toStdString();
+    const tvfile::QuadFile q = tvfile::parseQuad(readBytes(dir.filePath("quad/black.quad")), "black.quad", w);
+    const int lk = static_cast<int>(q.names.indexOf("LK"));
+    ASSERT_GE(lk, 0);
+    EXPECT_GT(q.curves[static_cast<size_t>(lk)][255], 0);
+}
+
+// Save tries the bytes it is about to write as Load would, and its refusal names what its
+// trial found: here the roles ticked in the Ink tab and not applied.
+TEST_F(PresetComputation, SaveNamesTheRolesItsTrialFoundUnapplied)
+{
+    MainWindow w;
+    w.LLK_black->click();
+    w.LK_black->click();
+    ASSERT_TRUE(w.ch_LLK.black);
+    ASSERT_FALSE(w.ch_LK.black);
+    const QString path = dir.filePath("set/roles.set");
+    dlg.saveAnswers = QStringList{path};
+    dlg.calls.clear();
+    const qsizetype before = w.messageBox->toPlainText().size();
+    w.SavePresetsButton->click();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(dlg.calls.isEmpty()) << "no name asked for";
+    EXPECT_EQ(errorLines(addedSince(w, before)),
+              QStringList{"ERROR: Cannot save the preset: the roles ticked in the Ink tab (LK no longer black, LLK now "
+                          "gray and black and no longer toner) have not been applied, and with them the curves cannot be computed: L_min 5.4 is "
+                          "darker than the darkest black reaches (L* 75.2 at 100 % LLK), so the curves would turn "
+                          "lighter again at the dark end; raise L_min to at least 75.2. Click \"Apply Channels\" to "
+                          "see what they give, or tick the roles back, then save again."});
+    // Ticked back, the preset saves.
+    w.LK_black->click();
+    w.LLK_black->click();
+    w.SavePresetsButton->click();
+    EXPECT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
+}
+
+// A cancelled Load after edits that store no reset copies (a node slider, the paper white):
+// Reset then still returns to the preset's state, not to the edits.
+TEST_F(PresetComputation, ResetAfterACancelledLoadReturnsToThePreset)
+{
+    MainWindow w;
+    w.guarded([&] { w.apply_method(static_cast<int>(w.methods.indexOf("per channel map"))); });
+    const double paper = w.L_pap, centre = w.ch_C.center;
+    std::vector<Curve> amounts;
+    for (const Kanal* ch : w.ac)
+        amounts.push_back(ch->amount);
+    w.sliders.at("center").at("C_center")->setValue(centre + 4);
+    w.ELpap->setValue(paper - 3);
+    ASSERT_EQ(w.ch_C.center, centre + 4);
+    ASSERT_EQ(w.L_pap, paper - 3);
+    dlg.openAnswers.clear();
+    w.LoadPresetsButton->click();
+    EXPECT_EQ(w.ch_C.center, centre + 4);
+    EXPECT_EQ(w.L_pap, paper - 3);
+    w.reset_button->click();
+    EXPECT_EQ(w.ch_C.center, centre);
+    EXPECT_EQ(w.L_pap, paper);
+    EXPECT_EQ(w.ELpap->value(), paper);
+    for (size_t i = 0; i < w.ac.size(); ++i)
+        EXPECT_TRUE(sameCurve(w.ac[i]->amount, amounts[i])) << w.ac[i]->name.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The computation of the curves from the settings, on the window's own state or on a
+// scratch copy on which a file is tried before it is loaded.
+
+#include "WorkingState.h"
+
+// Makes the toner and gloss-optimizer channels the records that carry those roles.
+void pick_toner_and_gloss(WorkingState& w);
+
+// The ink distribution anew from the current target: DensityBounds, BasisSeed, BasisBuild
+// and Inkspan, the pipeline without the target curve. A step of a recomputation, whose
+// entry marks the curves as failed until it has run through.
+void distribute_inks(WorkingState& w);
+
+// The pipeline: makeTarget, then the ink distribution. curves_failed stays set until every
+// step has run.
+void compute_curves(WorkingState& w);
+
+// The corrected curves, where the correction is on and measured patches are loaded;
+// linearization_failed stays set until the linearization has run through.
+void renew_linearization(WorkingState& w);
+
+// What settings just loaded give: the toner and gloss inks from the records' roles, the
+// curves of the method and, where the correction is on, the corrected curves. The one
+// computation of the start, of every load and mode change, of the trial of a file before
+// it is applied and of Save's trial of the bytes it is about to write. Throws where the
+// settings give no curves.
+void compute_preset(WorkingState& w);
