@@ -18,6 +18,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
@@ -123,14 +125,16 @@ bool byName(const FolderEntry& a, const FolderEntry& b)
     return lessByCodePoint(a.name, b.name);
 }
 
-// The entries directly inside `folder` whose names match `glob`, in code point order.
+// The entries directly inside `folder` whose names match `glob` in any letter case, in code
+// point order.
 QList<FolderEntry> listMeasurementFiles(const QString& folder, const QString& glob)
 {
     const QDir dir(folder);
     QList<FolderEntry> entries;
 #if defined(Q_OS_UNIX)
     // Read by hand: the folder listing of Qt leaves out names that are not valid text.
-    const QRegularExpression match = QRegularExpression::fromWildcard(glob, Qt::CaseSensitive);
+    // Instrument software on other systems writes the ending in upper case (K.CXF).
+    const QRegularExpression match = QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive);
     if (DIR* d = ::opendir(QFile::encodeName(folder).constData())) {
         while (const dirent* e = ::readdir(d)) {
             const QByteArray raw(e->d_name);
@@ -144,7 +148,8 @@ QList<FolderEntry> listMeasurementFiles(const QString& folder, const QString& gl
         ::closedir(d);
     }
 #else
-    const QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QDir::Filters filters =
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::IgnoreCase;
     for (const QString& name : dir.entryList({glob}, filters, QDir::Unsorted))
         entries.append({name, dir.filePath(name)});
 #endif
@@ -268,9 +273,16 @@ void process_cxf_batch(QWidget* parent, const QString& spectro_type)
             if (!e.path.isEmpty())
                 measurements.append(e.path);
 
+    // Every file found ends in exactly one group: converted, skipped for its patch count
+    // (by the count found), not read, or read but its raw file not written.
     int ok_count = 0;
     int not_read = 0;
+    int not_written = 0;
+    std::map<qsizetype, int> skipped;
     QStringList errors;
+    // The raw files of this run by the measurement file they came from: K.cxf and K.CXF
+    // both give K.dat, and the second must not silently replace the first one's.
+    QList<std::pair<QString, QString>> written;
     for (const auto& [name, path] : files) {
         if (path.isEmpty()) {
             errors.append(name + QStringLiteral(": the file name is not valid in the file system's encoding \u2014 skipped"));
@@ -291,24 +303,38 @@ void process_cxf_batch(QWidget* parent, const QString& spectro_type)
                               .arg(name)
                               .arg(settings.NoPatches)
                               .arg(data.size()));
+            ++skipped[data.size()];
             continue;
         }
         try {
             const QString out_path = outputPath(folder, path, settings.Extension);
+            for (const auto& [done, from] : written)
+                if (done == out_path || sameFile(done, out_path))
+                    fail(QStringLiteral("the output %1 was already written from %2 in this run; rename one of the two")
+                             .arg(QFileInfo(out_path).fileName(), from));
             refuseProtectedOutput(path, out_path, measurements, settings_file);
             write_lab_output_table(out_path, data, QDir::toNativeSeparators(path), settings.Printer,
                                    settings.Direction, settings.Resolution, settings.Ink, settings.Paper,
                                    settings.Device, settings.OHP, settings.Developer, settings.NoPatches,
                                    settings.InkLimit);
+            written.append({out_path, name});
             ++ok_count;
         } catch (const std::exception& e) {
             errors.append(name + QStringLiteral(": ") + messageOf(e));
+            ++not_written;
         }
     }
 
     QString summary = QStringLiteral("%1 file(s) processed successfully.").arg(ok_count);
+    for (const auto& [found, count] : skipped)
+        summary += QStringLiteral("\n%1 file(s) skipped: %2 patches where %3 are set.")
+                       .arg(count)
+                       .arg(found)
+                       .arg(settings.NoPatches);
     if (not_read > 0)
         summary += QStringLiteral("\n%1 file(s) not read.").arg(not_read);
+    if (not_written > 0)
+        summary += QStringLiteral("\n%1 file(s) read but not written.").arg(not_written);
     if (!errors.isEmpty())
         summary += QStringLiteral("\n\nErrors:\n") + errors.join(QLatin1Char('\n'));
     dialogs().information(parent, QStringLiteral("Done"), summary);

@@ -32,9 +32,11 @@ QByteArray batch_settings_json(const BatchSettings& settings);
 
 // Converts a folder of measurement files into raw lightness files: asks for the folder,
 // shows the batch settings dialog filled from the folder's settings file, saves the
-// accepted settings there, converts every file of the type whose patch count matches
-// and ends with a summary box that counts the files converted and those not read, and
-// says for every other file why. `spectro_type` is "cxf" or "cgats" in any letter case.
+// accepted settings there, converts every file of the type (its ending in any letter
+// case) whose patch count matches and ends with a summary box. The box counts every file
+// found in one group, converted, skipped for its patch count (a line per count found),
+// not read, or read but not written, and says for every file not converted why.
+// `spectro_type` is "cxf" or "cgats" in any letter case.
 // Every box, dialog and the clock go through the dialog seam; `parent` parents them.
 void process_cxf_batch(QWidget* parent, const QString& spectro_type = QStringLiteral("cxf"));
 

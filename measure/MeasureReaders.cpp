@@ -83,6 +83,8 @@ struct RootElement {
 LabList parse_cxf_lab_data(const QString& cxf_path)
 {
     const QByteArray bytes = readGuardedFile(cxf_path, file_kind::cxf);
+    if (bytes.isEmpty())
+        fail(QStringLiteral("empty"));
     const QString patchName = QStringLiteral("ColorSpaceCIELab");
 
     // The whole document is checked first; the values are converted only once it is
@@ -256,6 +258,8 @@ QStringList splitFields(const QString& line, qsizetype lineNumber)
 LabList parse_cgats_lab_data(const QString& cgats_path)
 {
     const QByteArray bytes = readGuardedFile(cgats_path, file_kind::cgats);
+    if (bytes.isEmpty())
+        fail(QStringLiteral("empty"));
     // Bad byte sequences become U+FFFD; a byte-order mark stays part of the first line.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QStringList lines = splitLines(decode(bytes));

@@ -51,16 +51,18 @@ public:
 
 // Every ColorSpaceCIELab element of the CxF version 2 namespace below the root, in
 // document order, is one patch; at most MAX_PATCHES are read. Values need a decimal point.
-// Throws std::runtime_error for a file that cannot be read, is not well-formed, declares
-// a DTD, or has a bad value in a patch that is read; LayoutNotRead when it holds no such
-// patch, with the reason (CxF3, another namespace or none, not CxF, no Lab values).
+// Throws std::runtime_error for a file that cannot be read, is empty ("empty"), is not
+// well-formed, declares a DTD, or has a bad value in a patch that is read; LayoutNotRead
+// when it holds no such patch, with the reason (CxF3, another namespace or none, not CxF,
+// no Lab values).
 LabList parse_cxf_lab_data(const QString& cxf_path);
 
 // Reads the Lab columns of the data block of a CGATS text file; at most MAX_PATCHES
 // records. The field names are every name between BEGIN_DATA_FORMAT and END_DATA_FORMAT,
 // over as many lines as they take. A double-quoted value is one field, blanks and all.
 // Blank rows, comment rows ("#") and rows too short for the Lab columns are skipped.
-// Throws std::runtime_error with a message for every problem, with the line where it has one.
+// Throws std::runtime_error with a message for every problem, with the line where it has one;
+// a file of no bytes is "empty".
 LabList parse_cgats_lab_data(const QString& cgats_path);
 
 // The position of the first of `candidates` that occurs in `columns` (exact match),

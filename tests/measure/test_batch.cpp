@@ -59,11 +59,12 @@ protected:
     {
         return seam.boxes.isEmpty() ? QString() : seam.boxes.last().text;
     }
-    QString doneText(int ok, const QStringList& errors, int notRead = 0) const
+    // The summary: the count converted, the other groups' lines, then the error lines.
+    static QString doneText(int ok, const QStringList& groups, const QStringList& errors)
     {
         QString s = QStringLiteral("%1 file(s) processed successfully.").arg(ok);
-        if (notRead > 0)
-            s += QStringLiteral("\n%1 file(s) not read.").arg(notRead);
+        for (const QString& group : groups)
+            s += QLatin1Char('\n') + group;
         if (!errors.isEmpty())
             s += QStringLiteral("\n\nErrors:\n") + errors.join(QLatin1Char('\n'));
         return s;
@@ -185,7 +186,7 @@ TEST_F(Batch, ASettingsFileThatCannotBeWrittenWarnsAndTheRunGoesOn)
     ASSERT_EQ(seam.kinds().mid(seam.kinds().size() - 2),
               QStringList({"warning:Warning", "information:Done"}));
     EXPECT_TRUE(seam.boxes[seam.boxes.size() - 2].text.startsWith(QStringLiteral("Settings could not be saved.\n")));
-    EXPECT_EQ(summary(), doneText(1, {}));
+    EXPECT_EQ(summary(), doneText(1, {}, {}));
 }
 
 TEST_F(Batch, FilesGoInCodePointOrderAndCountsMustMatch)
@@ -195,24 +196,24 @@ TEST_F(Batch, FilesGoInCodePointOrderAndCountsMustMatch)
     acceptWith(5);
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
     QStringList errors;
-    for (const char* name : {".dot.cxf", "A.cxf", "b.cxf", "chart10.cxf", "chart2.cxf"})
+    for (const char* name : {".dot.cxf", "A.cxf", "X.CXF", "b.cxf", "chart10.cxf", "chart2.cxf"})
         errors.append(QString::fromLatin1(name) + QStringLiteral(": expected 5 patches, found 3 ") + kEm
                       + QStringLiteral(" skipped"));
-    EXPECT_EQ(summary(), doneText(0, errors));
+    EXPECT_EQ(summary(), doneText(0, {QStringLiteral("6 file(s) skipped: 3 patches where 5 are set.")}, errors));
     EXPECT_EQ(seam.boxes.last().title, QStringLiteral("Done"));
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden).isEmpty());
 
     seam.boxes.clear();
     acceptWith(150);
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
-    EXPECT_EQ(summary().count(QStringLiteral(": expected 150 patches, found 3 ")), 5);
+    EXPECT_EQ(summary().count(QStringLiteral(": expected 150 patches, found 3 ")), 6);
 
     seam.boxes.clear();
     acceptWith(3);
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
-    EXPECT_EQ(summary(), doneText(5, {}));
+    EXPECT_EQ(summary(), doneText(6, {}, {}));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({".dot.dat", "A.dat", "b.dat", "chart10.dat", "chart2.dat"}));
+              QStringList({".dot.dat", "A.dat", "X.dat", "b.dat", "chart10.dat", "chart2.dat"}));
 }
 
 #if defined(Q_OS_UNIX)
@@ -231,10 +232,10 @@ TEST_F(Batch, AFileWhoseNameIsNotValidTextIsNamedInTheSummary)
     }
     acceptWith(3);
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
-    EXPECT_EQ(summary(), doneText(2, {QStringLiteral("K\uFFFD.cxf: the file name is not valid in the file system's "
-                                                     "encoding ")
-                                      + kEm + QStringLiteral(" skipped")},
-                                  1));
+    EXPECT_EQ(summary(), doneText(2, {QStringLiteral("1 file(s) not read.")},
+                                  {QStringLiteral("K\uFFFD.cxf: the file name is not valid in the file system's "
+                                                  "encoding ")
+                                   + kEm + QStringLiteral(" skipped")}));
 }
 #endif
 
@@ -294,6 +295,8 @@ TEST_F(Batch, FilesThatAreNotReadSayWhyAndAreCountedAsNotRead)
                             + QStringLiteral(" export CxF2 or CGATS");
     EXPECT_EQ(summary(),
               doneText(2,
+                       {QStringLiteral("1 file(s) skipped: 2 patches where 3 are set."),
+                        QStringLiteral("4 file(s) not read.")},
                        {QStringLiteral("LC.cxf") + cxf3Why,
                         QStringLiteral("LK.cxf holds no Lab patches (no ColorSpaceCIELab element of CxF version 2) ")
                             + kEm + QStringLiteral(" export the measurements with their Lab values as CxF2 or CGATS"),
@@ -301,11 +304,85 @@ TEST_F(Batch, FilesThatAreNotReadSayWhyAndAreCountedAsNotRead)
                         QStringLiteral("M.cxf") + cxf3Why,
                         QStringLiteral("Y.cxf is not a CxF file: its root element is <html>; only CxF version 2 "
                                        "(namespace http://colorexchangeformat.com/v2) is read ")
-                            + kEm + QStringLiteral(" export CxF2 or CGATS")},
-                       4));
+                            + kEm + QStringLiteral(" export CxF2 or CGATS")}));
     EXPECT_EQ(seam.boxes.last().title, QStringLiteral("Done"));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name),
               QStringList({"K.dat", "MK.dat"}));
+}
+
+// Every file found lands in one group of the summary: converted, skipped for its patch
+// count (one line per count found), not read, or read but not written; the groups add up
+// to the files found. Endings in any letter case are found.
+TEST_F(Batch, TheSummaryCountsEveryFileFoundInOneGroup)
+{
+    const QByteArray cxf3 = "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\"><cc:ColorCIELab><cc:L>95</cc:L>"
+                            "<cc:A>0</cc:A><cc:B>1</cc:B></cc:ColorCIELab></cc:CxF>";
+    put(QStringLiteral("A.cxf"), cxfWithPatches(3));
+    put(QStringLiteral("B.Cxf"), cxfWithPatches(3));
+    put(QStringLiteral("C.cxf"), cxfWithPatches(2));
+    put(QStringLiteral("D.CXF"), cxfWithPatches(5));
+    put(QStringLiteral("E.cxf"), cxfWithPatches(2));
+    put(QStringLiteral("F.cxf"), {});
+    put(QStringLiteral("G.cxf"), cxf3);
+    put(QStringLiteral("H.cxf"), cxfWithPatches(3));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("H.dat")));  // the raw file cannot be written
+    acceptWith(3);
+    process_cxf_batch(nullptr, QStringLiteral("cxf"));
+
+    const QString skipped = QStringLiteral(" skipped");
+    const QStringList lines = summary().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 13) << summary().toStdString();
+    EXPECT_EQ(lines.mid(0, 12),
+              QStringList({QStringLiteral("2 file(s) processed successfully."),
+                           QStringLiteral("2 file(s) skipped: 2 patches where 3 are set."),
+                           QStringLiteral("1 file(s) skipped: 5 patches where 3 are set."),
+                           QStringLiteral("2 file(s) not read."),
+                           QStringLiteral("1 file(s) read but not written."),
+                           QString(),
+                           QStringLiteral("Errors:"),
+                           QStringLiteral("C.cxf: expected 3 patches, found 2 ") + kEm + skipped,
+                           QStringLiteral("D.CXF: expected 3 patches, found 5 ") + kEm + skipped,
+                           QStringLiteral("E.cxf: expected 3 patches, found 2 ") + kEm + skipped,
+                           QStringLiteral("F.cxf: empty"),
+                           QStringLiteral("G.cxf is a CxF3 file; only CxF version 2 is read ") + kEm
+                               + QStringLiteral(" export CxF2 or CGATS")}));
+    EXPECT_TRUE(lines[12].startsWith(
+        QStringLiteral("H.cxf: cannot write %1: ").arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("H.dat"))))))
+        << lines[12].toStdString();
+    // The raw file keeps the measurement file's name and takes the chosen ending.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name),
+              QStringList({"A.dat", "B.dat"}));
+    EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("B.dat")))
+                    .contains("\n# Channel: B\n"));
+
+    // CGATS files alike: M.TXT is found, an empty file is named as empty.
+    put(QStringLiteral("M.TXT"), "BEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n90 0 0\n50 0 0\n"
+                                 "10 0 0\nEND_DATA\n");
+    put(QStringLiteral("N.txt"), {});
+    process_cxf_batch(nullptr, QStringLiteral("cgats"));
+    EXPECT_EQ(summary(), doneText(1, {QStringLiteral("1 file(s) not read.")}, {QStringLiteral("N.txt: empty")}));
+    EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("M.dat")))
+                    .startsWith("# Lab data extracted from: " + QDir::toNativeSeparators(dir.filePath("M.TXT")).toUtf8()));
+}
+
+// Where the file system tells letter cases apart, K.CXF and K.cxf both make K.dat: the
+// first file in the run's order writes it, the second is named and not written.
+TEST_F(Batch, TwoFilesWhoseEndingsDifferOnlyInCaseDoNotShareARawFile)
+{
+    put(QStringLiteral("K.CXF"), cxfWithPatches(3));
+    put(QStringLiteral("K.cxf"), cxfWithPatches(3).replace("-1", "-2"));
+    if (QDir(folder).entryList(QDir::Files).size() != 2)
+        GTEST_SKIP() << "the file system ignores letter case";
+    acceptWith(3);
+    process_cxf_batch(nullptr, QStringLiteral("cxf"));
+    EXPECT_EQ(summary(), doneText(1, {QStringLiteral("1 file(s) read but not written.")},
+                                  {QStringLiteral("K.cxf: the output K.dat was already written from K.CXF in this "
+                                                  "run; rename one of the two")}));
+    const QByteArray raw = readBytes(dir.filePath(QStringLiteral("K.dat")));
+    EXPECT_TRUE(raw.startsWith("# Lab data extracted from: "
+                               + QDir::toNativeSeparators(dir.filePath(QStringLiteral("K.CXF"))).toUtf8() + "\n"));
+    EXPECT_TRUE(raw.contains("\t-1.00\n")) << raw.toStdString();
+    EXPECT_FALSE(raw.contains("\t-2.00\n")) << raw.toStdString();
 }
 
 TEST_F(Batch, OutputsNeverReplaceMeasurementOrSettingsFiles)
@@ -321,7 +398,8 @@ TEST_F(Batch, OutputsNeverReplaceMeasurementOrSettingsFiles)
     // The measurement file itself.
     acceptWith(3, QStringLiteral("cxf"));
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
-    EXPECT_EQ(summary(), doneText(0, {QStringLiteral("CxF_Batch_Settings.cxf: the output CxF_Batch_Settings.cxf would "
+    EXPECT_EQ(summary(), doneText(0, {QStringLiteral("2 file(s) read but not written.")},
+                                  {QStringLiteral("CxF_Batch_Settings.cxf: the output CxF_Batch_Settings.cxf would "
                                                      "replace the measurement file itself")
                                           + advice,
                                       QStringLiteral("chart.cxf: the output chart.cxf would replace the measurement "
@@ -336,7 +414,8 @@ TEST_F(Batch, OutputsNeverReplaceMeasurementOrSettingsFiles)
                                    + advice));
     acceptWith(3, QStringLiteral("cxf"));
     process_cxf_batch(nullptr, QStringLiteral("cgats"));
-    EXPECT_EQ(summary(), doneText(0, {QStringLiteral("chart.txt: the output chart.cxf would replace the measurement "
+    EXPECT_EQ(summary(), doneText(0, {QStringLiteral("1 file(s) read but not written.")},
+                                  {QStringLiteral("chart.txt: the output chart.cxf would replace the measurement "
                                                      "file chart.cxf")
                                       + advice}));
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("chart.cxf"))), measurement);
@@ -357,10 +436,10 @@ TEST_F(Batch, AnEarlierRawFileUnderAMeasurementEndingIsReplaced)
     put(QStringLiteral("K.cxf"), cxfWithPatches(3));
     acceptWith(3, QStringLiteral("txt"));
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
-    EXPECT_EQ(summary(), doneText(1, {}));
+    EXPECT_EQ(summary(), doneText(1, {}, {}));
     seam.clock = seam.clock.addSecs(60);
     process_cxf_batch(nullptr, QStringLiteral("cxf"));
-    EXPECT_EQ(summary(), doneText(1, {}));
+    EXPECT_EQ(summary(), doneText(1, {}, {}));
     EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("K.txt"))).contains("# Exported on: 05.03.2026 09:08:02\n"));
 }
 
@@ -375,7 +454,8 @@ TEST_F(Batch, AnExtensionWithAPathSeparatorFailsEveryFile)
         const QString why = QStringLiteral(": invalid output extension '%1': it must not contain a path separator or a "
                                            "NUL character")
                                 .arg(shown);
-        EXPECT_EQ(summary(), doneText(0, {QStringLiteral("a.cxf") + why, QStringLiteral("b.cxf") + why}));
+        EXPECT_EQ(summary(), doneText(0, {QStringLiteral("2 file(s) read but not written.")},
+                                      {QStringLiteral("a.cxf") + why, QStringLiteral("b.cxf") + why}));
     }
     QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     left.sort();

@@ -137,14 +137,21 @@ TEST_F(Readers, CxfFailures)
     for (const auto& c : cases)
         EXPECT_EQ(failure([&] { parse_cxf_lab_data(file(c.content, QStringLiteral("f.cxf"))); }), c.message);
 
-    for (const QByteArray& broken : {QByteArray(), QByteArray("<CxF>"), cxfDocument(cxfPatch("1", "2", "3")) + "<x/>",
-                                     QByteArray("<p:CxF><p:L/></p:CxF>")})
+    for (const QByteArray& broken : {QByteArray(" \n"), QByteArray("<CxF>"),
+                                     cxfDocument(cxfPatch("1", "2", "3")) + "<x/>", QByteArray("<p:CxF><p:L/></p:CxF>")})
         EXPECT_TRUE(failure([&] { parse_cxf_lab_data(file(broken, QStringLiteral("g.cxf"))); })
                         .startsWith(QStringLiteral("not well-formed XML (line ")))
             << broken.toStdString();
 
     EXPECT_EQ(failure([&] { parse_cxf_lab_data(dir.filePath(QStringLiteral("missing.cxf"))); }),
               QStringLiteral("Cannot open \"%1\": No such file or directory").arg(dir.filePath(QStringLiteral("missing.cxf"))));
+}
+
+// A file of no bytes says so, not where its XML or its data block broke off.
+TEST_F(Readers, AnEmptyFileIsEmptyForBothReaders)
+{
+    EXPECT_EQ(failure([&] { parse_cxf_lab_data(file({}, QStringLiteral("K.cxf"))); }), QStringLiteral("empty"));
+    EXPECT_EQ(failure([&] { parse_cgats_lab_data(file({}, QStringLiteral("K.txt"))); }), QStringLiteral("empty"));
 }
 
 TEST_F(Readers, CgatsLowerCaseQuotesCommaBlankAndShortRows)

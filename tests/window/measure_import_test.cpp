@@ -142,4 +142,83 @@ TEST_F(MeasureImport, AFolderWithACxf3FileGivesTheRawFilesOfTheOthersAndACalibra
     EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR:"));
 }
 
+// A CxF2 file of `n` patches from paper white down to a deep black.
+QByteArray cxf2Ramp(int n)
+{
+    QByteArray raw;
+    for (int i = 0; i < n; ++i)
+        raw += "0\t" + QByteArray::number(96.0 - 78.0 * i / (n - 1), 'f', 2) + "\t0.30\t-1.50\n";
+    return cxf2Of(raw);
+}
+
+// A folder as a printmaker brings it: one chart of the default 101 patches, seven of 21
+// patches (one with its ending in capitals, as software on other systems writes it) and a
+// CxF3 file. The summary counts every file found in one group, and a second run over the
+// same folder with 21 patches converts the seven.
+TEST_F(MeasureImport, TheSummaryCountsFilesReadSkippedForTheirPatchCountAndNotRead)
+{
+    const QString shippedRaw = QStringLiteral(TONVERA_RESOURCES_DIR "/raw/");
+    QDir().mkpath(dir.filePath("charts"));
+    const QDir charts(dir.filePath("charts"));
+    for (const char* channel : {"C", "LC", "LK", "LLK", "LM", "M", "Y"})
+        writeFile(charts.filePath(QLatin1String(channel) + ".cxf"), cxf2Of(readAll(shippedRaw + channel + ".dat")));
+    QFile::rename(charts.filePath("LK.cxf"), charts.filePath("LK.CXF"));
+    writeFile(charts.filePath("K.cxf"), cxf2Ramp(101));
+    writeFile(charts.filePath("PK.cxf"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\"><cc:Resources><cc:ObjectCollection>"
+              "<cc:Object ObjectType=\"Target\" Name=\"PK 0\" Id=\"1\"><cc:ColorValues><cc:ColorCIELab>"
+              "<cc:L>96.3</cc:L><cc:A>0.3</cc:A><cc:B>-2.0</cc:B></cc:ColorCIELab></cc:ColorValues></cc:Object>"
+              "</cc:ObjectCollection></cc:Resources></cc:CxF>\n");
+
+    MainWindow w;
+    w.show();
+    dlg.folder = charts.path();
+    QString typed;  // the number of patches typed over the one shown; none keeps it
+    dlg.onExec = [&typed](QDialog& d) {
+        if (!typed.isEmpty()) {
+            QSpinBox* patches = d.findChild<QSpinBox*>();
+            ASSERT_TRUE(patches);
+            patches->setFocus();
+            patches->selectAll();
+            QTest::keyClicks(patches, typed);
+        }
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+    const QString cxf3 = QStringLiteral("PK.cxf is a CxF3 file; only CxF version 2 is read \u2014 export CxF2 or CGATS");
+    const auto skipped = [](const char* name, int set, int found) {
+        return QStringLiteral("%1: expected %2 patches, found %3 \u2014 skipped").arg(QLatin1String(name)).arg(set).arg(found);
+    };
+
+    w.findChild<QPushButton*>("CxFButton")->click();
+    ASSERT_EQ(dlg.infos.size(), 1);
+    EXPECT_EQ(dlg.infos[0].first, "Done");
+    QStringList lines{QStringLiteral("1 file(s) processed successfully."),
+                      QStringLiteral("7 file(s) skipped: 21 patches where 101 are set."),
+                      QStringLiteral("1 file(s) not read."), QString(), QStringLiteral("Errors:")};
+    for (const char* name : {"C.cxf", "LC.cxf", "LK.CXF", "LLK.cxf", "LM.cxf", "M.cxf"})
+        lines << skipped(name, 101, 21);
+    lines << cxf3 << skipped("Y.cxf", 101, 21);
+    EXPECT_EQ(dlg.infos[0].second, lines.join('\n'));
+    QMessageBox summary(QMessageBox::Information, dlg.infos[0].first, dlg.infos[0].second, QMessageBox::Ok, &w);
+    summary.show();
+    saveGrab(&summary, "measure_import_summary_groups");
+    summary.hide();
+    EXPECT_EQ(charts.entryList({"*.dat"}, QDir::Files, QDir::Name), QStringList({"K.dat"}));
+
+    dlg.infos.clear();
+    typed = QStringLiteral("21");
+    w.findChild<QPushButton*>("CxFButton")->click();
+    ASSERT_EQ(dlg.infos.size(), 1);
+    EXPECT_EQ(dlg.infos[0].second, QStringLiteral("7 file(s) processed successfully.\n"
+                                                  "1 file(s) skipped: 101 patches where 21 are set.\n"
+                                                  "1 file(s) not read.\n\nErrors:\n")
+                                       + skipped("K.cxf", 21, 101) + QLatin1Char('\n') + cxf3);
+    EXPECT_TRUE(dlg.warnings.isEmpty()) << dlg.warnings.join('\n').toStdString();
+    // The chart with its ending in capitals gives LK.dat with the patches it was made from.
+    EXPECT_EQ(records(readAll(charts.filePath("LK.dat"))), records(readAll(shippedRaw + "LK.dat")));
+    EXPECT_EQ(charts.entryList({"*.dat"}, QDir::Files, QDir::Name),
+              QStringList({"C.dat", "K.dat", "LC.dat", "LK.dat", "LLK.dat", "LM.dat", "M.dat", "Y.dat"}));
+}
+
 }  // namespace
