@@ -1,6 +1,7 @@
 #include "BatchSettingsDialog.h"
 
 #include "MeasureText.h"
+#include "SpinBoxes.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -79,10 +80,15 @@ BatchSettingsDialog::BatchSettingsDialog(QWidget* parent, const QJsonObject& sav
 
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setFont(INPUT_FONT());
-    for (QSpinBox* box : findChildren<QSpinBox*>())
+    // The boxes take typed values as the window's do.
+    for (QSpinBox* box : findChildren<QSpinBox*>()) {
         box->setFont(INPUT_FONT());
-    for (QDoubleSpinBox* box : findChildren<QDoubleSpinBox*>())
+        settleSpinBox(*box);
+    }
+    for (QDoubleSpinBox* box : findChildren<QDoubleSpinBox*>()) {
         box->setFont(INPUT_FONT());
+        settleSpinBox(*box);
+    }
 }
 
 BatchSettings BatchSettingsDialog::get_values() const

@@ -2,13 +2,19 @@
 
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -34,7 +40,7 @@ struct LineOption : QLineEdit {
 constexpr int kLineEditMargin = 2;
 constexpr int kCursorWidth = 1;
 
-QLineEdit* editOf(const QDoubleSpinBox& box)
+QLineEdit* editOf(const QAbstractSpinBox& box)
 {
     return box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -82,13 +88,141 @@ private:
     bool exact_;
 };
 
+// A box's text as the number the user is typing, in the box's locale: without prefix,
+// suffix and blanks it is an optional sign, digits and at most one decimal point.
+struct TypedNumber {
+    bool soFar = false;           // a number as far as it is typed ("", "-", "1." too)
+    std::optional<double> value;  // the number, once there is a digit
+};
+
+template <class Box>
+TypedNumber readTyped(const Box& box, QString text)
+{
+    if (!box.prefix().isEmpty() && text.startsWith(box.prefix()))
+        text.remove(0, box.prefix().size());
+    if (!box.suffix().isEmpty() && text.endsWith(box.suffix()))
+        text.chop(box.suffix().size());
+    text = text.trimmed();
+    const QLocale locale = box.locale();
+    QStringView rest(text);
+    for (const QString& sign : {locale.negativeSign(), locale.positiveSign()}) {
+        if (rest.startsWith(sign)) {
+            rest = rest.mid(sign.size());
+            break;
+        }
+    }
+    const QString point = locale.decimalPoint();
+    bool pointSeen = false, digits = false;
+    while (!rest.isEmpty()) {
+        if (rest.front() >= u'0' && rest.front() <= u'9') {
+            digits = true;
+            rest = rest.mid(1);
+        } else if (!pointSeen && rest.startsWith(point)) {
+            pointSeen = true;
+            rest = rest.mid(point.size());
+        } else {
+            return {};
+        }
+    }
+    TypedNumber typed{true, std::nullopt};
+    bool ok = false;
+    const double value = digits ? locale.toDouble(text, &ok) : 0.0;
+    if (ok && std::isfinite(value))
+        typed.value = value;
+    return typed;
+}
+
+void setNearest(QDoubleSpinBox& box, double typed)
+{
+    box.setValue(std::clamp(typed, box.minimum(), box.maximum()));  // the box rounds to its decimals
+}
+
+void setNearest(QSpinBox& box, double typed)
+{
+    box.setValue(int(std::lround(std::clamp(typed, double(box.minimum()), double(box.maximum())))));
+}
+
+// A box's own reading refuses the keystroke that takes a number out of its range (so "250"
+// in a box of 1..200 stays "25") and falls back to the old value for a number that it
+// cannot reach by typing on ("0" there). This rule lets every keystroke of a number stand,
+// and where the box would not take the number when the typing ends, puts the nearest value
+// it allows into the box first.
+template <class Box>
+class NearestTypedValue : public QValidator {
+public:
+    static inline const QString kName = QStringLiteral("nearestTypedValue");
+
+    NearestTypedValue(Box& box, QLineEdit& edit) : QValidator(&box), box_(box), own_(edit.validator())
+    {
+        setObjectName(kName);
+        edit.setValidator(this);
+        box.installEventFilter(this);
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = own_ ? own_->validate(input, pos) : Acceptable;
+        return state == Invalid && readTyped(box_, input).soFar ? Intermediate : state;
+    }
+
+    void fixup(QString& input) const override
+    {
+        if (own_)
+            own_->fixup(input);
+    }
+
+    // The box reads its text on Enter and when it loses focus; this runs just before.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusOut)
+            takeNearest();
+        else if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                takeNearest();
+        }
+        return false;
+    }
+
+private:
+    void takeNearest()
+    {
+        QString text = box_.text();
+        int pos = 0;
+        if (static_cast<const QAbstractSpinBox&>(box_).validate(text, pos) == Acceptable)
+            return;
+        // No number at all ("", "-") leaves the box to keep its value.
+        if (const std::optional<double> typed = readTyped(box_, text).value)
+            setNearest(box_, *typed);
+    }
+
+    Box& box_;
+    QPointer<const QValidator> own_;  // the box's own reading, which stays in force
+};
+
+template <class Box>
+void takeTypedValuesWhole(Box& box)
+{
+    box.setKeyboardTracking(false);
+    if (box.template findChild<QObject*>(NearestTypedValue<Box>::kName, Qt::FindDirectChildrenOnly))
+        return;
+    if (QLineEdit* edit = editOf(box))
+        new NearestTypedValue<Box>(box, *edit);
+}
+
 }  // namespace
 
 void settleSpinBox(QDoubleSpinBox& box, bool exact)
 {
-    box.setKeyboardTracking(false);
+    takeTypedValuesWhole(box);
     if (!box.findChild<QObject*>(WidestValueFit::kName, Qt::FindDirectChildrenOnly))
         new WidestValueFit(box, exact);
+}
+
+void settleSpinBox(QSpinBox& box)
+{
+    takeTypedValuesWhole(box);
 }
 
 int widestValueWidth(const QDoubleSpinBox& box)

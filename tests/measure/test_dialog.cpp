@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,48 @@ TEST(BatchSettingsDialog, SavedValuesOutOfRangeShowTheNearestBound)
         BatchSettingsDialog dialog(nullptr, json({{"NoPatches", c.patches}, {"InkLimit", c.limit}}));
         EXPECT_EQ(dialog.no_patches->value(), c.shownPatches);
         EXPECT_EQ(dialog.ink_limit->text(), c.shownLimit);
+    }
+}
+
+// A number typed outside a box's range arrives as the nearest value of the range, not as the
+// shorter number that a refused keystroke would leave or the value the box had.
+TEST(BatchSettingsDialog, ATypedNumberArrivesAsTheNearestValueTheBoxAllows)
+{
+    enum class Box { Patches, Limit };
+    const struct {
+        Box box;
+        const char* typed;
+        bool enter;  // else the box is left for the extension field
+        int patches;
+        double limit;
+    } cases[] = {
+        {Box::Patches, "5000", true, 1000, 100},  // not 500
+        {Box::Patches, "1", false, 2, 100},       // not 101, the value it had
+        {Box::Patches, "12.5", true, 13, 100},    // not 125
+        {Box::Limit, "1500", true, 101, 1000},    // not 150
+        {Box::Limit, "-3", false, 101, 0},        // not 3
+        {Box::Limit, "", true, 101, 100},         // no number: the value it had
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        BatchSettingsDialog dialog(nullptr, {});
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QAbstractSpinBox* box = c.box == Box::Patches ? static_cast<QAbstractSpinBox*>(dialog.no_patches)
+                                                      : static_cast<QAbstractSpinBox*>(dialog.ink_limit);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.typed);
+        if (c.enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            dialog.extension->setFocus();
+        const BatchSettings values = dialog.get_values();
+        EXPECT_EQ(values.NoPatches, c.patches);
+        EXPECT_EQ(values.InkLimit, c.limit);
     }
 }
 

@@ -304,6 +304,72 @@ TEST(FloatSlider, WithoutCallbackTheWidgetsStillFollowEachOther) {
     }
 }
 
+// A number typed outside the range, or with more decimals than the box shows, arrives as the
+// nearest value the box allows: not as the shorter number a refused keystroke would leave,
+// nor as the old value. A text that is no number leaves the value as it was.
+TEST(FloatSlider, ATypedNumberArrivesAsTheNearestValueTheBoxAllows) {
+    Reports got;
+    QWidget top;
+    auto* layout = new QHBoxLayout(&top);
+    auto* w = new FloatSliderWithSpinH("C", 30, 90, 0.1, 48.9, [&](double v) { got.push_back(v); });
+    auto* other = new QLineEdit;
+    layout->addWidget(w);
+    layout->addWidget(other);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+
+    struct Case {
+        const char* typed;
+        bool enter;       // else the box is left
+        Reports reports;  // what the callback receives
+        const char* shown;
+        int position;  // the slider's
+    };
+    const Case cases[] = {
+        {"150", true, {90}, "90.0", 900},     // "15" alone fell back to 48.9
+        {"5", false, {30}, "30.0", 300},      // fell back to 48.9
+        {"-5", true, {30}, "30.0", 300},      // the sign was refused: "5"
+        {"55.57", true, {55.6}, "55.6", 556},  // the last digit was refused: 55.5
+        {"48.94", true, {}, "48.9", 489},     // the value it has
+        {"", true, {}, "48.9", 489},
+        {"-", false, {}, "48.9", 489},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->setValueSilent(48.9);
+        got.clear();
+        w->spin->setFocus();
+        w->spin->selectAll();
+        QTest::keyClick(w->spin, Qt::Key_Delete);
+        QTest::keyClicks(w->spin, c.typed);
+        EXPECT_EQ(w->spin->text(), c.typed);
+        if (c.enter)
+            QTest::keyClick(w->spin, Qt::Key_Return);
+        else
+            other->setFocus();
+        EXPECT_EQ(got, c.reports);
+        EXPECT_EQ(w->spin->text(), c.shown);
+        EXPECT_EQ(w->slider->value(), c.position);
+    }
+
+    // A suffix stays where it is; the number before it is read.
+    auto* percent = new QDoubleSpinBox;
+    percent->setRange(0, 100);
+    percent->setDecimals(1);
+    percent->setSuffix(" %");
+    percent->setValue(50);
+    settleSpinBox(*percent);
+    layout->addWidget(percent);
+    percent->setFocus();
+    percent->selectAll();
+    QTest::keyClicks(percent, "150");
+    EXPECT_EQ(percent->text(), "150 %");
+    QTest::keyClick(percent, Qt::Key_Return);
+    EXPECT_EQ(percent->value(), 100);
+    EXPECT_EQ(percent->text(), "100.0 %");
+}
+
 // Every box shows its whole value: the callers' ranges, in the window's font and after a
 // larger font arrives through a style sheet.
 TEST(FloatSlider, TheBoxShowsItsWidestValueWhole) {

@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -70,7 +73,8 @@ protected:
         w.sync_sliders_from_arrays_safe();
     }
 
-    // Types `text` over the box's whole text, as a user who selected it, and finishes.
+    // Types `text` over the box's whole text, as a user who selected and deleted it, and
+    // finishes.
     void type(MainWindow& w, QDoubleSpinBox* box, const QString& text, Finish finish)
     {
         box->setFocus();
@@ -78,7 +82,9 @@ protected:
         box->selectAll();
         reports.clear();
         trace::start();
+        QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
+        EXPECT_EQ(box->text(), text);
         if (finish == Finish::Enter)
             QTest::keyClick(box, Qt::Key_Return);
         else
@@ -195,6 +201,97 @@ TEST_F(TypedValues, TheInkLoadArrivesWhole)
     }
 }
 
+// A value typed outside a box's range arrives as the nearest value of the range: not as the
+// shorter number that a refused last keystroke would leave, nor as the value the box had.
+// Then the window's own rules apply, and box and state agree. A text that is no number
+// leaves everything as it was.
+TEST_F(TypedValues, AValueOutsideTheRangeArrivesAsItsNearestValue)
+{
+    MainWindow w;
+    w.method = QStringLiteral("auto");
+    w.set_slider_visibility();
+    start(w);
+    w.tab_widget->setCurrentIndex(0);
+    ASSERT_TRUE(w.E_inkload->isVisible());
+    w.target = QStringLiteral("gamma");  // where the gamma counts
+    struct Case {
+        QPointer<QDoubleSpinBox> MainWindow::*box;
+        const char* handler;
+        double WorkingState::*state;
+        double before;
+        const char* typed;
+        Finish finish;
+        std::optional<double> arrives;  // the handler's value; none: no handler runs
+        double applied;  // the state's value, which the box shows
+    };
+    const Case cases[] = {
+        // More ink than the example inks take: stored all the same, and the message panel
+        // says why the curves stay as they were.
+        {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "250", Finish::Enter, 200, 200},
+        {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "0", Finish::LeaveBox, 1, 1},
+        {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "-5", Finish::Enter, 1, 1},
+        {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "25.7", Finish::Enter, 26, 26},
+        {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "-", Finish::Enter, {}, 20},
+        {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "", Finish::LeaveBox, {}, 20},
+        {&MainWindow::ELpap, "update_Lpap_spin", &WorkingState::L_pap, 95, "150", Finish::Enter, 100, 100},
+        // The nearest value of the range, 100.0, lies above the paper white of 95: the black
+        // point's own rule puts it just below.
+        {&MainWindow::ELmin, "update_Lmin_spin", &WorkingState::L_min, 15, "150", Finish::Enter, 100, 94.9},
+        {&MainWindow::EGamma, "update_PercentGamma_spin", &WorkingState::Gamma, 1.6, "0.5", Finish::Enter, 1, 1},
+        {&MainWindow::EGamma, "update_PercentGamma_spin", &WorkingState::Gamma, 1.6, "3", Finish::LeaveBox, 2.4, 2.4},
+        {&MainWindow::EGamma, "update_PercentGamma_spin", &WorkingState::Gamma, 1.6, "1.666", Finish::Enter, 1.67,
+         1.67},
+    };
+    for (const Case& c : cases) {
+        QDoubleSpinBox* box = (w.*c.box).data();
+        SCOPED_TRACE(std::string(c.handler) + " \"" + c.typed + "\"");
+        w.ELpap->setValue(95);
+        w.ELmin->setValue(15);  // room for an Ink Load of 200
+        box->setValue(c.before);
+        ASSERT_DOUBLE_EQ(w.*c.state, c.before);
+        type(w, box, c.typed, c.finish);
+        QStringList calls;
+        if (c.arrives)
+            calls << QString("%1(%2)").arg(c.handler, QString::number(*c.arrives, 'g', 10));
+        EXPECT_EQ(handlerCalls(c.handler), calls);
+        EXPECT_DOUBLE_EQ(w.*c.state, c.applied);
+        EXPECT_DOUBLE_EQ(box->value(), c.applied);
+        EXPECT_EQ(box->text(), QString::number(c.applied, 'f', box->decimals()));
+    }
+}
+
+// On a slider tab the slider follows the box to the nearest value of the range.
+TEST_F(TypedValues, ASliderFollowsATypedValueToTheEndOfItsRange)
+{
+    MainWindow w;
+    w.method = QStringLiteral("free design");
+    w.ch_C.gray = true;
+    w.set_slider_visibility();
+    start(w);
+    int amplitudeTab = -1;
+    for (int tab = 0; tab < w.tab_widget->count(); ++tab)
+        if (w.tab_widget->tabText(tab) == QLatin1String("Amplitude"))
+            amplitudeTab = tab;
+    ASSERT_GE(amplitudeTab, 0);
+    w.tab_widget->setCurrentIndex(amplitudeTab);
+    FloatSliderWithSpin* amplitude = w.sliders.at("amplitude").at("C_amplitude").data();
+    ASSERT_TRUE(amplitude->spin->isVisible());
+    for (const auto& [typed, finish, applied] :
+         {std::tuple{"150", Finish::Enter, 100.0}, {"-2", Finish::LeaveBox, 0.0}}) {
+        SCOPED_TRACE(typed);
+        amplitude->setValue(50);
+        type(w, amplitude->spin, typed, finish);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, "C_amplitude");
+        EXPECT_DOUBLE_EQ(reports[0].second, applied);
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+        EXPECT_DOUBLE_EQ(w.ch_C.amplitude, applied);
+        EXPECT_DOUBLE_EQ(w.params.at("C_amplitude"), applied);
+        EXPECT_EQ(amplitude->spin->text(), QString::number(applied, 'f', 1));
+        EXPECT_EQ(amplitude->slider->value(), qRound(applied * 10));
+    }
+}
+
 // Typing changes nothing until it ends, in every box of the window, the slider boxes and the
 // gloss-optimizer dialog's amount included; arrows still step at once.
 TEST_F(TypedValues, NoBoxTakesAValueKeystrokeByKeystroke)
@@ -221,6 +318,25 @@ TEST_F(TypedValues, NoBoxTakesAValueKeystrokeByKeystroke)
     EXPECT_DOUBLE_EQ(reports[0].second, 49);
     EXPECT_DOUBLE_EQ(w.ch_C.center, 49);
     EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+}
+
+// Every box of the window, the slider boxes and the gloss-optimizer dialog's amount included,
+// takes every keystroke of a number beyond its range.
+TEST_F(TypedValues, EveryBoxTakesANumberBeyondItsRangeToItsEnd)
+{
+    MainWindow w;
+    InputDialog_GO dialog("P900", {"K", "LLK"});
+    QList<QDoubleSpinBox*> boxes = w.findChildren<QDoubleSpinBox*>();
+    boxes << dialog.second_input;
+    for (QDoubleSpinBox* box : boxes) {
+        if (!box->isEnabled() || box->isReadOnly())
+            continue;  // the CORR column and the toner at K=0 take no typing
+        const QString beyond = QString::number(10 * box->maximum() + 1, 'f', 0);
+        box->selectAll();
+        QTest::keyClicks(box, beyond);
+        EXPECT_EQ(box->text(), beyond) << box->parentWidget()->metaObject()->className();
+        box->setValue(box->value());  // the typed text is dropped
+    }
 }
 
 // A gamma that the target does not use is not taken, and the box shows the gamma in force.
