@@ -4,6 +4,7 @@
 #include "BasisBuild.h"
 #include "BasisSeed.h"
 #include "Inkspan.h"
+#include "Linearize.h"
 #include "SettingsTransfer.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
@@ -129,6 +130,9 @@ void MainWindow::start_linearize(int val)
     }
     showLoaded();
     linearization_step();
+    // A file far from the target still loads, but the user is told what it will do.
+    if (const auto warning = linearizationWarning(*this))
+        appendMessage(*warning);
 }
 
 void MainWindow::update_correction_type_spin(int val)

@@ -113,14 +113,7 @@ void run(WorkingState& w, bool polyDetermined)
         polynomialShift(w, n);
     w.Delta_K_moving = smooth_hk(w.Delta_K_piecewise, w.SmoothingSpan);
 
-    Curve Delta_K256 = Curve::Zero();
-    if (w.CorrectionType == QLatin1String("piecewise linear"))
-        Delta_K256 = w.Delta_K_piecewise;
-    else if (w.CorrectionType == QLatin1String("6th order poly fit"))
-        Delta_K256 = w.Delta_K_poly;
-    else if (w.CorrectionType == QLatin1String("moving averages"))
-        Delta_K256 = w.Delta_K_moving;
-
+    const Curve Delta_K256 = chosenShift(w);
     const Curve s_tar = targetSlope(w.L_tar, Delta_K256);
     w.Delta_L = (-s_tar) * Delta_K256;
     w.L_tar_discrete.resize(n);
@@ -135,6 +128,17 @@ void run(WorkingState& w, bool polyDetermined)
 }
 
 }  // namespace
+
+Curve chosenShift(const WorkingState& w)
+{
+    if (w.CorrectionType == QLatin1String("piecewise linear"))
+        return w.Delta_K_piecewise;
+    if (w.CorrectionType == QLatin1String("6th order poly fit"))
+        return w.Delta_K_poly;
+    if (w.CorrectionType == QLatin1String("moving averages"))
+        return w.Delta_K_moving;
+    return Curve::Zero();
+}
 
 void Linearize(WorkingState& w)
 {

@@ -187,6 +187,8 @@ std::map<QString, QImage> takeScreenshots(MainWindow& w, GuideDialogs& answers)
     // A linearization from the shipped test chart, and the three plots that show it.
     choose(w.CorrectionBox, QStringLiteral("linearization"));
     checkNoError(w, "linearization");
+    if (w.messageBox->toPlainText().contains(QStringLiteral("WARNING:")))
+        throw GuideFault("the shipped test print is warned about: " + w.messageBox->toPlainText().toStdString());
     const struct {
         const char* file;
         QPushButton* button;
@@ -316,6 +318,25 @@ void checkBlackPointExample(MainWindow& w)
         throw GuideFault("the L_min example no longer holds: " + text.toStdString());
 }
 
+// The guide quotes and shows the warning of one ink's ramp loaded as the linearization of the
+// shipped preset; `guide` is the guide's text.
+QImage linearizationWarningShot(MainWindow& w, GuideDialogs& answers, const QString& ramp, const QString& guide)
+{
+    answers.linearization = ramp;
+    choose(w.CorrectionBox, QStringLiteral("linearization"));
+    checkNoError(w, "the linearization warning");
+    const QString text = w.messageBox->toPlainText();
+    const QString quoted = QStringLiteral(
+        "WARNING: The linearization file \"LK.dat\" departs from the target by 55.1 L* at the 30 % patch (patch 7 of 21: "
+        "measured L* 14.0, target L* 69.1): this file does not look like a test print of the current curves; the "
+        "correction will move ink by up to 125 levels.");
+    if (text.count(QStringLiteral("WARNING:")) != 1 || !text.contains(quoted))
+        throw GuideFault("the linearization warning example no longer holds: " + text.toStdString());
+    if (!guide.contains(quoted))
+        throw GuideFault("the guide does not quote the linearization warning as the program gives it");
+    return shot(w.messageBox);
+}
+
 bool copyShippedData(const QString& resources, const QString& to)
 {
     for (const QString& name : QDir(resources).entryList(QDir::Files))
@@ -390,6 +411,16 @@ int main(int argc, char** argv)
         w.show();
         settle(400);
         shots.merge(takeNegativeScreenshots(w, answers, QDir(data.path()).filePath(QStringLiteral("set/negative.set"))));
+        {
+            QTextDocument guide;
+            guide.setHtml(text);
+            MainWindow warned;
+            warned.show();
+            settle(400);
+            shots[QStringLiteral("messages_linearization_warning.png")] = linearizationWarningShot(
+                warned, answers, QDir(data.path()).filePath(QStringLiteral("raw/LK.dat")),
+                guide.toPlainText().simplified());
+        }
         MainWindow fresh;
         checkInkLoadExample(fresh);
         MainWindow another;

@@ -287,4 +287,112 @@ TEST(Linearize, TooFewPatchesForThePolynomial)
     EXPECT_NEAR(p->Delta_K_piecewise[128], 2, 1e-9);
 }
 
+// ---- how far a loaded file lies from the target
+
+// 21 patches exactly on the linear target from L_pap 100 to L_min 0 in `mode`, read off the
+// target's ends, with one gray channel ramp amount = 7 + K / 2.
+std::unique_ptr<WorkingState> onTarget(const char* mode)
+{
+    auto w = std::make_unique<WorkingState>();
+    w->mode = QString::fromLatin1(mode);
+    w->target = QStringLiteral("linear");
+    w->L_pap = 100;
+    w->L_min = 0;
+    makeTarget(*w);
+    w->CorrectionType = QStringLiteral("piecewise linear");
+    w->No_samples = 21;
+    for (int i = 0; i < 21; ++i) {
+        const double k = 5.0 * i;
+        w->K_sample.push_back(k);
+        w->Lab_L.push_back(w->L_tar[0] + (w->L_tar[255] - w->L_tar[0]) * k / 100);
+    }
+    w->gcs = {&w->ch_LC};
+    w->ch_LC.setAmount(7 + w->K / 2);
+    w->linearization_filename = QStringLiteral("/data/lin/print <1>.dat");
+    return w;
+}
+
+TEST(LinearizationWarning, LargestDepartureOfAnyPatch)
+{
+    const struct {
+        const char* what;
+        const char* mode;
+        int BW;
+        std::function<void(WorkingState&)> measure;
+        double departure;
+        int patch;  // -1: all patches lie on the target
+        double measured, target;
+    } cases[] = {
+        {"30 % darker", "positive", 0, [](WorkingState& w) { w.Lab_L[6] -= 15; }, 15, 6, 55, 70},
+        {"30 % lighter", "positive", 0, [](WorkingState& w) { w.Lab_L[6] += 15; }, 15, 6, 85, 70},
+        // the negative target rises from tone 0 to 100: the departure is the same distance
+        {"negative, 30 % lighter", "negative", 0, [](WorkingState& w) { w.Lab_L[6] += 15; }, 15, 6, 45, 30},
+        {"negative, 30 % darker", "negative", 0, [](WorkingState& w) { w.Lab_L[6] -= 15; }, 15, 6, 15, 30},
+        {"just within the bound", "positive", 0, [](WorkingState& w) { w.Lab_L[6] -= 11.9; }, 11.9, 6, 58.1, 70},
+        {"just beyond it", "positive", 0, [](WorkingState& w) { w.Lab_L[6] -= 12.1; }, 12.1, 6, 57.9, 70},
+        // paper white and black point count: the whole chart from 80 down to 25
+        {"other end points", "positive", 0,
+         [](WorkingState& w) {
+             for (int i = 0; i < 21; ++i)
+                 w.Lab_L[i] = 80 - 0.55 * w.K_sample[i];
+         },
+         25, 20, 25, 0},
+        // with the black-and-white update the target runs between the measured end points
+        {"other end points, b/w update", "positive", 1,
+         [](WorkingState& w) {
+             for (int i = 0; i < 21; ++i)
+                 w.Lab_L[i] = 80 - 0.55 * w.K_sample[i];
+         },
+         0, -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto w = onTarget(c.mode);
+        w->BW = c.BW;
+        c.measure(*w);
+        Linearize(*w);
+        const LinearizationDeparture d = linearizationDeparture(*w);
+        EXPECT_NEAR(d.departure, c.departure, 1e-9) << c.what;
+        EXPECT_EQ(linearizationWarning(*w).has_value(), c.departure > 12) << c.what;
+        if (c.patch < 0)
+            continue;
+        EXPECT_EQ(d.patch, c.patch) << c.what;
+        EXPECT_EQ(d.tone, 5.0 * c.patch) << c.what;
+        EXPECT_NEAR(d.measured, c.measured, 1e-9) << c.what;
+        EXPECT_NEAR(d.target, c.target, 1e-9) << c.what;
+    }
+}
+
+// The 30 % patch prints as dark as the target's 90 %: its tone shift of 60 would take the
+// ink of tone -30, which the corrected curve holds at tone 0's. So ink moves by as far as
+// the curve reaches, 82 levels (tone 32.16 takes tone 0's ink), not 60 % of the axis.
+TEST(LinearizationWarning, NamesThePatchAndHowFarInkMoves)
+{
+    auto w = onTarget("positive");
+    w->Lab_L[6] = 10;
+    Linearize(*w);
+    const LinearizationDeparture d = linearizationDeparture(*w);
+    EXPECT_NEAR(d.levels, 82, 1e-9);
+    EXPECT_EQ(w->ch_LC.amount_corr[82], 7);  // level 82 has level 0's ink
+    EXPECT_GT(w->ch_LC.amount_corr[83], 7);
+    EXPECT_EQ(linearizationWarning(*w).value_or(QString()),
+              "<b>WARNING:</b> The linearization file \"print &lt;1&gt;.dat\" departs from the target by 60.0 L* at "
+              "the 30 % patch (patch 7 of 21: measured L* 10.0, target L* 70.0): this file does not look like a test "
+              "print of the current curves; the correction will move ink by up to 82 levels.<br>");
+
+    // the levels are those of the correction type in force
+    w->CorrectionType = QStringLiteral("none of the three");
+    Linearize(*w);
+    EXPECT_EQ(linearizationDeparture(*w).levels, 0);
+    EXPECT_NE(linearizationWarning(*w).value_or(QString()).indexOf("by up to 0 levels"), -1);
+}
+
+TEST(LinearizationWarning, NeedsARunOnTheLoadedData)
+{
+    auto w = onTarget("positive");
+    EXPECT_THROW(linearizationDeparture(*w), std::runtime_error);
+    Linearize(*w);
+    w->No_samples = 22;
+    EXPECT_THROW(linearizationWarning(*w), std::runtime_error);
+}
+
 }  // namespace

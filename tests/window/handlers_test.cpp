@@ -147,6 +147,58 @@ TEST_F(Handlers, EveryLinearizationFileReadIsApplied)
     EXPECT_EQ(w.No_samples, 21);
 }
 
+// A file far from the target of the shipped preset is most likely not a test print of its
+// curves: one ink's ramp (LK) departs by 55 L* and, as a correction, leaves the first 125
+// input levels without ink. The load says so, and goes on; the shipped test print (2.1 L*
+// at most) loads with the reminder only.
+TEST_F(Handlers, LinearizationFileFarFromTheTargetWarns)
+{
+    const struct {
+        const char* file;
+        const char* warning;  // empty: none
+        int inklessLevels;    // input levels from 0 on that the corrected curves leave without ink
+    } cases[] = {
+        {"raw/LK.dat",
+         "WARNING: The linearization file \"LK.dat\" departs from the target by 55.1 L* at the 30 % patch "
+         "(patch 7 of 21: measured L* 14.0, target L* 69.1): this file does not look like a test print of the "
+         "current curves; the correction will move ink by up to 125 levels.",
+         125},
+        {"lin/R2880-gray8-linear.dat", "", 1},
+    };
+    const QString reminder = "Linearization: Make sure the selected linearization file is compatible with the "
+                             "current settings (preset).";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MainWindow w;
+        dlg.open = {dir.filePath(c.file)};
+        w.guarded([&] { w.start_linearize(1); });
+        const QStringList lines = w.messageBox->toPlainText().split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        if (*c.warning) {
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_EQ(lines.last(), QString::fromUtf8(c.warning));
+            EXPECT_EQ(lines[lines.size() - 2], reminder);
+            EXPECT_EQ(w.messageBox->toPlainText().count("WARNING:"), 1);
+            w.show();
+            QTest::qWait(300);
+            saveGrab(w.messageBox, "messages_linearization_warning");
+        } else {
+            EXPECT_EQ(lines.last(), reminder);
+            EXPECT_FALSE(w.messageBox->toPlainText().contains("WARNING:"));
+        }
+        EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR:"));
+        // The load goes on as without the warning.
+        EXPECT_EQ(w.correction, "linearize");
+        EXPECT_EQ(w.No_samples, 21);
+        EXPECT_EQ(w.LinearizationFile->text(), QDir::toNativeSeparators(c.file));
+        Curve total = Curve::Zero();
+        for (const Kanal* ch : w.gcs)
+            total += ch->amount_corr;
+        EXPECT_TRUE((total.head(c.inklessLevels) == 0).all());
+        EXPECT_GT(total[c.inklessLevels], 0);
+    }
+}
+
 // A linearization plot on view shows what the current state gives: the linearization
 // while the correction is on, its note once the correction is off or a preset without
 // one is loaded, and that quietly on every recomputation.
