@@ -4,6 +4,7 @@
 
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
+#include "Linearize.h"
 #include "formats.h"
 #include "paths.h"
 #include "reader.h"
@@ -73,6 +74,10 @@ void MainWindow::show_loaded_preset()
     _do_plot_ax2(*this);
     store_for_reset();
     set_slider_visibility();
+    // A linearization that comes with a preset is judged as one the user chooses.
+    if (correction == QLatin1String("linearize") && No_samples > 0 && !linearization_failed)
+        if (const auto warning = linearizationWarning(*this))
+            appendMessage(*warning);
 }
 
 void MainWindow::load_calibration()

@@ -166,6 +166,31 @@ TEST_F(PresetComputation, TheStartRunsTheLinearizationOfItsPreset)
             << loaded.gcs[i]->name.toStdString();
 }
 
+// A linearization that comes with a preset is judged as one the user chooses: a file far from
+// the target is named with a WARNING, at the start and on Load, and the preset still loads.
+TEST_F(PresetComputation, ALinearizationFarFromTheTargetIsNamedWhicheverWayItComes)
+{
+    for (const char* file : {"raw/LK.dat", "lin/R2880-gray8-linear.dat"}) {
+        SCOPED_TRACE(file);
+        const bool far = QString(file).startsWith("raw/");
+        const QByteArray bytes = linearizedPreset([&](QJsonObject& o) { o["linearization_filename"] = file; });
+        writeBytes(dir.filePath("set/default.set"), bytes);
+        MainWindow started;
+        EXPECT_EQ(started.correction, "linearize");
+        EXPECT_EQ(started.messageBox->toPlainText().contains("WARNING: The linearization file \"LK.dat\" departs"),
+                  far)
+            << started.messageBox->toPlainText().toStdString();
+        const QString path = dir.filePath("set/with its linearization.set");
+        writeBytes(path, bytes);
+        const qsizetype before = started.messageBox->toPlainText().size();
+        load(started, path);
+        const QString added = addedSince(started, before);
+        EXPECT_EQ(added.count("WARNING:"), far ? 1 : 0) << added.toStdString();
+        EXPECT_EQ(started.presets_filename, path);
+        EXPECT_FALSE(added.contains("ERROR")) << added.toStdString();
+    }
+}
+
 // A preset saved where the weight curves of two gray channels cannot be made loads back with
 // one line per such channel, in the numbers the nodes show, in every method that keeps the
 // nodes.
