@@ -130,11 +130,14 @@ QuadFile parseQuad(const QByteArray& bytes, const QString& fileName, const Worki
 // recomputation or a gray channel has no curve.
 void checkQuadState(const WorkingState& w);
 // The quad file of the current curves (or, with GO_flag 1, the gloss-optimizer quad); every
-// curve written must be a number from 0 to 100 %.
-QByteArray quadText(const WorkingState& w, const QDateTime& when);
+// curve written must be a number from 0 to 100 %. Each of `warnings` becomes a comment line
+// "# Warning: ..." of the header: what the user was told before writing it anyway.
+QByteArray quadText(const WorkingState& w, const QDateTime& when, const QStringList& warnings = {});
 // One ink percent as a quad value: percent x 655.35, rounded, clamped to 0..65535.
 int quadValue(double percent);
-// A readable record of the settings and curves behind a quad file.
-QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTime& when);
+// A readable record of the settings and curves behind a quad file, with the quad file's
+// warnings.
+QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTime& when,
+                   const QStringList& warnings = {});
 
 }  // namespace tvfile

@@ -219,7 +219,7 @@ void checkQuadState(const WorkingState& w)
                                  "file again.");
 }
 
-QByteArray quadText(const WorkingState& w, const QDateTime& when)
+QByteArray quadText(const WorkingState& w, const QDateTime& when, const QStringList& warnings)
 {
     checkQuadState(w);
     if (w.printerChannels.empty())
@@ -244,6 +244,8 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when)
     out += QStringLiteral("# Paper: ") + w.paperName + QLatin1Char('\n');
     out += QStringLiteral("# Ink: ") + w.inkName + QStringLiteral(" (") + w.inkType + QStringLiteral(")\n");
     out += QStringLiteral("# Date: ") + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n');
+    for (const QString& warning : warnings)
+        out += QStringLiteral("# Warning: ") + warning + QLatin1Char('\n');
     if (w.GO_flag == 1) {
         const QString cover = w.GOCover == QStringLiteral("image") ? QStringLiteral("image")
                                                                    : QStringLiteral("page");
@@ -266,12 +268,14 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when)
     return out.toUtf8();
 }
 
-QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTime& when)
+QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTime& when, const QStringList& warnings)
 {
     QString out;
     auto line = [&](const QString& k, const QString& v) { out += k + QStringLiteral(": ") + v + QLatin1Char('\n'); };
     line(QStringLiteral("Quad file"), quadPath);
     line(QStringLiteral("Date"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    for (const QString& warning : warnings)
+        line(QStringLiteral("Warning"), warning);
     line(QStringLiteral("Program"), QStringLiteral("Tonvera ") + w.version);
     line(QStringLiteral("Preset"), toStoredPath(w.presets_filename, w.user_root));
     line(QStringLiteral("Calibration"), toStoredPath(w.calibration_filename, w.user_root));

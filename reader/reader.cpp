@@ -424,21 +424,40 @@ bool read_linearization(WorkingState& w)
 
 void check_quad_state(const WorkingState& w) { checkQuadState(w); }
 
-void write_quad(WorkingState& w)
+void write_quad(WorkingState& w, const QuadConsent& consent)
 {
     const QDateTime when = dialogs().now();
-    const QByteArray bytes = quadText(w, when);  // refuses bad curves before asking for a name
+    QByteArray bytes = quadText(w, when);  // refuses bad curves before anything is asked
+    std::vector<QuadConcern> concerns;
+    if (consent) {
+        const std::optional<std::vector<QuadConcern>> accepted = consent();
+        if (!accepted)
+            return;
+        concerns = *accepted;
+    }
+    QStringList warnings, written;
+    for (const QuadConcern& c : concerns) {
+        warnings << c.header;
+        written << c.written;
+    }
+    if (!warnings.isEmpty())
+        bytes = quadText(w, when, warnings);
     const QString caption = w.GO_flag == 1 ? QStringLiteral("Save Gloss Optimizer Quad File")
                                            : QStringLiteral("Save Quad File");
     // The log is asked about and written together with the quad file: never one without the other.
     BesideOf log;
     if (w.LogFile == 1)
-        log = [&](const QString& path) { return Beside{QStringLiteral("log file"), logPathOf(path), logText(w, path, when)}; };
+        log = [&](const QString& path) {
+            return Beside{QStringLiteral("log file"), logPathOf(path), logText(w, path, when, warnings)};
+        };
     const QString path = saveAs(w, caption, w.quad_dir, QStringLiteral("Quad files (*.quad)"), QStringLiteral("quad"),
                                 QStringLiteral("Quad file"), bytes, log);
     if (path.isEmpty())
         return;
-    QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written.").arg(path.toHtmlEscaped());
+    QString message = QStringLiteral("<b>Quad file:</b> \"%1\" has been written").arg(path.toHtmlEscaped());
+    if (!written.isEmpty())
+        message += QLatin1Char(' ') + written.join(QStringLiteral(" and ")).toHtmlEscaped();
+    message += QLatin1Char('.');
     if (log)
         message += QStringLiteral(" Log file: \"%1\".").arg(logPathOf(path).toHtmlEscaped());
     // A viewed file is only on view: what is written are the program's own curves.

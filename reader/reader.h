@@ -8,6 +8,8 @@
 #include "WorkingState.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 // What the caller computes after a load, tried before the file changes anything: it gets a
 // function that applies the checked file to a state and throws to refuse the file.
@@ -40,10 +42,22 @@ void fit_ink(WorkingState& w);
 // and `correction` as they were: what follows is the caller's decision, as is running the
 // linearization itself.
 bool read_linearization(WorkingState& w);
+// What the user knowingly accepts in a quad file before its name is asked: a warning for
+// its header and log, and how the message panel words it once written.
+struct QuadConcern {
+    QString header;   // "predicted tone reversal of 4.4 L* between input levels 197 and 202"
+    QString written;  // "with a predicted tone reversal of 4.4 L* between input levels 197 and 202"
+};
+// Asked once the curves have passed every refusal, before the name: the concerns the user
+// accepted (none: nothing to accept), or no value where the user declined, and then
+// nothing is written (the asker says so).
+using QuadConsent = std::function<std::optional<std::vector<QuadConcern>>()>;
+
 // Writes the quad file of the current curves (GO_flag 1: the gloss-optimizer quad), and
 // with LogFile 1 a log file beside it. Refuses, before asking for a name, curves left from a
-// failed recomputation (curves_failed, linearization_failed) or not fit to be written.
-void write_quad(WorkingState& w);
+// failed recomputation (curves_failed, linearization_failed) or not fit to be written; then
+// asks `consent`, where given.
+void write_quad(WorkingState& w, const QuadConsent& consent = {});
 // The refusal of write_quad that needs no curve written, for a caller that asks more first.
 void check_quad_state(const WorkingState& w);
 // Reads a quad file for viewing: quad_names, quad_curves, qfilename, plotquad true.

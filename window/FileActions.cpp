@@ -45,7 +45,7 @@ void MainWindow::write_quad_clicked()
 {
     w2qtr = 0;
     GO_flag = 0;
-    write_quad(*this);
+    write_quad(*this, [this] { return consent_to_curves(); });
 }
 
 void MainWindow::make_GO_quad_clicked()

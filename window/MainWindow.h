@@ -3,6 +3,8 @@
 #include "FloatSlider.h"
 #include "Pipeline.h"
 #include "plotting/PlotWindow.h"
+#include "prediction/ToneOrder.h"
+#include "reader.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -296,6 +298,23 @@ public:
         first();
         recalculate_and_plot();
     }
+
+    // ---- the predicted tone order (ToneOrderWatch.cpp)
+    // After a recomputation: says once when the predicted print of the curves a quad file
+    // would hold turns lighter toward the black (or leaves the range of paper white and
+    // black), with what to change, and once when it holds again.
+    void judge_tone_order();
+    // The curves a quad file would hold, judged now; unjudged where the model cannot run.
+    prediction::ToneOrder judge_written_curves() const;
+    // In "auto": the Ink Load nearest to this one at which the order holds, if one lies near.
+    std::optional<double> nearest_ink_load_that_holds() const;
+    // The setting to change for a reversal in the method in force.
+    QString tone_order_remedy(const prediction::ToneOrder& order) const;
+    // Before a quad file is named: a reversal, or a prediction out of range, is written only
+    // when the user says so (No is the default); what is accepted goes into its header.
+    std::optional<std::vector<QuadConcern>> consent_to_curves();
+    bool tone_reversal_said = false;
+    bool tone_range_said = false;
 
     // ---- file actions, plot buttons and views
 

@@ -87,6 +87,7 @@ void MainWindow::recalculate_and_plot()
     _do_plot_ink(*this);
     renew_linearization();
     _do_plot_ax2(*this);
+    judge_tone_order();
 }
 
 void MainWindow::renew_linearization()
@@ -109,6 +110,7 @@ void MainWindow::linearization_step()
         return;
     end_quad_view();
     linearize_curves();
+    judge_tone_order();
     if (plotshown == QLatin1String("shown_plot_linearized_ink"))
         plot_linearized_ink(*this);
     else if (plotshown == QLatin1String("shown_plot_linearized_L"))

@@ -90,4 +90,5 @@ void MainWindow::reset_ink_curves()
     _do_plot_ink(*this);
     renew_linearization();
     _do_plot_ax2(*this);
+    judge_tone_order();
 }

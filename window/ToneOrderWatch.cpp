@@ -1,0 +1,147 @@
+// The predicted print judged as a printmaker would: after every recomputation the window
+// says once when the predicted order of the tones breaks and once when it holds again, and
+// before a quad file is named it asks whether to write such curves anyway.
+#include "MainWindow.h"
+
+#include "Dialogs.h"
+#include "formats.h"
+#include "prediction/ToneOrder.h"
+
+#include <QLocale>
+#include <QMessageBox>
+
+#include <cmath>
+#include <stdexcept>
+
+using prediction::ToneOrder;
+
+namespace {
+
+// Ink loads tried on either side of the current one for the nearest that keeps the order;
+// each costs one recomputation on a copy of the settings, only when the order breaks.
+constexpr int kInkLoadSearch = 40;
+
+bool holds(const ToneOrder& order) { return order.judged && !order.reversal; }
+
+// The channels a reversal names, as "C and LK".
+QString channelNames(const ToneOrder::Reversal& r)
+{
+    QStringList names;
+    for (const Kanal* ch : r.channels)
+        if (ch)
+            names << ch->name;
+    return names.join(QStringLiteral(" and "));
+}
+
+QString plain(double v) { return QLocale::c().toString(v, 'g', 6); }
+
+}  // namespace
+
+ToneOrder MainWindow::judge_written_curves() const
+{
+    try {
+        return prediction::judgeToneOrder(*this);
+    } catch (const std::runtime_error& e) {
+        ToneOrder unjudged;
+        unjudged.problem = QString::fromUtf8(e.what());
+        return unjudged;
+    }
+}
+
+std::optional<double> MainWindow::nearest_ink_load_that_holds() const
+{
+    const double start = std::round(inkload);
+    WorkingState scratch(developer);
+    tvfile::copySettings(*this, scratch);
+    for (int step = 1; step <= kInkLoadSearch; ++step) {
+        for (const int side : {-1, +1}) {
+            const double load = start + side * step;
+            if (load < 1 || load > 200)
+                continue;
+            scratch.inkload = load;
+            try {
+                compute_preset(scratch);
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (holds(prediction::judgeToneOrder(scratch)))
+                return load;
+        }
+    }
+    return std::nullopt;
+}
+
+QString MainWindow::tone_order_remedy(const ToneOrder& order) const
+{
+    if (!order.reversal)
+        return {};
+    const QString names = channelNames(*order.reversal);
+    if (method == QLatin1String("auto")) {
+        if (const std::optional<double> load = nearest_ink_load_that_holds())
+            return QStringLiteral("In \"auto\" the Ink Load (Ink tab) places the inks: at %1 the predicted order "
+                                  "holds.")
+                .arg(plain(*load));
+        return QStringLiteral("In \"auto\" the Ink Load (Ink tab) places the inks; no Ink Load within %1 of this "
+                              "one keeps the predicted order: change the target or the inks in use.")
+            .arg(kInkLoadSearch);
+    }
+    if (method == QLatin1String("per channel map"))
+        return QStringLiteral("Move the nodes of %1 under the Left, Center and Right tabs.").arg(names);
+    if (method == QLatin1String("free design"))
+        return QStringLiteral("Move the nodes of %1 under the Left, Center and Right tabs, or change their "
+                              "amplitudes and exponents under the Amplitude tab.")
+            .arg(names);
+    return QStringLiteral("Choose another method: \"%1\" cannot follow these inks.").arg(method);
+}
+
+void MainWindow::judge_tone_order()
+{
+    // Curves left from a failed recomputation are refused whatever they predict.
+    if (curves_failed || (linearization_failed && correction == QLatin1String("linearize")))
+        return;
+    const ToneOrder order = judge_written_curves();
+    if (!order.judged)
+        return;
+    if (order.reversal && !tone_reversal_said) {
+        appendMessage(QStringLiteral("<b>WARNING:</b> ") + prediction::reversalText(*this, order).toHtmlEscaped() +
+                      QLatin1Char(' ') + tone_order_remedy(order).toHtmlEscaped() + QStringLiteral("<br>"));
+        tone_reversal_said = true;
+    } else if (!order.reversal && tone_reversal_said) {
+        appendMessage(QStringLiteral("<b>Tone order:</b> ") + prediction::orderHoldsText(*this, order).toHtmlEscaped() +
+                      QStringLiteral("<br>"));
+        tone_reversal_said = false;
+    }
+    if (order.outside && !tone_range_said) {
+        appendMessage(QStringLiteral("<b>WARNING:</b> ") + prediction::outOfRangeText(*this, order).toHtmlEscaped() +
+                      QStringLiteral("<br>"));
+        tone_range_said = true;
+    } else if (!order.outside && tone_range_said) {
+        appendMessage(QStringLiteral("<b>Tone order:</b> The lightness prediction lies within the paper white and "
+                                     "black again.<br>"));
+        tone_range_said = false;
+    }
+}
+
+std::optional<std::vector<QuadConcern>> MainWindow::consent_to_curves()
+{
+    const ToneOrder order = judge_written_curves();
+    if (!order.judged || (!order.reversal && !order.outside))
+        return std::vector<QuadConcern>{};
+    QStringList said;
+    if (order.reversal)
+        said << prediction::reversalText(*this, order);
+    if (order.outside)
+        said << prediction::outOfRangeText(*this, order);
+    const QString title = order.reversal ? QStringLiteral("Predicted tone reversal")
+                                         : QStringLiteral("Prediction out of range");
+    const QString question = said.join(QStringLiteral("\n\n")) +
+                             QStringLiteral("\n\nThe prediction is a model, not a measurement. Write the quad file "
+                                            "anyway?");
+    const QString note = prediction::headerNote(order);
+    if (dialogs().question(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+        QMessageBox::Yes) {
+        appendMessage(QStringLiteral("<b>Quad file:</b> Nothing was written, for the %1.<br>").arg(note.toHtmlEscaped()));
+        return std::nullopt;
+    }
+    return std::vector<QuadConcern>{{note, QStringLiteral("with a ") + note}};
+}
