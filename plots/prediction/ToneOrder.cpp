@@ -40,7 +40,7 @@ const Curve* toneShift(const WorkingState& w)
     return nullptr;
 }
 
-// The curves the file holds and the weights that belong to them, for the prediction.
+// Room for the linearized curves and the weight rows resampled to them.
 struct WrittenCurves {
     std::array<Curve, kMaxGray> weights;
     std::array<Curve, kMaxGray> amounts;
@@ -71,7 +71,7 @@ const Curve& writtenCurve(const Kanal& ch, bool linearized)
     return linearized ? ch.amount_corr : ch.amount;
 }
 
-// The two channels whose written curves change most between the levels a and b.
+// The two channels whose written curves change most between the reversal's levels.
 void changingChannels(const WorkingState& w, bool linearized, ToneOrder::Reversal& r)
 {
     auto consider = [&](const Kanal* ch) {
