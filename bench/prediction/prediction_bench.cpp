@@ -2,6 +2,7 @@
 // probabilistic one over all combinations of ten inks, and the coverage model.
 #include "prediction/LightnessModel.h"
 #include "prediction/Probabilistic.h"
+#include "prediction/ToneOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,29 @@ void BM_PredictLightness(benchmark::State& state)
     }
 }
 
+// The tone-order judge on the same six gray inks, on their own curves and on linearized
+// ones (weights resampled at the shifted tones).
+void BM_JudgeToneOrder(benchmark::State& state, bool linearized)
+{
+    WorkingState w;
+    tenInks(w);
+    w.gcs = {&w.ch_K, &w.ch_C, &w.ch_M, &w.ch_LC, &w.ch_LM, &w.ch_LK};
+    w.ch_K.black = true;
+    w.I.setConstant(static_cast<Eigen::Index>(w.gcs.size()), 256, 1.0);
+    w.L_tar = 95 - 0.9 * w.K;
+    if (linearized) {
+        w.correction = QStringLiteral("linearize");
+        w.CorrectionType = QStringLiteral("piecewise linear");
+        w.Delta_K_piecewise = 3 * (w.K / 100) * (1 - w.K / 100);
+        for (Kanal* ch : w.gcs)
+            ch->amount_corr = ch->amount;
+    }
+    for (auto _ : state) {
+        ToneOrder o = judgeToneOrder(w);
+        benchmark::DoNotOptimize(o.largestRise);
+    }
+}
+
 } // namespace
 
 // Four-tone registers where the processor has them (what the program uses there), and the
@@ -66,3 +90,5 @@ BENCHMARK_CAPTURE(BM_ProbabilisticTenInks, program, true)
 BENCHMARK_CAPTURE(BM_ProbabilisticTenInks, sse2, false)
     ->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PredictLightness)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_JudgeToneOrder, plain, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_JudgeToneOrder, linearized, true)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,8 @@
 // the ink plot and the ansatz plot, and both canvases drawn offscreen at their start size.
 // With the shipped linearization loaded and the correction on, the linearized-ink plot is
 // the one on view, drawn either from the corrected curves of the last linearization
-// ("stale") or from curves linearized again in each step, as the window does.
+// ("stale") or from curves linearized again in each step, as the window does. After each
+// recomputation the predicted tone order of the curves to be written is judged.
 #include "BasisBuild.h"
 #include "Dialogs.h"
 #include "Linearize.h"
@@ -11,6 +12,7 @@
 #include "Inkspan.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
+#include "prediction/ToneOrder.h"
 #include "reader.h"
 #include "updater.h"
 
@@ -81,6 +83,8 @@ void BM_SliderStep(benchmark::State& state, Correction correction)
         _do_plot_ink(w);
         if (correction == Correction::renewed)
             Linearize(w);
+        const prediction::ToneOrder order = prediction::judgeToneOrder(w);
+        benchmark::DoNotOptimize(order.largestRise);
         _do_plot_ax2(w);
         w.canvas1->replot(QCustomPlot::rpImmediateRefresh);
         w.canvas2->replot(QCustomPlot::rpImmediateRefresh);

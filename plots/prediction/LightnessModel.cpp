@@ -38,6 +38,29 @@ Curve ownInk(const Curve& P, double corr)
     return x;
 }
 
+// Where the model reads the curves of the gray channels and the toner: the channels'
+// own, or curves given in their place.
+class Source {
+public:
+    explicit Source(const WorkingState& w, const InkCurves* given = nullptr) : w(w), given(given)
+    {
+        if (given && (given->amounts.size() < w.gcs.size() || given->weights.size() < w.gcs.size()))
+            throw std::runtime_error("the curves given to the lightness prediction cover fewer channels than are in use");
+    }
+    const Curve& amount(std::size_t i) const { return given ? given->amounts[i] : w.gcs[i]->amount; }
+    Curve weight(std::size_t i) const { return given ? given->weights[i] : weightRow(w, i); }
+    Curve toner() const
+    {
+        if (!given)
+            return tonerAmount(w);
+        return given->toner ? *given->toner : Curve::Zero();
+    }
+    const WorkingState& w;
+
+private:
+    const InkCurves* given;
+};
+
 // Which members of gcs a sum runs over.
 enum class Members { all, nonBlack };
 bool counts(const Kanal& ch, Members m)
@@ -46,39 +69,42 @@ bool counts(const Kanal& ch, Members m)
 }
 
 // The pigment load: amount times corr summed over the members, by position in gcs.
-Curve pigmentLoad(const WorkingState& w, Members m)
+Curve pigmentLoad(const Source& src, Members m)
 {
+    const WorkingState& w = src.w;
     Curve P = Curve::Zero();
-    for (const Kanal* ch : w.gcs)
-        if (counts(*ch, m))
-            P = P + ch->amount * ch->corr;
+    for (std::size_t i = 0; i < w.gcs.size(); ++i)
+        if (counts(*w.gcs[i], m))
+            P = P + src.amount(i) * w.gcs[i]->corr;
     return P;
 }
 
 // The sum of the members' weight rows; exact zeros become eps, so a tone without
 // weight adds no share.
-Curve weightSum(const WorkingState& w, Members m)
+Curve weightSum(const Source& src, Members m)
 {
+    const WorkingState& w = src.w;
     Curve sum = Curve::Zero();
     for (std::size_t i = 0; i < w.gcs.size(); ++i)
         if (counts(*w.gcs[i], m))
-            sum = sum + weightRow(w, i);
+            sum = sum + src.weight(i);
     return (sum == 0).select(numerics::eps, sum);
 }
 
 // Positive mode: the lightness drop of the members' layer, each member printing the
 // whole load P_PK in its own ink, blended by the weights.
-Curve grayLayerDrop(const WorkingState& w, Members m, const Curve& P_PK)
+Curve grayLayerDrop(const Source& src, Members m, const Curve& P_PK)
 {
+    const WorkingState& w = src.w;
     const double L_pap = w.L_pap;
-    const Curve Nenn = weightSum(w, m);
+    const Curve Nenn = weightSum(src, m);
     Curve R_PK = Curve::Zero();
     for (std::size_t i = 0; i < w.gcs.size(); ++i) {
         const Kanal& ch = *w.gcs[i];
         if (!counts(ch, m))
             continue;
         const Curve L = ch.Linf + (L_pap - ch.Linf) * decay(ownInk(P_PK, ch.corr), ch.s, ch.n);
-        const Curve R = (L_pap - L) * weightRow(w, i) / Nenn;
+        const Curve R = (L_pap - L) * src.weight(i) / Nenn;
         R_PK = R_PK + R;
     }
     return R_PK;
@@ -119,8 +145,11 @@ Curve tonerAmount(const WorkingState& w)
     return Curve::Zero();
 }
 
-LightnessPrediction predictGrayAndToner(const WorkingState& w)
+namespace {
+
+LightnessPrediction grayAndToner(const Source& src)
 {
+    const WorkingState& w = src.w;
     LightnessPrediction r;
     const double L_pap = w.L_pap;
     const Kanal* blackchan = nullptr;
@@ -141,11 +170,11 @@ LightnessPrediction predictGrayAndToner(const WorkingState& w)
     const Kanal& toner = tonerOf(w);
 
     // Gray layer: every channel, the black ones too, at the whole pigment load.
-    const Curve R_PK = grayLayerDrop(w, Members::all, pigmentLoad(w, Members::all));
+    const Curve R_PK = grayLayerDrop(src, Members::all, pigmentLoad(src, Members::all));
     r.L_PK = L_pap - R_PK;
 
     // Toner, its floor raised to 0 when negative.
-    const Curve P_toner = tonerAmount(w);
+    const Curve P_toner = src.toner();
     const double L_inf_toner = toner.Linf < 0 ? 0.0 : toner.Linf;
     const Curve tonerDecay = decay(P_toner, toner.s, toner.n);
     r.L_toner = L_inf_toner + (L_pap - L_inf_toner) * tonerDecay;
@@ -165,8 +194,9 @@ LightnessPrediction predictGrayAndToner(const WorkingState& w)
     return r;
 }
 
-LightnessPrediction predictPhotoMatteToner(const WorkingState& w)
+LightnessPrediction photoMatteToner(const Source& src)
 {
+    const WorkingState& w = src.w;
     LightnessPrediction r;
     r.hasMK = true;
     const double L_pap = w.L_pap;
@@ -182,15 +212,15 @@ LightnessPrediction predictPhotoMatteToner(const WorkingState& w)
     const Kanal& toner = tonerOf(w);
 
     // Photo-black class: the non-black channels.
-    const Curve R_PK = grayLayerDrop(w, Members::nonBlack, pigmentLoad(w, Members::nonBlack));
+    const Curve R_PK = grayLayerDrop(src, Members::nonBlack, pigmentLoad(src, Members::nonBlack));
     r.L_PK = L_pap - R_PK;
 
     // Matte-black class: every black channel at the plain sum of the black amounts.
     Curve P_MK = Curve::Zero();
-    for (const Kanal* ch : w.gcs)
-        if (ch->black)
-            P_MK = P_MK + ch->amount;
-    const Curve P_toner = tonerAmount(w);
+    for (std::size_t i = 0; i < w.gcs.size(); ++i)
+        if (w.gcs[i]->black)
+            P_MK = P_MK + src.amount(i);
+    const Curve P_toner = src.toner();
     Curve sumL = Curve::Zero();
     Curve sumA = Curve::Zero();
     double sumLinf = 0;
@@ -254,38 +284,51 @@ LightnessPrediction predictPhotoMatteToner(const WorkingState& w)
     return r;
 }
 
-LightnessPrediction predictNegative(const WorkingState& w)
+LightnessPrediction negative(const Source& src)
 {
+    const WorkingState& w = src.w;
     LightnessPrediction r;
-    const Curve P_PK = pigmentLoad(w, Members::all);
-    const Curve Nenn = weightSum(w, Members::all);
+    const Curve P_PK = pigmentLoad(src, Members::all);
+    const Curve Nenn = weightSum(src, Members::all);
     Curve R_PK = Curve::Zero();
     for (std::size_t i = 0; i < w.gcs.size(); ++i) {
         const Kanal& ch = *w.gcs[i];
         // The negative model at the load in ink i alone, as a fraction of full ink.
         const Curve frac = ownInk(P_PK, 100 * ch.corr);
         const Curve L = map(frac, [&](double v) { return negativeL(ch, v); });
-        const Curve R = L * weightRow(w, i) / Nenn;
+        const Curve R = L * src.weight(i) / Nenn;
         R_PK = R_PK + R;
     }
     r.L_all = R_PK;
     return r;
 }
 
-LightnessPrediction predictLightness(const WorkingState& w)
+LightnessPrediction predict(const Source& src)
 {
+    const WorkingState& w = src.w;
     if (w.mode == QLatin1String("positive")) {
         if (w.inkType != QLatin1String("PK & MK"))
-            return predictGrayAndToner(w);
-        return predictPhotoMatteToner(w);
+            return grayAndToner(src);
+        return photoMatteToner(src);
     }
     // The negative model knows no black role and no toner, so it serves every ink type.
     if (w.mode == QLatin1String("negative"))
-        return predictNegative(w);
+        return negative(src);
     LightnessPrediction r;
     r.problem = QStringLiteral("<b>L predict:</b> the print mode \"%1\" is neither positive nor negative.<br>")
                     .arg(escaped(w.mode));
     return r;
+}
+
+} // namespace
+
+LightnessPrediction predictGrayAndToner(const WorkingState& w) { return grayAndToner(Source(w)); }
+LightnessPrediction predictPhotoMatteToner(const WorkingState& w) { return photoMatteToner(Source(w)); }
+LightnessPrediction predictNegative(const WorkingState& w) { return negative(Source(w)); }
+LightnessPrediction predictLightness(const WorkingState& w) { return predict(Source(w)); }
+LightnessPrediction predictLightness(const WorkingState& w, const InkCurves& curves)
+{
+    return predict(Source(w, &curves));
 }
 
 } // namespace prediction

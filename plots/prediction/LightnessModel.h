@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace prediction {
 
 // What one prediction gives. The partial curves are set as the model that ran has them:
@@ -28,6 +30,19 @@ struct LightnessPrediction {
 // toner), positive "PK & MK" (photo-black, matte-black and toner), negative mode (every
 // ink type). Throws std::runtime_error when I has fewer rows than gcs has channels.
 LightnessPrediction predictLightness(const WorkingState& w);
+
+// The curves a prediction reads in place of the channels' own, as a written file holds
+// them where it differs from the channels (linearized curves): by position in gcs each
+// channel's amount and weight row, and the toner amount (nullptr: no toner ink).
+struct InkCurves {
+    std::span<const Curve> amounts;
+    std::span<const Curve> weights;
+    const Curve* toner = nullptr;
+};
+
+// The same model on the given curves; the channels' inks, roles and correlation factors are
+// the state's. Throws std::runtime_error when a span is shorter than gcs.
+LightnessPrediction predictLightness(const WorkingState& w, const InkCurves& curves);
 
 // The three models on their own.
 LightnessPrediction predictGrayAndToner(const WorkingState& w);

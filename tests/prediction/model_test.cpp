@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace prediction;
@@ -341,6 +342,48 @@ TEST_F(Model, ExtraWeightRowsAreIgnoredAndMissingOnesRefused)
     EXPECT_NEAR(predictLightness(w).L_all[5], 10 + 85 * std::exp(-1.0), 1e-12);
     w.gcs = {&w.ch_K, &w.ch_C, &w.ch_M, &w.ch_Y};
     EXPECT_THROW(predictLightness(w), std::runtime_error);
+}
+
+// Curves given in place of the channels' own (as a linearized file holds them) give the
+// prediction of a state whose channels carry those curves, in every model.
+TEST_F(Model, GivenCurvesStandForTheChannelsOwn)
+{
+    inkModel(w.ch_K, 0.05, 1, 10);
+    inkModel(w.ch_LK, 0.03, 1.1, 30);
+    inkModel(w.ch_C, 0.04, 1, 20);
+    w.ch_K.black = true;
+    gray({&w.ch_LK, &w.ch_C, &w.ch_K});
+    std::array<Curve, 3> amounts{w.K * 0.3, (100 - w.K) * 0.2, w.K.square() / 200};
+    std::array<Curve, 3> weights{1 - w.K / 100, Curve::Constant(0.5), w.K / 100};
+    const Curve toner = w.K * 0.1;
+    w.Toner = 1;
+    w.tonerdefined = true;
+    w.ch_LLK.amount.setConstant(80);  // the state's own toner, not the one given
+    const InkCurves given{amounts, weights, &toner};
+    for (const char* mode : {"positive", "negative"})
+        for (const char* inkType : {"PK", "PK & MK"}) {
+            SCOPED_TRACE(std::string(mode) + " " + inkType);
+            w.mode = QString::fromLatin1(mode);
+            w.inkType = QString::fromLatin1(inkType);
+            const Curve fromGiven = predictLightness(w, given).L_all;
+            for (std::size_t i = 0; i < 3; ++i) {
+                w.gcs[i]->amount = amounts[i];
+                w.I.row(static_cast<Eigen::Index>(i)) = weights[i].transpose();
+            }
+            w.ch_LLK.amount = toner;
+            EXPECT_TRUE((predictLightness(w).L_all == fromGiven).all());
+            w.ch_LLK.amount.setConstant(80);
+            for (std::size_t i = 0; i < 3; ++i)
+                w.gcs[i]->amount.setZero();
+            w.I.setConstant(1.0);
+        }
+    // No toner given: none, whatever the state's switches say.
+    w.mode = QStringLiteral("positive");
+    w.inkType = QStringLiteral("PK");
+    const LightnessPrediction without = predictLightness(w, InkCurves{amounts, weights, nullptr});
+    EXPECT_TRUE((without.L_toner == w.L_pap).all());
+    // Fewer curves than channels in use.
+    EXPECT_THROW(predictLightness(w, InkCurves{std::span(amounts).first(2), weights, nullptr}), std::runtime_error);
 }
 
 // ---------------------------------------------------------------- density scale

@@ -1,0 +1,409 @@
+// The judge of the predicted tone order on states built from the shipped presets as a user
+// reaches them: the ink load, target and method set, then the curves recomputed.
+#include "prediction/LightnessModel.h"
+#include "prediction/ToneOrder.h"
+
+#include "Dialogs.h"
+#include "Linearize.h"
+#include "elementwise.h"
+#include "interp.h"
+#include "preset_state.h"
+#include "updater.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+
+using namespace prediction;
+
+namespace {
+
+void recompute(WorkingState& w)
+{
+    makeTarget(w);
+    DensityBounds(w);
+    BasisSeed(w);
+    BasisBuild(w);
+    Inkspan(w);
+}
+
+std::unique_ptr<WorkingState> shippedState(const char* preset = "default")
+{
+    auto w = std::make_unique<WorkingState>();
+    loadShippedPreset(*w);
+    if (QLatin1String(preset) != QLatin1String("default")) {
+        w->presets_filename = w->presets_path = QStringLiteral(TONVERA_RESOURCES_DIR "/set/%1.set").arg(preset);
+        read_preset(*w);
+        recompute(*w);
+    }
+    return w;
+}
+
+// "auto" at an ink load and target, then (as the method box does) another method on the
+// nodes and amplitudes that "auto" left.
+std::function<void(WorkingState&)> autoThen(double inkload, const char* target = "linear", const char* method = "auto")
+{
+    return [=](WorkingState& w) {
+        w.inkload = inkload;
+        w.target = QString::fromLatin1(target);
+        recompute(w);
+        w.method = QString::fromLatin1(method);
+        recompute(w);
+    };
+}
+
+struct LinearizationFile : Dialogs {
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return QStringLiteral(TONVERA_RESOURCES_DIR "/lin/R2880-gray8-linear.dat");
+    }
+};
+
+void linearize(WorkingState& w, const char* type = "piecewise linear")
+{
+    LinearizationFile file;
+    setDialogs(&file);
+    const bool read = read_linearization(w);
+    setDialogs(nullptr);
+    ASSERT_TRUE(read);
+    w.correction = QStringLiteral("linearize");
+    w.CorrectionType = QString::fromLatin1(type);
+    Linearize(w);
+}
+
+QString names(const ToneOrder::Reversal& r)
+{
+    QStringList out;
+    for (const Kanal* ch : r.channels)
+        if (ch)
+            out << ch->name;
+    return out.join(QLatin1Char(','));
+}
+
+struct Case {
+    const char* name;
+    const char* preset;
+    std::function<void(WorkingState&)> setup;
+    double rise;           // 0: the order holds
+    int from, to;          // the reversal's levels (walking toward the black)
+    const char* channels;  // the channels named, largest change first
+};
+
+// Rises to one decimal as the messages give them; where the issue gave a value it stands
+// here (Ink Load 35 and 40, auto with gamma at 30, the negative preset in free design,
+// free design at 20 and per channel map with gamma at 20 and 30), the others are measured.
+const Case cases[] = {
+    {"default preset", "default", [](WorkingState&) {}, 0, 0, 0, ""},
+    {"auto linear, Ink Load 10", "default", autoThen(10), 0, 0, 0, ""},
+    {"auto linear, Ink Load 15", "default", autoThen(15), 0, 0, 0, ""},
+    {"auto linear, Ink Load 25", "default", autoThen(25), 0, 0, 0, ""},
+    {"auto linear, Ink Load 30", "default", autoThen(30), 0, 0, 0, ""},
+    {"auto linear, Ink Load 35", "default", autoThen(35), 1.6, 196, 201, "C,LK"},
+    {"auto linear, Ink Load 40", "default", autoThen(40), 4.4, 200, 203, "C,LK"},
+    {"auto gamma, Ink Load 30", "default", autoThen(30, "gamma"), 3.1, 176, 179, "C,LK"},
+    {"free design after auto, Ink Load 10", "default", autoThen(10, "linear", "free design"), 10.4, 66, 116, "C,M"},
+    {"free design after auto, Ink Load 15", "default", autoThen(15, "linear", "free design"), 6.2, 97, 141, "C,LK"},
+    {"free design after auto, Ink Load 20", "default", autoThen(20, "linear", "free design"), 8.6, 124, 163, "C,LK"},
+    {"free design after auto, Ink Load 30", "default", autoThen(30, "linear", "free design"), 16.5, 168, 190, "C,LK"},
+    {"per channel map, then gamma, Ink Load 20", "default",
+     [](WorkingState& w) {
+         autoThen(20, "linear", "per channel map")(w);
+         w.target = QStringLiteral("gamma");
+         recompute(w);
+     },
+     4.7, 180, 185, "C,LK"},
+    {"per channel map, then gamma, Ink Load 30", "default",
+     [](WorkingState& w) {
+         autoThen(30, "linear", "per channel map")(w);
+         w.target = QStringLiteral("gamma");
+         recompute(w);
+     },
+     2.6, 152, 155, "M,C"},
+    {"negative preset", "negative", [](WorkingState&) {}, 0, 0, 0, ""},
+    // Toward the black is downward in negative mode.
+    {"negative preset, free design after auto, Ink Load 10", "negative", autoThen(10, "linear", "free design"), 1.3,
+     69, 44, "LLK,K"},
+    {"negative preset, free design after auto, Ink Load 20", "negative", autoThen(20, "linear", "free design"), 0, 0,
+     0, ""},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ShippedStates : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ShippedStates, TheLargestRiseTowardTheBlack)
+{
+    const Case& c = GetParam();
+    auto w = shippedState(c.preset);
+    c.setup(*w);
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.judged) << o.problem.toStdString();
+    EXPECT_FALSE(o.linearized);
+    EXPECT_FALSE(o.outside);
+    if (c.rise == 0) {
+        EXPECT_LE(o.largestRise, kToneOrderTolerance);
+        EXPECT_FALSE(o.reversal);
+        return;
+    }
+    ASSERT_TRUE(o.reversal);
+    const ToneOrder::Reversal& r = *o.reversal;
+    EXPECT_NEAR(r.rise, c.rise, 0.05);
+    EXPECT_EQ(r.rise, o.largestRise);
+    EXPECT_EQ(r.from, c.from);
+    EXPECT_EQ(r.to, c.to);
+    EXPECT_EQ(r.Lfrom, o.L[r.from]);
+    EXPECT_EQ(r.Lto, o.L[r.to]);
+    EXPECT_NEAR(r.Lto - r.Lfrom, r.rise, 1e-12);
+    EXPECT_EQ(names(r), QString::fromLatin1(c.channels));
+}
+
+INSTANTIATE_TEST_SUITE_P(ToneOrder, ShippedStates, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string n;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+// Ink Load 40 in "auto": C falls from 65 % to 0 within five levels while LK jumps from
+// 3 % to 21 %, and the prediction rises by 4.4 L* around level 202.
+TEST(ToneOrder, InkLoad40NamesTheChannelsAndTheirChange)
+{
+    auto w = shippedState();
+    autoThen(40)(*w);
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.reversal);
+    const ToneOrder::Reversal& r = *o.reversal;
+    EXPECT_NEAR(w->ch_C.amount[197], 65.5, 0.05);
+    EXPECT_NEAR(w->ch_C.amount[202], 2.6, 0.05);
+    EXPECT_NEAR(w->ch_LK.amount[197], 3.6, 0.05);
+    EXPECT_NEAR(w->ch_LK.amount[203], 21.2, 0.05);
+    EXPECT_LE(r.low(), 202);
+    EXPECT_GE(r.high(), 202);
+    EXPECT_EQ(r.channels[0], &w->ch_C);
+    EXPECT_NEAR(r.change[0], w->ch_C.amount[r.to] - w->ch_C.amount[r.from], 1e-12);
+    EXPECT_LT(r.change[0], 0);
+    EXPECT_EQ(r.channels[1], &w->ch_LK);
+    EXPECT_GT(r.change[1], 0);
+}
+
+// Free design right after auto: the prediction of the issue at the default ink load.
+TEST(ToneOrder, FreeDesignAfterAutoPredictsTheIssuesLightness)
+{
+    auto w = shippedState();
+    autoThen(20, "linear", "free design")(*w);
+    const ToneOrder o = judgeToneOrder(*w);
+    EXPECT_NEAR(o.L[128], 45.8, 0.05);
+    EXPECT_NEAR(o.L[152], 52.4, 0.05);
+}
+
+// A custom target that itself turns lighter is the user's order: the steps where it does
+// are not judged, and they end the run, so the darker tones before the bump are not held
+// against the lighter ones after it.
+TEST(ToneOrder, ACustomTargetThatTurnsLighterIsFollowed)
+{
+    auto w = shippedState();
+    w->target = QStringLiteral("custom");
+    w->CT[5] = 65;  // K 50 lighter than K 40 (60)
+    recompute(*w);
+    int turns = 0;
+    for (int k = 1; k < 256; ++k)
+        turns += w->L_tar[k] > w->L_tar[k - 1] ? 1 : 0;
+    ASSERT_GT(turns, 10);
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.judged);
+    EXPECT_FALSE(o.reversal);
+    EXPECT_LE(o.largestRise, kToneOrderTolerance);
+    // The prediction follows the bump, and the level after its top is still lighter than
+    // the foot before it.
+    int foot = 0;
+    while (w->L_tar[foot + 1] < w->L_tar[foot])
+        ++foot;
+    int top = foot;
+    while (w->L_tar[top + 1] > w->L_tar[top])
+        ++top;
+    EXPECT_GT(o.L[top] - o.L[foot], 5.0);
+    EXPECT_GT(o.L[top + 1] - o.L[foot], 5.0);
+}
+
+// With the correction "linearize" the file holds the corrected curves: the judged
+// prediction is that of the tone each level prints, amount and weights taken at
+// K_new = K - ΔK, close to the plain prediction read at K_new.
+TEST(ToneOrder, ALinearizedStateIsJudgedOnTheCorrectedCurves)
+{
+    for (const char* type : {"piecewise linear", "moving averages"}) {
+        SCOPED_TRACE(type);
+        auto w = shippedState();
+        linearize(*w, type);
+        const Curve& shift = QLatin1String(type) == QLatin1String("moving averages") ? w->Delta_K_moving
+                                                                                    : w->Delta_K_piecewise;
+        const Curve K_new = w->K - shift;
+        ASSERT_GT(shift.abs().maxCoeff(), 1.0);
+        Curve check;
+        numerics::interp(numerics::view(K_new), numerics::view(w->K), numerics::view(w->ch_C.amount),
+                         numerics::view(check));
+        ASSERT_TRUE((check == w->ch_C.amount_corr).all());
+
+        const ToneOrder o = judgeToneOrder(*w);
+        ASSERT_TRUE(o.judged);
+        EXPECT_TRUE(o.linearized);
+        EXPECT_FALSE(o.reversal);
+        const Curve plain = predictLightness(*w).L_all;
+        Curve atShiftedTone;
+        numerics::interp(numerics::view(K_new), numerics::view(w->K), numerics::view(plain),
+                         numerics::view(atShiftedTone));
+        EXPECT_LT((o.L - atShiftedTone).abs().maxCoeff(), 0.05);
+        EXPECT_GT((o.L - plain).abs().maxCoeff(), 1.0);
+    }
+}
+
+// Ink Load 40 linearized: the corrected curves move the reversal to lower levels.
+TEST(ToneOrder, ALinearizedReversalIsTheCorrectedCurvesOne)
+{
+    auto w = shippedState();
+    w->inkload = 40;
+    recompute(*w);
+    linearize(*w);
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.reversal);
+    EXPECT_NEAR(o.reversal->rise, 3.9, 0.05);
+    EXPECT_EQ(o.reversal->from, 197);
+    EXPECT_EQ(o.reversal->to, 200);
+    EXPECT_EQ(o.reversal->change[0], w->ch_C.amount_corr[200] - w->ch_C.amount_corr[197]);
+    EXPECT_EQ(reversalText(*w, o),
+              "Predicted tone reversal: toward the black the predicted print turns lighter again by 3.9 L* between "
+              "input levels 197 and 200 (K 77.3 % to 78.4 %) of the linearized curves; the curves of C and LK change "
+              "most there.");
+}
+
+// L_pap 15 leaves LK alone. Its curve falls at the last level, where the target passes
+// LK's floor, but the prediction rises there by far less than the tolerance; what the
+// judge finds is the model leaving the physical range: the inks lighter than such a paper
+// carry weight and lift the prediction above it.
+TEST(ToneOrder, PaperAt15LeavesThePhysicalRange)
+{
+    auto w = shippedState();
+    w->L_pap = 15;
+    recompute(*w);
+    for (const Kanal* ch : w->gcs) {
+        if (ch != &w->ch_LK) {
+            EXPECT_EQ(ch->amount.maxCoeff(), 0) << ch->name.toStdString();
+        }
+    }
+    EXPECT_GT(w->ch_LK.amount[254], w->ch_LK.amount[255] + 20);
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.judged);
+    EXPECT_GT(o.L[255], o.L[254]);
+    EXPECT_LT(o.L[255] - o.L[253], kToneOrderTolerance);
+
+    ASSERT_TRUE(o.outside);
+    EXPECT_TRUE(o.outside->lighterThanPaper);
+    EXPECT_EQ(o.outside->level, 161);
+    EXPECT_NEAR(o.outside->L, 16.2, 0.05);
+    EXPECT_EQ(o.outside->bound, 15.5);
+    ASSERT_TRUE(o.reversal);
+    EXPECT_EQ(o.reversal->from, 0);
+    EXPECT_EQ(o.reversal->to, 161);
+    EXPECT_EQ(names(*o.reversal), "LK");
+}
+
+TEST(ToneOrder, TheTextsAreLocaleIndependent)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        auto w = shippedState();
+        autoThen(40)(*w);
+        const ToneOrder o = judgeToneOrder(*w);
+        EXPECT_EQ(reversalText(*w, o),
+                  "Predicted tone reversal: toward the black the predicted print turns lighter again by 4.4 L* between "
+                  "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there.");
+        EXPECT_EQ(headerNote(o), "predicted tone reversal of 4.4 L* between input levels 200 and 203");
+        EXPECT_EQ(orderHoldsText(*w, o), "");
+        EXPECT_EQ(outOfRangeText(*w, o), "");
+    }
+    {
+        // A prediction lighter than the paper, with the ink type and method named.
+        auto w = shippedState();
+        w->inkType = QStringLiteral("PK & MK");
+        w->L_pap = 30;
+        recompute(*w);
+        w->method = QStringLiteral("global pigment map");
+        recompute(*w);
+        const ToneOrder o = judgeToneOrder(*w);
+        EXPECT_EQ(outOfRangeText(*w, o),
+                  "Prediction out of range: the lightness prediction for ink type \"PK & MK\" with the method "
+                  "\"global pigment map\" gives L* 38.5 at input level 45 (K 17.6 %), lighter than the paper (L* 30.0) "
+                  "by more than 0.5: it cannot vouch for these curves.");
+        EXPECT_EQ(headerNote(o), "predicted tone reversal of 8.5 L* between input levels 0 and 45; lightness "
+                                 "prediction out of range (L* 38.5 at input level 45)");
+    }
+    {
+        // A toner whose calibrated floor lies below 0 takes the prediction below 0.
+        auto w = shippedState();
+        w->inkType = QStringLiteral("PK & MK");
+        w->tonerChannel->Linf = -20;
+        w->Toner = 1;
+        w->tonerdefined = true;
+        w->YS.setConstant(60);
+        recompute(*w);
+        const ToneOrder o = judgeToneOrder(*w);
+        ASSERT_TRUE(o.outside);
+        EXPECT_FALSE(o.outside->lighterThanPaper);
+        EXPECT_EQ(o.outside->bound, 0);
+        EXPECT_EQ(outOfRangeText(*w, o),
+                  "Prediction out of range: the lightness prediction for ink type \"PK & MK\" with the method \"auto\" "
+                  "gives L* -3.3 at input level 255 (K 100.0 %), darker than L* 0: it cannot vouch for these curves.");
+    }
+    {
+        // Negative mode: level 0, where no channel has weight, is not judged and is said so.
+        auto w = shippedState("negative");
+        autoThen(10, "linear", "free design")(*w);
+        const ToneOrder o = judgeToneOrder(*w);
+        EXPECT_EQ(o.undefinedLevels, 1);
+        EXPECT_EQ(o.firstUndefined, 0);
+        EXPECT_EQ(o.lastUndefined, 0);
+        EXPECT_EQ(reversalText(*w, o),
+                  "Predicted tone reversal: toward the black the predicted print turns lighter again by 1.3 L* between "
+                  "input levels 44 and 69 (K 17.3 % to 27.1 %); the curves of LLK and K change most there. The "
+                  "prediction is undefined at input level 0, where the weights of the channels sum to 0; there the "
+                  "order is not judged.");
+        EXPECT_EQ(outOfRangeText(*w, o), "");
+    }
+    {
+        auto w = shippedState();
+        const ToneOrder o = judgeToneOrder(*w);
+        EXPECT_EQ(orderHoldsText(*w, o), "Predicted tone order holds again: toward the black the predicted print no "
+                                         "longer turns lighter by more than 0.5 L*.");
+        EXPECT_EQ(reversalText(*w, o), "");
+        EXPECT_EQ(headerNote(o), "");
+    }
+    QLocale::setDefault(before);
+}
+
+// Where the model cannot run, or the file holds no tone curves, nothing is judged and the
+// reason is given.
+TEST(ToneOrder, NotJudgedWhereTheModelCannotRun)
+{
+    auto w = shippedState();
+    for (Kanal* ch : w->gcs)
+        ch->black = false;
+    ToneOrder o = judgeToneOrder(*w);
+    EXPECT_FALSE(o.judged);
+    EXPECT_TRUE(o.problem.contains("black role")) << o.problem.toStdString();
+    EXPECT_FALSE(o.reversal);
+
+    w = shippedState();
+    autoThen(40)(*w);
+    w->GO_flag = 1;
+    o = judgeToneOrder(*w);
+    EXPECT_FALSE(o.judged);
+    EXPECT_FALSE(o.reversal);
+    EXPECT_EQ(o.problem, "The gloss-optimizer quad holds no tone curves.");
+}
+
+} // namespace
