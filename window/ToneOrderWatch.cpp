@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -22,6 +23,13 @@ namespace {
 constexpr int kInkLoadSearch = 40;
 
 bool holds(const ToneOrder& order) { return order.judged && !order.reversal; }
+
+// A gray channel without its weight curve: the quad file is refused whatever the rest
+// predicts, and that refusal is what the user is told.
+bool curveMissing(const WorkingState& w)
+{
+    return std::any_of(w.gcs.begin(), w.gcs.end(), [](const Kanal* ch) { return !ch->ansatz_fault.isEmpty(); });
+}
 
 // The channels a reversal names, as "C and LK".
 QString channelNames(const ToneOrder::Reversal& r)
@@ -64,7 +72,7 @@ std::optional<double> MainWindow::nearest_ink_load_that_holds() const
             } catch (const std::exception&) {
                 continue;
             }
-            if (holds(prediction::judgeToneOrder(scratch)))
+            if (!curveMissing(scratch) && holds(prediction::judgeToneOrder(scratch)))
                 return load;
         }
     }
@@ -96,8 +104,9 @@ QString MainWindow::tone_order_remedy(const ToneOrder& order) const
 
 void MainWindow::judge_tone_order()
 {
-    // Curves left from a failed recomputation are refused whatever they predict.
-    if (curves_failed || (linearization_failed && correction == QLatin1String("linearize")))
+    // Curves left from a failed recomputation, or without a gray channel's curve, are refused
+    // whatever they predict.
+    if (curves_failed || (linearization_failed && correction == QLatin1String("linearize")) || curveMissing(*this))
         return;
     const ToneOrder order = judge_written_curves();
     if (!order.judged)

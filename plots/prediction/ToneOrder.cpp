@@ -115,9 +115,15 @@ QString curvesNote(const ToneOrder& o)
     return o.linearized ? QStringLiteral(" of the linearized curves") : QString();
 }
 
+// Said only where it matters: where the levels left unjudged lie within the reversal, or,
+// once the order holds, where more than one level went unjudged (in negative mode the
+// unprinted end, level 0, always does).
 QString undefinedNote(const WorkingState& w, const ToneOrder& o)
 {
     if (o.undefinedLevels == 0)
+        return {};
+    if (o.reversal ? (o.lastUndefined < o.reversal->low() || o.firstUndefined > o.reversal->high())
+                   : o.undefinedLevels < 2)
         return {};
     const QString where = w.mode == QLatin1String("negative")
                               ? QStringLiteral("where the weights of the channels sum to 0")

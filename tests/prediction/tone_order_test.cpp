@@ -369,9 +369,8 @@ TEST(ToneOrder, TheTextsAreLocaleIndependent)
         EXPECT_EQ(o.lastUndefined, 0);
         EXPECT_EQ(reversalText(*w, o),
                   "Predicted tone reversal: toward the black the predicted print turns lighter again by 1.3 L* between "
-                  "input levels 44 and 69 (K 17.3 % to 27.1 %); the curves of LLK and K change most there. The "
-                  "prediction is undefined at input level 0, where the weights of the channels sum to 0; there the "
-                  "order is not judged.");
+                  "input levels 44 and 69 (K 17.3 % to 27.1 %); the curves of LLK and K change most there.");
+        // The level left unjudged lies outside the reversal: not worth a word there.
         EXPECT_EQ(outOfRangeText(*w, o), "");
     }
     {

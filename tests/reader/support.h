@@ -35,12 +35,16 @@ struct ScriptedDialogs : Dialogs {
         return take(dirAnswers, QStringLiteral("dir"));
     }
     void information(QWidget*, const QString&, const QString& text) override { infos << text; }
-    // A question (whether to replace a file) is recorded and answered No.
-    QMessageBox::StandardButton question(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override
+    // A question is recorded (its title and text) and answered from questionAnswers, No
+    // once that is empty.
+    QStringList questions;
+    QList<QMessageBox::StandardButton> questionAnswers;
+    QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons, QMessageBox::StandardButton) override
     {
         calls << QStringLiteral("question");
-        return QMessageBox::No;
+        questions << title + QStringLiteral(": ") + text;
+        return questionAnswers.isEmpty() ? QMessageBox::No : questionAnswers.takeFirst();
     }
     QDateTime now() override { return clock; }
 };

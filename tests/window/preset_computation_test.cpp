@@ -247,6 +247,8 @@ TEST_F(PresetComputation, AFreeDesignBlackNeedsOnlyItsLeftNode)
     EXPECT_TRUE(w.ch_LK.ansatz_fault.isEmpty());
     EXPECT_GT(w.ch_LK.amount[255], 1);
     EXPECT_EQ(w.ch_LK.amount[200], 0) << "no ink below its left node";
+    // Free design straight from the auto nodes predicts a reversal: written knowingly.
+    dlg.questionAnswers = {QMessageBox::Yes};
     ASSERT_TRUE(writeQuad(w, "black.quad")) << w.messageBox->toPlainText().toStdString();
     const tvfile::QuadFile q = tvfile::parseQuad(readBytes(dir.filePath("quad/black.quad")), "black.quad", w);
     const int lk = static_cast<int>(q.names.indexOf("LK"));

@@ -262,8 +262,10 @@ TEST_F(WrittenFiles, NoQuadWhileAGrayChannelHasNoWeightCurve)
         EXPECT_TRUE(dlg.execs.isEmpty());
         EXPECT_TRUE(panel(w).contains("ERROR: Cannot write the gloss-optimizer quad: the ink curves of the gray channels"));
 
-        // Nodes in order again: every gray channel prints again.
+        // Nodes in order again: every gray channel prints again (free design designs through
+        // predicted reversals: written knowingly).
         c.mendIt(w);
+        dlg.answers = {QMessageBox::Yes};
         const QByteArray quad = tonVera(w, "whole.quad");
         ASSERT_FALSE(quad.isEmpty()) << panel(w).toStdString();
         for (const Kanal* ch : w.gcs) {
