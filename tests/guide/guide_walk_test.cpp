@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +25,12 @@ namespace {
 struct StepAt {
     std::size_t part, step;
 };
+
+void PrintTo(const StepAt& at, std::ostream* out)
+{
+    const guide::Part& part = guide::parts()[at.part];
+    *out << part.name << ", step \"" << part.steps[at.step].name << "\"";
+}
 
 struct Outcome {
     std::string fault;      // empty: the step held
