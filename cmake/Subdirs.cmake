@@ -9,13 +9,17 @@ function(tonvera_add_subdirs)
   endforeach()
 endfunction()
 
-# tonvera_test(NAME [QT_MAIN] SOURCES... LIBS ...): one GoogleTest program, run offscreen
-# under CTest. QT_MAIN gives it a main() that creates a QApplication first.
+# tonvera_test(NAME [QT_MAIN | OWN_MAIN] SOURCES... LIBS ...): one GoogleTest program, run
+# offscreen under CTest. QT_MAIN gives it a main() that creates a QApplication first;
+# OWN_MAIN leaves main() to its sources.
 function(tonvera_test name)
-  cmake_parse_arguments(T "QT_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT_MAIN;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   if(T_QT_MAIN)
     add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/qt_gtest_main.cpp)
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets GTest::gtest)
+  elseif(T_OWN_MAIN)
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
   else()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)

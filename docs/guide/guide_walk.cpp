@@ -1,0 +1,472 @@
+#include "guide_walk.h"
+
+#include "BatchSettingsDialog.h"
+#include "InputDialogGO.h"
+#include "MainWindow.h"
+#include "guardedfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cmath>
+#include <string>
+
+namespace guide {
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+namespace {
+
+QImage shot(QWidget* widget)
+{
+    settle();
+    return widget->grab().toImage();
+}
+
+} // namespace
+
+QString GuideDialogs::getOpenFileName(QWidget*, const QString& title, const QString&, const QString&)
+{
+    return title == QLatin1String("Load Preset") ? preset : linearization;
+}
+
+QString GuideDialogs::getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options)
+{
+    return rawFolder;
+}
+
+void GuideDialogs::information(QWidget*, const QString& title, const QString& text)
+{
+    boxes << title + ": " + text;
+}
+
+void GuideDialogs::warning(QWidget*, const QString& title, const QString& text)
+{
+    boxes << title + ": " + text;
+}
+
+int GuideDialogs::exec(QDialog& dialog)
+{
+    if (const auto* go = qobject_cast<InputDialog_GO*>(&dialog))
+        proposedGOChannel = go->first_input->currentText();
+    dialog.show();
+    lastDialog = shot(&dialog);
+    dialog.hide();
+    return QDialog::Rejected;
+}
+
+Walk::Walk(const QString& dataFolder, const QString& guideText) : dataFolder(dataFolder), guideText(guideText) {}
+
+namespace {
+
+QString inData(const Walk& walk, const char* path)
+{
+    return QDir(walk.dataFolder).filePath(QLatin1String(path));
+}
+
+// The window must not have reported a failure while the guide's pictures were taken.
+void checkNoError(const MainWindow& w, const char* step)
+{
+    if (w.messageBox && w.messageBox->toPlainText().contains(QStringLiteral("ERROR:")))
+        throw GuideFault(std::string("the program reported an error (") + step + "): " +
+                         w.messageBox->toPlainText().toStdString());
+}
+
+// The plot on view must be the one whose button is highlighted.
+void checkHighlight(const MainWindow& w)
+{
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {w.Calibration, "shown_plot_calibration"},
+        {w.CorrelationScale, "shown_plot_correlation_scale"},
+        {w.CalibrationError, "shown_plot_calibration_error"},
+        {w.Transformation, "shown_plot_transformations"},
+        {w.AnsatzFunctionsButton, "shown_plot_ansatzfunctions"},
+        {w.LpredFreeDesign, "shown_plot_L_predict"},
+        {w.LallExperimental, "shown_plot_L_all_probabilistic"},
+        {w.LmapPerChannel, "shown_plot_Lmap_per_channel"},
+        {w.KshiftSmoothing, "shown_plot_K_shift"},
+        {w.LightnessCurves, "shown_plot_linearized_L"},
+        {w.LinearizedInkCurves, "shown_plot_linearized_ink"},
+        {w.LmapGlobalPigment, "shown_plot_Lmap_global_pigment"},
+    };
+    QStringList highlighted;
+    QString plotOfHighlighted;
+    for (const auto& [button, shownAs] : buttons)
+        if (button->styleSheet().contains(QStringLiteral("darkslategrey"))) {
+            highlighted << button->text();
+            plotOfHighlighted = QLatin1String(shownAs);
+        }
+    if (highlighted.size() != 1 || plotOfHighlighted != w.plotshown)
+        throw GuideFault("the plot on view is " + w.plotshown.toStdString() + " but the highlighted buttons are \"" +
+                         highlighted.join(QStringLiteral("\", \"")).toStdString() + "\"");
+}
+
+// Presses a plot button the way a user does and checks that its plot is the one on view and
+// its button the one highlighted, so the picture and the highlight agree.
+void pressPlotButton(MainWindow& w, QPushButton* button, const char* shownAs)
+{
+    button->click();
+    settle();
+    if (w.plotshown != QLatin1String(shownAs))
+        throw GuideFault(std::string("\"") + button->text().toStdString() + "\" shows " +
+                         w.plotshown.toStdString() + ", not " + shownAs);
+    checkHighlight(w);
+    checkNoError(w, shownAs);
+}
+
+// A picture of the whole window, whose highlighted plot button names the plot on view.
+QImage windowShot(MainWindow& w)
+{
+    settle();
+    checkHighlight(w);
+    return shot(&w);
+}
+
+// Chooses an item of a combo box the way a user does: the box's activated signal runs the
+// handler.
+void choose(QComboBox* box, const QString& item)
+{
+    const int index = box->findText(item);
+    if (index < 0)
+        throw GuideFault("no item \"" + item.toStdString() + "\" to choose");
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+void tick(QCheckBox* box)
+{
+    if (!box->isChecked())
+        box->click();
+}
+
+void checkNoMessageBox(const Walk& walk)
+{
+    if (!walk.answers.boxes.isEmpty())
+        throw GuideFault("the program showed a message box: " +
+                         walk.answers.boxes.join(QLatin1Char('\n')).toStdString());
+}
+
+// Presses a plot button and takes the picture of its plot.
+Step plot(const char* name, QPointer<QPushButton> MainWindow::*button, const char* shownAs, const char* file)
+{
+    return {name, [=](MainWindow& w, Walk& walk) {
+                pressPlotButton(w, w.*button, shownAs);
+                walk.shots[QLatin1String(file)] = shot(w.canvas2);
+            }};
+}
+
+void start(MainWindow& w, Walk& walk)
+{
+    // The start clicks "Ansatz functions" itself.
+    if (w.plotshown != QLatin1String("shown_plot_ansatzfunctions"))
+        throw GuideFault("the start shows " + w.plotshown.toStdString() + ", not the ansatz functions");
+    checkNoError(w, "start");
+    walk.shots[QStringLiteral("window.png")] = windowShot(w);
+}
+
+// A linearization from the shipped test chart.
+void linearize(MainWindow& w, Walk&)
+{
+    choose(w.CorrectionBox, QStringLiteral("linearization"));
+    checkNoError(w, "linearization");
+    if (w.messageBox->toPlainText().contains(QStringLiteral("WARNING:")))
+        throw GuideFault("the shipped test print is warned about: " + w.messageBox->toPlainText().toStdString());
+}
+
+// Free design with toner and gloss optimizer on and a custom target: every slider tab has
+// its sliders on view.
+void freeDesign(MainWindow& w, Walk&)
+{
+    choose(w.methodbox, QStringLiteral("free design"));
+    tick(w.checkToner);
+    tick(w.checkGloss);
+    choose(w.Etarget, QStringLiteral("custom"));
+    checkNoError(w, "free design");
+}
+
+void sliderTabs(MainWindow& w, Walk& walk)
+{
+    const char* tabs[] = {"tab_ink.png", "tab_left.png", "tab_center.png", "tab_right.png",
+                          "tab_amplitude.png", "tab_toner.png", "tab_gloss.png", "tab_target.png"};
+    for (int i = 0; i < w.tab_widget->count() && i < 8; ++i) {
+        w.tab_widget->setCurrentIndex(i);
+        walk.shots[QLatin1String(tabs[i])] = shot(w.tab_widget);
+    }
+    w.tab_widget->setCurrentIndex(5);
+    walk.shots[QStringLiteral("window_free_design.png")] = windowShot(w);
+    walk.shots[QStringLiteral("inkplot.png")] = shot(w.canvas1);
+}
+
+// The gloss-optimizer dialog as "Make GO Quad" opens it.
+void glossOptimizerDialog(MainWindow& w, Walk& walk)
+{
+    GuideDialogs& answers = walk.answers;
+    auto* goButton = w.findChild<QPushButton*>(QStringLiteral("GOQuadButton"));
+    if (!goButton)
+        throw GuideFault("no \"Make GO Quad\" button");
+    answers.lastDialog = QImage();
+    goButton->click();
+    if (answers.lastDialog.isNull())
+        throw GuideFault("\"Make GO Quad\" opened no dialog");
+    walk.shots[QStringLiteral("dialog_GO.png")] = answers.lastDialog;
+    // The guide's example: the dialog proposes Y, the channel with the GLOSS role.
+    if (!w.glossChannel || w.glossChannel->name != QLatin1String("Y") || answers.proposedGOChannel != QLatin1String("Y"))
+        throw GuideFault("the gloss-optimizer example no longer holds: GLOSS on " +
+                         (w.glossChannel ? w.glossChannel->name : QStringLiteral("none")).toStdString() +
+                         ", proposed " + answers.proposedGOChannel.toStdString());
+    checkNoError(w, "Make GO Quad");
+}
+
+void batchDialog(MainWindow&, Walk& walk)
+{
+    measure::BatchSettingsDialog batch(nullptr, QJsonObject());
+    batch.show();
+    walk.shots[QStringLiteral("dialog_batch.png")] = shot(&batch);
+}
+
+// Every gray curve in quad steps, to tell whether anything changed.
+std::vector<int> curveValues(const MainWindow& w)
+{
+    std::vector<int> out;
+    for (const Kanal* ch : w.gcs)
+        for (double v : ch->amount)
+            out.push_back(static_cast<int>(std::lround(v * 655.35)));
+    return out;
+}
+
+void checkMode(const MainWindow& w, const char* mode, const QString& preset, const char* step)
+{
+    if (w.mode != QLatin1String(mode) || w.selectModeBox->currentIndex() != (w.mode == QLatin1String("negative"))
+        || QDir::cleanPath(w.presets_filename) != QDir::cleanPath(preset))
+        throw GuideFault(std::string(step) + ": mode " + w.mode.toStdString() + ", mode box \"" +
+                         w.selectModeBox->currentText().toStdString() + "\", preset " +
+                         w.presets_filename.toStdString());
+    checkNoError(w, step);
+}
+
+// Digital negatives as the guide tells them, in a window fresh from the start: a cancelled
+// preset dialog puts the mode back and changes nothing, "Positive" with a positive preset
+// stays positive, and the shipped negative preset picked after "Digital Negative" gives the
+// pictures.
+void cancelledNegative(MainWindow& w, Walk& walk)
+{
+    const std::vector<int> curvesBefore = curveValues(w);
+    walk.answers.preset.clear();
+    choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+    checkMode(w, "positive", walk.startPreset, "a cancelled preset dialog after \"Digital Negative\"");
+    if (curveValues(w) != curvesBefore)
+        throw GuideFault("a cancelled preset dialog after \"Digital Negative\" changed the curves");
+}
+
+void backToPositive(MainWindow& w, Walk& walk)
+{
+    walk.answers.preset = walk.startPreset;
+    choose(w.selectModeBox, QStringLiteral("Positive"));
+    checkMode(w, "positive", walk.startPreset, "back to positive");
+}
+
+void negativePreset(MainWindow& w, Walk& walk)
+{
+    const QString negative = inData(walk, "set/negative.set");
+    walk.answers.preset = negative;
+    choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+    checkMode(w, "negative", negative, "the negative preset");
+    walk.shots[QStringLiteral("window_negative.png")] = windowShot(w);
+    walk.shots[QStringLiteral("inkplot_negative.png")] = shot(w.canvas1);
+}
+
+// The guide quotes and shows the warning of one ink's ramp loaded as the linearization of the
+// shipped preset.
+void linearizationWarning(MainWindow& w, Walk& walk)
+{
+    walk.answers.linearization = inData(walk, "raw/LK.dat");
+    choose(w.CorrectionBox, QStringLiteral("linearization"));
+    checkNoError(w, "the linearization warning");
+    const QString text = w.messageBox->toPlainText();
+    const QString quoted = QStringLiteral(
+        "WARNING: The linearization file \"LK.dat\" departs from the target by 55.1 L* at the 30 % patch (patch 7 of 21: "
+        "measured L* 14.0, target L* 69.1): this file does not look like a test print of the current curves; the "
+        "correction will move ink by up to 125 levels.");
+    if (text.count(QStringLiteral("WARNING:")) != 1 || !text.contains(quoted))
+        throw GuideFault("the linearization warning example no longer holds: " + text.toStdString());
+    if (!walk.guideText.contains(quoted))
+        throw GuideFault("the guide does not quote the linearization warning as the program gives it");
+    walk.shots[QStringLiteral("messages_linearization_warning.png")] = shot(w.messageBox);
+}
+
+// The guide quotes the message of a failed ansatz as the example data give it.
+void inkLoadExample(MainWindow& w, Walk&)
+{
+    w.E_inkload->setValue(50);
+    const QString text = w.messageBox->toPlainText();
+    const QString quoted = QStringLiteral("C: centre 84.5 lies above its right node 79.6 (the ink's density limit); "
+                                          "lower the Ink Load.");
+    if (!text.contains(QStringLiteral("ERROR: Cannot create the ansatz functions.")) || !text.contains(quoted)
+        || text.count(quoted) != 1)
+        throw GuideFault("the Ink Load example no longer holds: " + text.toStdString());
+}
+
+// The guide quotes the line of a black point darker than the black ink reaches.
+void blackPointExample(MainWindow& w, Walk&)
+{
+    w.ELmin->setValue(1.0);
+    const QString text = w.messageBox->toPlainText();
+    const QString quoted = QStringLiteral("ERROR: L_min 1.0 is darker than the darkest black reaches (L* 5.4 at 100 % "
+                                          "LK), so the curves would turn lighter again at the dark end; raise L_min "
+                                          "to at least 5.4.");
+    if (text.count(QStringLiteral("ERROR:")) != 1 || !text.contains(quoted))
+        throw GuideFault("the L_min example no longer holds: " + text.toStdString());
+}
+
+} // namespace
+
+const std::vector<Part>& parts()
+{
+    static const std::vector<Part> walk = {
+        {"plots, linearization and free design", true,
+         {
+             {"start", start},
+             plot("Calibration plot", &MainWindow::Calibration, "shown_plot_calibration", "plot_calibration.png"),
+             plot("Correlation Scale plot", &MainWindow::CorrelationScale, "shown_plot_correlation_scale",
+                  "plot_correlation_scale.png"),
+             plot("Calibration Error plot", &MainWindow::CalibrationError, "shown_plot_calibration_error",
+                  "plot_calibration_error.png"),
+             plot("L prediction plot", &MainWindow::LpredFreeDesign, "shown_plot_L_predict", "plot_L_predict.png"),
+             plot("L all probabilistic plot", &MainWindow::LallExperimental, "shown_plot_L_all_probabilistic",
+                  "plot_L_all_probabilistic.png"),
+             plot("Ansatz functions plot", &MainWindow::AnsatzFunctionsButton, "shown_plot_ansatzfunctions",
+                  "plot_ansatzfunctions.png"),
+             {"linearization", linearize},
+             plot("K shift plot", &MainWindow::KshiftSmoothing, "shown_plot_K_shift", "plot_K_shift.png"),
+             plot("linearized L plot", &MainWindow::LightnessCurves, "shown_plot_linearized_L", "plot_linearized_L.png"),
+             plot("linearized ink plot", &MainWindow::LinearizedInkCurves, "shown_plot_linearized_ink",
+                  "plot_linearized_ink.png"),
+             {"linearized window",
+              [](MainWindow& w, Walk& walk) { walk.shots[QStringLiteral("window_linearized.png")] = windowShot(w); }},
+             {"free design", freeDesign},
+             {"slider tabs", sliderTabs},
+             {"Make GO Quad", glossOptimizerDialog},
+             {"no message box", [](MainWindow&, Walk& walk) { checkNoMessageBox(walk); }},
+             {"batch settings dialog", batchDialog},
+         }},
+        {"digital negatives", true,
+         {
+             {"cancelled preset dialog", cancelledNegative},
+             {"back to positive", backToPositive},
+             {"negative preset", negativePreset},
+             {"no message box", [](MainWindow&, Walk& walk) { checkNoMessageBox(walk); }},
+         }},
+        {"linearization warning", true, {{"LK ramp as linearization", linearizationWarning}}},
+        {"Ink Load example", false, {{"Ink Load 50", inkLoadExample}}},
+        {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
+    };
+    return walk;
+}
+
+std::unique_ptr<MainWindow> openWindow(const Part& part, Walk& walk)
+{
+    GuideDialogs& answers = walk.answers;
+    answers.preset.clear();
+    answers.linearization = inData(walk, "lin/R2880-gray8-linear.dat");
+    answers.rawFolder = inData(walk, "raw");
+    answers.lastDialog = QImage();
+    answers.proposedGOChannel.clear();
+    answers.boxes.clear();
+    auto w = std::make_unique<MainWindow>();
+    if (part.shown) {
+        w->show();
+        settle(400); // the start's animated click and the fitting to the content
+    }
+    walk.startPreset = w->presets_filename;
+    return w;
+}
+
+std::string stepFault(const Part& part, const Step& step, const std::string& fault)
+{
+    return std::string("the guide's walk (") + part.name + "), step \"" + step.name + "\": " + fault;
+}
+
+void walkThrough(Walk& walk)
+{
+    for (const Part& part : parts()) {
+        const std::unique_ptr<MainWindow> w = openWindow(part, walk);
+        for (const Step& step : part.steps) {
+            try {
+                step.run(*w, walk);
+            } catch (const std::exception& e) {
+                throw GuideFault(stepFault(part, step, e.what()));
+            }
+        }
+    }
+}
+
+QString readGuide(const QString& path)
+{
+    static constexpr FileKind source{"user guide source", 4 * file_kind::MB};
+    return QString::fromUtf8(readGuardedFile(path, source));
+}
+
+QString plainText(const QString& html)
+{
+    QTextDocument guide;
+    guide.setHtml(html);
+    return guide.toPlainText().simplified();
+}
+
+QStringList missingPictures(const QString& html, const std::map<QString, QImage>& shots)
+{
+    QStringList missing;
+    const QRegularExpression picture(QStringLiteral("src=\"screens/([^\"]+)\""));
+    for (auto it = picture.globalMatch(html); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!shots.count(name))
+            missing << name;
+    }
+    return missing;
+}
+
+bool useGuideScreen(const QTemporaryDir& config)
+{
+    QFile file(config.filePath(QStringLiteral("screen.json")));
+    if (!config.isValid() || !file.open(QIODevice::WriteOnly)
+        || file.write(R"({"screens": [{"name": "guide", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+        return false;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
+    return true;
+}
+
+bool copyShippedData(const QString& resources, const QString& to)
+{
+    for (const QString& name : QDir(resources).entryList(QDir::Files))
+        if (!QFile::copy(QDir(resources).filePath(name), QDir(to).filePath(name)))
+            return false;
+    for (const char* sub : {"set", "cal", "lin", "raw", "quad"}) {
+        const QDir from(QDir(resources).filePath(QLatin1String(sub)));
+        const QDir target(QDir(to).filePath(QLatin1String(sub)));
+        if (!QDir().mkpath(target.path()))
+            return false;
+        for (const QString& name : from.entryList(QDir::Files))
+            if (!QFile::copy(from.filePath(name), target.filePath(name)))
+                return false;
+    }
+    return true;
+}
+
+} // namespace guide
