@@ -89,8 +89,8 @@ QString MainWindow::tone_order_remedy(const ToneOrder& order) const
             return QStringLiteral("In \"auto\" the Ink Load (Ink tab) places the inks: at %1 the predicted order "
                                   "holds.")
                 .arg(plain(*load));
-        return QStringLiteral("In \"auto\" the Ink Load (Ink tab) places the inks; no Ink Load within %1 of this "
-                              "one keeps the predicted order: change the target or the inks in use.")
+        return QStringLiteral("In \"auto\" the Ink Load (Ink tab) places the inks, but no Ink Load within %1 of "
+                              "this one keeps the predicted order: check L_pap, L_min and the target.")
             .arg(kInkLoadSearch);
     }
     if (method == QLatin1String("per channel map"))

@@ -60,6 +60,20 @@ void GuideDialogs::warning(QWidget*, const QString& title, const QString& text)
     boxes << title + ": " + text;
 }
 
+QString GuideDialogs::getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
+
+QString GuideDialogs::getSaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&)
+{
+    return {};
+}
+
+QMessageBox::StandardButton GuideDialogs::question(QWidget*, const QString& title, const QString& text,
+                                                   QMessageBox::StandardButtons, QMessageBox::StandardButton)
+{
+    questions << title + ": " + text;
+    return QMessageBox::No;
+}
+
 int GuideDialogs::exec(QDialog& dialog)
 {
     if (const auto* go = qobject_cast<InputDialog_GO*>(&dialog))
@@ -309,6 +323,34 @@ void linearizationWarning(MainWindow& w, Walk& walk)
     walk.shots[QStringLiteral("messages_linearization_warning.png")] = shot(w.messageBox);
 }
 
+// The guide quotes the panel's line of a predicted tone reversal, and what "Ton Vera" asks
+// and says when the answer is No.
+void toneReversalExample(MainWindow& w, Walk& walk)
+{
+    w.E_inkload->setValue(40);
+    checkNoError(w, "Ink Load 40");
+    const QString quoted = QStringLiteral(
+        "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 4.4 L* between "
+        "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there. In \"auto\" the Ink "
+        "Load (Ink tab) places the inks: at 32 the predicted order holds.");
+    const QString declined = QStringLiteral(
+        "Quad file: Nothing was written, for the predicted tone reversal of 4.4 L* between input levels 200 and 203.");
+    if (w.messageBox->toPlainText().count(QStringLiteral("WARNING:")) != 1 || !w.messageBox->toPlainText().contains(quoted))
+        throw GuideFault("the tone reversal example no longer holds: " + w.messageBox->toPlainText().toStdString());
+    walk.shots[QStringLiteral("messages_tone_reversal.png")] = shot(w.messageBox);
+    walk.answers.questions.clear();
+    w.Tonvera->click();
+    if (walk.answers.questions.size() != 1 ||
+        !walk.answers.questions[0].endsWith(QStringLiteral("Write the quad file anyway?")) ||
+        !w.messageBox->toPlainText().contains(declined))
+        throw GuideFault("\"Ton Vera\" no longer asks about the tone reversal as the guide says: " +
+                         walk.answers.questions.join(QLatin1Char('\n')).toStdString() + "\n" +
+                         w.messageBox->toPlainText().toStdString());
+    for (const QString& text : {quoted, declined})
+        if (!walk.guideText.contains(text))
+            throw GuideFault("the guide does not quote as the program gives it: " + text.toStdString());
+}
+
 // The guide quotes the message of a failed ansatz as the example data give it.
 void inkLoadExample(MainWindow& w, Walk&)
 {
@@ -373,6 +415,7 @@ const std::vector<Part>& parts()
          }},
         {"linearization warning", true, {{"LK ramp as linearization", linearizationWarning}}},
         {"Ink Load example", false, {{"Ink Load 50", inkLoadExample}}},
+        {"tone reversal example", false, {{"Ink Load 40", toneReversalExample}}},
         {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
     };
     return walk;

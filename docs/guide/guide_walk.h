@@ -41,6 +41,13 @@ public:
 
     QString getOpenFileName(QWidget*, const QString& title, const QString&, const QString&) override;
     QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override;
+    // The walk names no file to write: a save dialog is cancelled.
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override;
+    // A question is recorded and answered No, its default in the program.
+    QStringList questions;
+    QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons, QMessageBox::StandardButton) override;
     void information(QWidget*, const QString& title, const QString& text) override;
     void warning(QWidget*, const QString& title, const QString& text) override;
     int exec(QDialog& dialog) override;

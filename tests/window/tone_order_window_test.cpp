@@ -1,0 +1,148 @@
+// The predicted print judged as a printmaker would, through the real window: a quad file whose
+// prediction turns lighter toward the black is written only when the user says so, and the
+// panel says when the predicted order breaks and when it holds again.
+#include "preset_fixture.h"
+
+#include "screens.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Types `text` into a spin box and presses Return, as a user does.
+void enter(QDoubleSpinBox* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+class ToneOrderWindow : public Presets {
+protected:
+    // "Ton Vera" with the name quad/<name> ready; the file's bytes, empty where none was written.
+    QByteArray tonVera(MainWindow& w, const QString& name)
+    {
+        const QString path = dir.filePath("quad/" + name);
+        QFile::remove(path);
+        QFile::remove(QString(path).replace(".quad", ".log"));
+        dlg.saveAnswers = QStringList{path};
+        dlg.questions.clear();
+        w.Tonvera->click();
+        return readBytes(path);
+    }
+    static QString panel(const MainWindow& w) { return w.messageBox->toPlainText(); }
+};
+
+// Written without a question where the prediction keeps the order; asked about, with the
+// levels, the rise and the channels, where it does not. No writes nothing; Yes writes the
+// quad file and its log, each naming the reversal.
+TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> set;
+        const char* asked;  // what the question and the panel name; empty: no question
+        const char* header;
+    } cases[] = {
+        {"Ink Load 20", [](MainWindow& w) { enter(w.E_inkload, "20"); }, "", ""},
+        {"Ink Load 30", [](MainWindow& w) { enter(w.E_inkload, "30"); }, "", ""},
+        {"Ink Load 35", [](MainWindow& w) { enter(w.E_inkload, "35"); },
+         "Predicted tone reversal: toward the black the predicted print turns lighter again by 1.6 L* between "
+         "input levels 196 and 201 (K 76.9 % to 78.8 %); the curves of C and LK change most there.",
+         "# Warning: predicted tone reversal of 1.6 L* between input levels 196 and 201"},
+        {"Ink Load 40", [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         "Predicted tone reversal: toward the black the predicted print turns lighter again by 4.4 L* between "
+         "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there.",
+         "# Warning: predicted tone reversal of 4.4 L* between input levels 200 and 203"},
+        {"L_pap 15", [](MainWindow& w) { enter(w.ELpap, "15"); }, "Prediction out of range", "# Warning: "},
+        {"a custom target that turns lighter by the user's choice",
+         [](MainWindow& w) {
+             const int custom = w.Etarget->findText("custom");
+             w.Etarget->setCurrentIndex(custom);
+             Q_EMIT w.Etarget->activated(custom);
+             w.sliders.at("custom").at("K=50_custom")->setValue(65);  // K 50 lighter than K 40
+         },
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        w.checkLog->setChecked(true);
+        c.set(w);
+        ASSERT_FALSE(w.curves_failed) << panel(w).toStdString();
+        const bool asks = std::string(c.asked).size() > 0;
+        const qsizetype before = panel(w).size();
+        const QByteArray declined = tonVera(w, "declined.quad");
+        if (!asks) {
+            EXPECT_TRUE(dlg.questions.isEmpty()) << dlg.questions.join('\n').toStdString();
+            EXPECT_FALSE(declined.isEmpty()) << panel(w).toStdString();
+            EXPECT_FALSE(declined.contains("# Warning"));
+            continue;
+        }
+        ASSERT_EQ(dlg.questions.size(), 1);
+        EXPECT_TRUE(dlg.questions[0].contains(QString::fromUtf8(c.asked))) << dlg.questions[0].toStdString();
+        EXPECT_TRUE(dlg.questions[0].endsWith("Write the quad file anyway?"));
+        EXPECT_TRUE(declined.isEmpty()) << "No writes nothing";
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("quad/declined.log")));
+        const QString said = panel(w).mid(before);
+        EXPECT_TRUE(said.contains("Quad file: Nothing was written, for the ")) << said.toStdString();
+        EXPECT_FALSE(said.contains("has been written"));
+
+        dlg.questionAnswers = {QMessageBox::Yes};
+        const QByteArray accepted = tonVera(w, "accepted.quad");
+        ASSERT_FALSE(accepted.isEmpty()) << panel(w).toStdString();
+        EXPECT_TRUE(accepted.contains(QByteArray(c.header))) << accepted.left(400).toStdString();
+        const QByteArray log = readBytes(dir.filePath("quad/accepted.log"));
+        EXPECT_TRUE(log.contains("Warning: ")) << log.left(400).toStdString();
+        EXPECT_TRUE(panel(w).contains("has been written with a ")) << panel(w).toStdString();
+        if (std::string(c.name) == "Ink Load 40")
+            saveGrab(w.messageBox, "tone_order_written_knowingly");
+    }
+}
+
+// The shipped negative preset, as a user picks it with "Digital Negative", is written without
+// a question: its predicted print keeps the order in the negative's own direction.
+TEST_F(ToneOrderWindow, TheShippedNegativePresetIsWrittenWithoutAQuestion)
+{
+    MainWindow w;
+    dlg.openAnswers = QStringList{dir.filePath("set/negative.set")};
+    const int negative = w.selectModeBox->findText("Digital Negative");
+    w.selectModeBox->setCurrentIndex(negative);
+    Q_EMIT w.selectModeBox->activated(negative);
+    ASSERT_EQ(w.mode, "negative");
+    EXPECT_FALSE(panel(w).contains("WARNING")) << panel(w).toStdString();
+    const QByteArray quad = tonVera(w, "negative.quad");
+    EXPECT_TRUE(dlg.questions.isEmpty()) << dlg.questions.join('\n').toStdString();
+    EXPECT_TRUE(quad.contains("# Mode: negative"));
+}
+
+// The panel says it once when the order breaks, not at every step while it stays broken, and
+// once when it holds again; in "auto" it names the nearest Ink Load that holds.
+TEST_F(ToneOrderWindow, ThePanelSaysItOnceWhenItBreaksAndOnceWhenItHoldsAgain)
+{
+    MainWindow w;
+    for (const char* load : {"35", "36", "37", "36"})
+        enter(w.E_inkload, load);
+    const QString text = panel(w);
+    EXPECT_EQ(text.count("WARNING: Predicted tone reversal"), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("In \"auto\" the Ink Load (Ink tab) places the inks: at 32 the predicted order holds."))
+        << text.toStdString();
+    enter(w.E_inkload, "32");
+    enter(w.E_inkload, "20");
+    const QString after = panel(w).mid(text.size());
+    EXPECT_EQ(after.count("Tone order: Predicted tone order holds again"), 1) << after.toStdString();
+    EXPECT_FALSE(after.contains("WARNING")) << after.toStdString();
+}
+
+}  // namespace
