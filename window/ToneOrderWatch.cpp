@@ -95,10 +95,22 @@ QString MainWindow::tone_order_remedy(const ToneOrder& order) const
     }
     if (method == QLatin1String("per channel map"))
         return QStringLiteral("Move the nodes of %1 under the Left, Center and Right tabs.").arg(names);
-    if (method == QLatin1String("free design"))
-        return QStringLiteral("Move the nodes of %1 under the Left, Center and Right tabs, or change their "
-                              "amplitudes and exponents under the Amplitude tab.")
-            .arg(names);
+    if (method == QLatin1String("free design")) {
+        // Free design shapes a black from its Left node and its exponent alone; those are the
+        // controls its tabs show for it.
+        QStringList grays, blacks;
+        for (const Kanal* ch : order.reversal->channels)
+            if (ch)
+                (ch->black ? blacks : grays) << ch->name;
+        QStringList parts;
+        if (!grays.isEmpty())
+            parts << QStringLiteral("the nodes of %1 (Left, Center and Right tabs) or %2 (Amplitude tab)")
+                         .arg(grays.join(QStringLiteral(" and ")),
+                              grays.size() == 1 ? QStringLiteral("its amplitude") : QStringLiteral("their amplitudes"));
+        if (!blacks.isEmpty())
+            parts << QStringLiteral("the Left node or the exponent of %1").arg(blacks.join(QStringLiteral(" and ")));
+        return QStringLiteral("Change %1.").arg(parts.join(QStringLiteral(", and ")));
+    }
     return QStringLiteral("Choose another method: \"%1\" cannot follow these inks.").arg(method);
 }
 

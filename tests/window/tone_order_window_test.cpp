@@ -145,4 +145,35 @@ TEST_F(ToneOrderWindow, ThePanelSaysItOnceWhenItBreaksAndOnceWhenItHoldsAgain)
     EXPECT_FALSE(after.contains("WARNING")) << after.toStdString();
 }
 
+// The line names what to change through the controls the method shows: in "per channel map"
+// the nodes of the channels, in "free design" also the amplitudes, and for a black only its
+// Left node and exponent.
+TEST_F(ToneOrderWindow, TheRemedyNamesTheControlsOfTheMethodInForce)
+{
+    const struct {
+        const char* method;
+        const char* target;
+        const char* remedy;
+    } cases[] = {
+        {"free design", "linear",
+         "Change the nodes of C (Left, Center and Right tabs) or its amplitude (Amplitude tab), and the Left node or "
+         "the exponent of LK."},
+        {"per channel map", "gamma", "Move the nodes of "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        MainWindow w;
+        const int method = w.methodbox->findText(c.method);
+        w.methodbox->setCurrentIndex(method);
+        Q_EMIT w.methodbox->activated(method);
+        const int target = w.Etarget->findText(c.target);
+        w.Etarget->setCurrentIndex(target);
+        Q_EMIT w.Etarget->activated(target);
+        const QString text = panel(w);
+        EXPECT_EQ(text.count("WARNING: Predicted tone reversal"), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.remedy))) << text.toStdString();
+        EXPECT_FALSE(text.contains("Ink Load (Ink tab)")) << text.toStdString();
+    }
+}
+
 }  // namespace
