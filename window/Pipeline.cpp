@@ -50,13 +50,17 @@ void compute_curves(WorkingState& w)
     w.rememberComputedRoles();
 }
 
-void renew_linearization(WorkingState& w)
+void linearize_curves(WorkingState& w)
 {
-    if (w.correction != QLatin1String("linearize") || w.No_samples <= 0)
-        return;
     w.linearization_failed = true;
     Linearize(w);
     w.linearization_failed = false;
+}
+
+void renew_linearization(WorkingState& w)
+{
+    if (w.correction == QLatin1String("linearize") && w.No_samples > 0)
+        linearize_curves(w);
 }
 
 void compute_preset(WorkingState& w)
@@ -72,12 +76,7 @@ void compute_preset(WorkingState& w)
 
 void MainWindow::compute_curves() { ::compute_curves(*this); }
 
-void MainWindow::linearize_curves()
-{
-    linearization_failed = true;
-    Linearize(*this);
-    linearization_failed = false;
-}
+void MainWindow::linearize_curves() { ::linearize_curves(*this); }
 
 // The corrected curves always belong to the curves just computed: with the correction on and
 // a linearization loaded, every recomputation renews them before the auxiliary plot reads them.
@@ -90,11 +89,7 @@ void MainWindow::recalculate_and_plot()
     judge_tone_order();
 }
 
-void MainWindow::renew_linearization()
-{
-    if (correction == QLatin1String("linearize") && No_samples > 0)
-        linearize_curves();
-}
+void MainWindow::renew_linearization() { ::renew_linearization(*this); }
 
 void MainWindow::end_quad_view()
 {

@@ -16,8 +16,9 @@ void distribute_inks(WorkingState& w);
 // step has run.
 void compute_curves(WorkingState& w);
 
-// The corrected curves, where the correction is on and measured patches are loaded;
-// linearization_failed stays set until the linearization has run through.
+// Linearize, with linearization_failed set until it has run through.
+void linearize_curves(WorkingState& w);
+// The corrected curves, where the correction is on and measured patches are loaded.
 void renew_linearization(WorkingState& w);
 
 // What settings just loaded give: the toner and gloss inks from the records' roles, the
