@@ -82,6 +82,13 @@ struct Preset {
 };
 
 Preset parsePreset(const QByteArray& bytes, const QString& fileName, const WorkingState& w);
+// Rounds the values the window's boxes and sliders edit to the decimals they show; what was
+// rounded among the values the preset's curves are computed with, as "Ink Load 20.4 → 20".
+QStringList roundToShown(Preset& p, const WorkingState& w);
+// One toner and one gloss-optimizer channel, one toner switch: what a preset holds beyond
+// that is settled as the role boxes and switches would settle it; what was settled, as
+// clauses of a sentence about the preset.
+QStringList settleRoles(Preset& p, const WorkingState& w);
 QByteArray presetJson(const WorkingState& w);
 // Sets every attribute the preset carries, the nodes lists le_temp ... co_temp included.
 // Cannot fail: the preset was checked in full by parsePreset.

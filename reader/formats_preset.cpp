@@ -1,5 +1,9 @@
 #include "formats_json.h"
 
+#include "ShownDecimals.h"
+
+#include <algorithm>
+
 namespace tvfile {
 
 using namespace detail;
@@ -113,6 +117,82 @@ Preset parsePreset(const QByteArray& bytes, const QString& fileName, const Worki
             pc.*f.field = r.number(ch, QLatin1String(f.key), path);
     }
     return p;
+}
+
+QStringList roundToShown(Preset& p, const WorkingState& w)
+{
+    QStringList named;
+    // Every value goes to what its box shows. Those the preset's curves are computed with are
+    // named, unless they differ by the noise of a number written in binary (87.30000000000001).
+    const auto round = [&named](double& v, int decimals, bool inForce, const QString& name) {
+        const double shown = shownValue(v, decimals);
+        if (shown == v)
+            return;
+        if (inForce && std::fabs(shown - v) > 1e-9 * std::max(1.0, std::fabs(v)))
+            named << QStringLiteral("%1 %2 \u2192 %3").arg(name, num(v), num(shown));
+        v = shown;
+    };
+    const bool toner = p.Toner == 1 || p.Autotoner == 1;
+    round(p.L_pap, shown_decimals::L_pap, true, QStringLiteral("L_pap"));
+    round(p.L_min, shown_decimals::L_min, true, QStringLiteral("L_min"));
+    round(p.Gamma, shown_decimals::Gamma, p.target == QLatin1String("gamma"), QStringLiteral("Gamma"));
+    const bool automatic = p.method == QLatin1String("auto");
+    round(p.inkload, shown_decimals::inkload, automatic, QStringLiteral("Ink Load"));
+    round(p.overlap, shown_decimals::overlap, automatic, QStringLiteral("Ink Overlap"));
+    round(p.slope, shown_decimals::slope, toner, QStringLiteral("Slope"));
+    round(p.cutoff, shown_decimals::cutoff, toner, QStringLiteral("Cutoff"));
+    // "auto" places the nodes itself; every other method computes with them, and "free
+    // design" with the amplitudes and exponents too.
+    const bool free = p.method == QLatin1String("free design");
+    for (size_t i = 0; i < p.channels.size(); ++i) {
+        PresetChannel& c = p.channels[i];
+        const QString& ch = w.allChannelNames[static_cast<qsizetype>(i)];
+        round(c.left, shown_decimals::slider, !automatic, QStringLiteral("Left of %1").arg(ch));
+        round(c.center, shown_decimals::slider, !automatic, QStringLiteral("Center of %1").arg(ch));
+        round(c.right, shown_decimals::slider, !automatic, QStringLiteral("Right of %1").arg(ch));
+        round(c.amplitude, shown_decimals::slider, free, QStringLiteral("Amplitude of %1").arg(ch));
+        round(c.power, shown_decimals::slider, free, QStringLiteral("exponent of %1").arg(ch));
+    }
+    for (Eigen::Index k = 0; k < p.YS.size(); ++k)
+        round(p.YS[k], shown_decimals::slider, p.Toner == 1, QStringLiteral("Toner K=%1").arg(k * 10));
+    for (Eigen::Index k = 0; k < p.CT.size(); ++k)
+        round(p.CT[k], shown_decimals::slider, p.target == QLatin1String("custom"),
+              QStringLiteral("Target K=%1").arg(k * 10));
+    const char* const glossNames[] = {"GO(K=0)", "GO(K=100)", "Shape"};
+    for (size_t k = 0; k < p.gloss.size(); ++k)
+        round(p.gloss[k], shown_decimals::slider, p.Gloss == 1,
+              QStringLiteral("Gloss %1").arg(QLatin1String(glossNames[k])));
+    return named;
+}
+
+QStringList settleRoles(Preset& p, const WorkingState& w)
+{
+    QStringList settled;
+    // One toner and one gloss-optimizer channel, as the role boxes allow: of several, the
+    // last in channel order, the one the curves take.
+    const auto one = [&](bool PresetChannel::*role, const QString& what) {
+        QStringList marked;
+        for (size_t i = 0; i < p.channels.size(); ++i)
+            if (p.channels[i].*role)
+                marked << w.allChannelNames[static_cast<qsizetype>(i)];
+        if (marked.size() < 2)
+            return;
+        for (size_t i = 0; i < p.channels.size(); ++i)
+            if (w.allChannelNames[static_cast<qsizetype>(i)] != marked.last())
+                p.channels[i].*role = false;
+        settled << QStringLiteral("it marks %1 as %2 channels, where one channel takes that role: %3, the last of "
+                                  "them")
+                       .arg(marked.join(QStringLiteral(" and ")), what, marked.last());
+    };
+    one(&PresetChannel::toner, QStringLiteral("toner"));
+    one(&PresetChannel::gloss, QStringLiteral("gloss optimizer"));
+    // The two toner switches exclude each other; the manual one, whose curve the preset
+    // holds, stays on.
+    if (p.Toner == 1 && p.Autotoner == 1) {
+        p.Autotoner = 0;
+        settled << QStringLiteral("it switches on both the manual and the automatic toner; the manual toner stays on");
+    }
+    return settled;
 }
 
 QByteArray presetJson(const WorkingState& w)

@@ -159,6 +159,8 @@ struct PresetLoad {
     Preset p;
     std::optional<LabTable> lin;
     QString linPath, linFailure, calPath, calFailure;
+    bool linRead = false;  // the linearization file was read, but does not fit the preset
+    QStringList rounded, settled;
 
     void apply(WorkingState& s) const
     {
@@ -170,8 +172,10 @@ struct PresetLoad {
 
 PresetLoad preparePreset(const WorkingState& w, const QString& shown, const QByteArray& bytes)
 {
-    PresetLoad l{shown, parsePreset(bytes, shown, w), {}, {}, {}, {}, {}};
+    PresetLoad l{shown, parsePreset(bytes, shown, w), {}, {}, {}, {}, {}, false, {}, {}};
     Preset& p = l.p;
+    l.rounded = roundToShown(p, w);
+    l.settled = settleRoles(p, w);
     // A preset that switches the linearization on brings its measured data along. A
     // file moved or spoilt since, or one of another chart than the preset was saved with,
     // must not lock the user out of the preset (as the default preset, out of the
@@ -181,16 +185,20 @@ PresetLoad preparePreset(const WorkingState& w, const QString& shown, const QByt
         try {
             LabTable t = readLinearizationFile(l.linPath);
             const int patches = static_cast<int>(t.K.size());
-            if (p.NoPatches && *p.NoPatches != 0 && *p.NoPatches != patches)
+            if (p.NoPatches && *p.NoPatches != 0 && *p.NoPatches != patches) {
+                l.linRead = true;
                 throw std::runtime_error(QStringLiteral("it holds %1 patches, the preset was saved with a chart of %2")
                                              .arg(patches)
                                              .arg(*p.NoPatches)
                                              .toStdString());
+            }
             l.lin = std::move(t);
         } catch (const std::runtime_error& e) {
             l.linFailure = QString::fromUtf8(e.what());
+            // As a preset saved without the correction.
             p.correction = QStringLiteral("none");
             p.linearization_filename = QStringLiteral("n.a.");
+            p.NoPatches = 0;
         }
     }
     // The ink models come with the preset; the calibration it names is only where they came
@@ -216,7 +224,21 @@ void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, c
     tryBeforeApplying(check, apply, QStringLiteral("Preset file"), l.shown);
     apply(w);
     w.presets_filename = path.isEmpty() ? QString() : QDir::cleanPath(path);
-    if (!l.linFailure.isEmpty())
+    if (!l.settled.isEmpty())
+        w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been loaded as the Ink tab and the "
+                                       "switches allow it: %2.<br>")
+                            .arg(l.shown.toHtmlEscaped(), l.settled.join(QStringLiteral("; ")).toHtmlEscaped()));
+    if (!l.rounded.isEmpty())
+        w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" holds values with more decimals than their "
+                                       "boxes show; they have been rounded to what the boxes show, and the curves "
+                                       "are computed with these: %2.<br>")
+                            .arg(l.shown.toHtmlEscaped(), l.rounded.join(QStringLiteral(", ")).toHtmlEscaped()));
+    if (l.linRead)
+        w.appendMessage(QStringLiteral("<b>Linearization:</b> The linearization file \"%1\" of the preset \"%2\" "
+                                       "was read, but it does not fit the preset: %3. The preset has been loaded "
+                                       "with the correction \"none\".<br>")
+                            .arg(l.linPath.toHtmlEscaped(), l.shown.toHtmlEscaped(), l.linFailure.toHtmlEscaped()));
+    else if (!l.linFailure.isEmpty())
         w.appendMessage(QStringLiteral("<b>Linearization:</b> The linearization file \"%1\" of the preset \"%2\" "
                                        "could not be read (%3). The preset has been loaded with the correction "
                                        "\"none\".<br>")

@@ -27,7 +27,6 @@ void MainWindow::init_ui()
     place_ink_tab();
     build_role_groups();
     build_slider_tabs();
-    transfer_settings();
     guard_wheel();
     settle_spin_boxes();
 }

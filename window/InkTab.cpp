@@ -5,6 +5,7 @@
 #include "InkChannels.h"
 #include "InkTabParts.h"
 #include "MainWindow.h"
+#include "ShownDecimals.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -140,12 +141,12 @@ void MainWindow::build_ink_tab()
     p.label_inkload = areaLabel(QStringLiteral("Ink Load:"), QStringLiteral("label_inkload"),
                                 QStringLiteral("Global amount of ink used. Adjust to achieve a balanced distribution "
                                                "among the different inks. Only available for the Method \"auto\""));
-    E_inkload = numberBox(1, 200, 1, 0, inkload);
+    E_inkload = numberBox(1, 200, 1, shown_decimals::inkload, inkload);
     connectGuarded(this, E_inkload.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_inkload_spin);
 
     p.labelEoverlap = areaLabel(QStringLiteral("Ink Overlap:"), QStringLiteral("labelEoverlap"),
                                 QStringLiteral("Overlap in units of K bewteen next but one ansatz functions"));
-    Eoverlap = numberBox(0, 100, 1, 0, overlap);
+    Eoverlap = numberBox(0, 100, 1, shown_decimals::overlap, overlap);
     connectGuarded(this, Eoverlap.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_overlap_spin);
 
     // The value goes in before the connection: building the tab runs no corr handler.
@@ -213,8 +214,9 @@ void MainWindow::place_ink_tab()
 
 void MainWindow::build_role_groups()
 {
-    // A new group is exclusive. The gray group stops being so before its boxes join; the
-    // toner and gloss groups only after, so of several checked boxes the last one stays.
+    // A new group is exclusive: each stops being so before its boxes join, so that joining
+    // unchecks no box and runs no role handler. One toner and one gloss channel is the role
+    // handlers' rule, and the preset reader's.
     auto* graygroup = new QButtonGroup(this);
     graygroup->setExclusive(false);
     for (const RowMembers& r : kRows)
@@ -225,9 +227,9 @@ void MainWindow::build_role_groups()
                                   void (MainWindow::*clicked)(QAbstractButton*),
                                   std::vector<QPointer<QCheckBox>>& list) {
         auto* group = new QButtonGroup(this);
+        group->setExclusive(false);
         for (const RowMembers& r : kRows)
             group->addButton(this->*(r.*box));
-        group->setExclusive(false);
         connectGuarded(this, group, &QButtonGroup::buttonClicked, clicked);
         list.clear();
         for (int i : kToneListOrder)

@@ -51,7 +51,7 @@ QRect centredFrame(QRect frame, const QRect& area)
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
 {
-    const UserAction start(*this);  // the start chain runs the pipeline more than once
+    const UserAction start(*this);
     // A quad file read for viewing is drawn on the ink plot of the window that read it.
     setQuadDrawer([](WorkingState& state) {
         if (auto* w = dynamic_cast<PlotWindow*>(&state); w && w->ax1)
@@ -87,6 +87,8 @@ MainWindow::MainWindow()
     presets_path = default_path;
     presets_filename = presets_path;
 
+    // The preset is computed once, as Load computes it; building the window and showing the
+    // preset compute nothing more.
     provide_default_preset();
     start_from_default_preset();
     init_ui();

@@ -124,7 +124,12 @@ public:
     void update_glossstate_spin(bool val);
     void update_BW(bool val);
     void update_smoothing_span_spin(double val);
+    // Which sliders and Ink-tab widgets show, for the printer, roles, method, target and
+    // switches as they stand; computes nothing.
     void set_slider_visibility();
+    // The Slope and Cutoff widgets, the Toner and Gloss tab sliders and the lines of a
+    // switch that is off, as the toner, automatic toner and gloss switches stand.
+    void show_toner_and_gloss();
     void apply_method(int val);
     void start_linearize(int val);
     void update_correction_type_spin(int val);
@@ -260,9 +265,6 @@ public:
     std::vector<QPointer<FloatSliderWithSpinH>> allSlidersLeft, allSlidersCenter, allSlidersRight;
     std::vector<QPointer<FloatSliderWithSpinV>> allSlidersAmplitude, allSlidersPower, allSlidersToner,
         allSlidersGloss, allSlidersCustom;
-    // True while the slider tabs are built: a slider's start-value report that fails ends
-    // the build instead of landing in the message panel.
-    bool reporting_start_values = false;
     // For tests: sees the key and value of every update_param call before it acts.
     static inline std::function<void(const QString&, double)> update_param_probe;
     // The Ink page and its local widgets, handed from one build step to the next.
@@ -345,7 +347,6 @@ private:
     void place_ink_tab();
     void build_role_groups();
     void build_slider_tabs();
-    void transfer_settings();
     void guard_wheel();
     void settle_spin_boxes();
 

@@ -69,15 +69,17 @@ void MainWindow::show_loaded_preset()
     PresetsFile->setText(preset_display_name());
     mode_remember = mode;
     set_mode_style();
+    // The switches' widgets and lines first: the redraw shows the lines of what is on.
+    set_slider_visibility();
     _do_plot_ink_reference(*this);
     _do_plot_ink(*this);
     _do_plot_ax2(*this);
     store_for_reset();
-    set_slider_visibility();
     // A linearization that comes with a preset is judged as one the user chooses.
     if (correction == QLatin1String("linearize") && No_samples > 0 && !linearization_failed)
         if (const auto warning = linearizationWarning(*this))
             appendMessage(*warning);
+    judge_tone_order();
 }
 
 void MainWindow::load_calibration()

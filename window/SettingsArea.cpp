@@ -3,6 +3,7 @@
 // Every input gets its start value before its signal is connected, so the build runs no
 // handler.
 #include "MainWindow.h"
+#include "ShownDecimals.h"
 #include "SettingsTransfer.h"
 
 #include "AreaWidgets.h"
@@ -65,11 +66,11 @@ void MainWindow::build_settings_area()
 
     QLabel* labelLpap =
         areaLabel(QStringLiteral("L_pap:"), QStringLiteral("labelLpap"), QStringLiteral("Lightness of the paper (white point)"));
-    ELpap = numberBox(0.0, 100.0, 0.1, 1, L_pap);
+    ELpap = numberBox(0.0, 100.0, 0.1, shown_decimals::L_pap, L_pap);
     connectGuarded(this, ELpap.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Lpap_spin);
     QLabel* labelLmin = areaLabel(QStringLiteral("L_min:"), QStringLiteral("labelLmin"),
                               QStringLiteral("Lightness of darkest black (black point)"));
-    ELmin = numberBox(0.0, 100.0, 0.1, 1, L_min);
+    ELmin = numberBox(0.0, 100.0, 0.1, shown_decimals::L_min, L_min);
     connectGuarded(this, ELmin.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Lmin_spin);
 
     QLabel* labelMethod = areaLabel(QStringLiteral("Method:"), QStringLiteral("labelMethod"),
@@ -82,7 +83,7 @@ void MainWindow::build_settings_area()
     connectGuarded(this, Etarget.data(), &QComboBox::activated, &MainWindow::update_target_spin);
     QLabel* labelGamma = areaLabel(QStringLiteral("Gamma:"), QStringLiteral("labelGamma"),
                                QStringLiteral("Gamma correction applied to thre shadows. A typical value is 1.6"));
-    EGamma = numberBox(1.0, 2.4, 0.05, -1, Gamma);
+    EGamma = numberBox(1.0, 2.4, 0.05, shown_decimals::Gamma, Gamma);
     connectGuarded(this, EGamma.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_PercentGamma_spin);
 
     // Toner and gloss
@@ -92,7 +93,7 @@ void MainWindow::build_settings_area()
     connectGuarded(this, checkToner.data(), &QCheckBox::toggled, &MainWindow::update_tonerstate_spin);
     labelSlope = areaLabel(QStringLiteral("Slope:"), QStringLiteral("labelSlope"),
                        QStringLiteral("Slope of the recommended toner curve at K=0"));
-    Slope = numberBox(0, 100, 0.5, 1, slope);
+    Slope = numberBox(0, 100, 0.5, shown_decimals::slope, slope);
     connectGuarded(this, Slope.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Slope);
 
     checkAutotoner = check(QStringLiteral("Autotoner"),
@@ -102,7 +103,7 @@ void MainWindow::build_settings_area()
     connectGuarded(this, checkAutotoner.data(), &QCheckBox::toggled, &MainWindow::update_autotonerstate_spin);
     labelCutoff = areaLabel(QStringLiteral("Cutoff:"), QStringLiteral("labelCutoff"),
                         QStringLiteral("The cutoff determines where the recommended toner curve starts to decrease to zero at K=100"));
-    Cutoff = numberBox(0, 100, 0.5, 1, cutoff);
+    Cutoff = numberBox(0, 100, 0.5, shown_decimals::cutoff, cutoff);
     connectGuarded(this, Cutoff.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_Cutoff);
 
     checkGloss = check(QStringLiteral("Gloss"),
@@ -130,7 +131,7 @@ void MainWindow::build_settings_area()
     CorrectionTypeBox = choiceBox(correctiontypes, CorrectionType);
     connectGuarded(this, CorrectionTypeBox.data(), &QComboBox::activated, &MainWindow::update_correction_type_spin);
     QLabel* labelSmoothingSpan = areaLabel(QStringLiteral("Smoothing Span:"), QStringLiteral("labelSmoothingSpan"));
-    ESmoothingSpan = numberBox(0, 100, 1, 0, SmoothingSpan);
+    ESmoothingSpan = numberBox(0, 100, 1, shown_decimals::SmoothingSpan, SmoothingSpan);
     connectGuarded(this, ESmoothingSpan.data(), &QDoubleSpinBox::valueChanged, &MainWindow::update_smoothing_span_spin);
     QLabel* labelNoPatches =
         areaLabel(QStringLiteral("No of Patches:"), QStringLiteral("labelNoPatches"),

@@ -6,6 +6,7 @@
 #include "Inkspan.h"
 #include "Linearize.h"
 #include "SettingsTransfer.h"
+#include "ShownDecimals.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
 #include "reader.h"
@@ -60,11 +61,23 @@ const QString& itemOf(const QStringList& list, int index, const char* what)
     return list[index];
 }
 
+// The nodes, amplitudes and exponents as their sliders show them: "auto" places the nodes to
+// the last bit, and a method that computes with the sliders' values computes with what they
+// show, as a preset saved now and loaded again would.
+void nodesAsShown(WorkingState& w)
+{
+    for (Kanal* ch : w.ac)
+        for (double* v : {&ch->left, &ch->center, &ch->right, &ch->amplitude, &ch->power})
+            *v = shownValue(*v, shown_decimals::slider);
+}
+
 } // namespace
 
 void MainWindow::apply_method(int val)
 {
     method = itemOf(methods, val, "method");
+    if (method != QLatin1String("auto"))
+        nodesAsShown(*this);
     toggle_ref_button->setText(QStringLiteral("Hide Reference"));
     appendMessage(methodHelp(method) + QStringLiteral("<br>"));
     set_slider_visibility();

@@ -1,5 +1,6 @@
 // The transfer of the working state into the widgets: update_gui_entries, which handlers
-// run after a load or a change of roles, and the last step of the window build.
+// run after a change of roles, and show_settings, which shows a state already computed (the
+// start, a load).
 #include "SettingsTransfer.h"
 
 #include "MainWindow.h"
@@ -141,8 +142,9 @@ void update_gui_entries(MainWindow& w)
         w.checkUpdate_bw->setChecked(w.BW != 0);
     }
     selectIndexFor(*w.CorrectionBox, w.correction, {"none", "linearize"});
-    if (w.NoPatches == 21 || w.NoPatches == 51)
-        w.NoPatchesBox->setText(QString::number(w.NoPatches));
+    // A chart of another size, or none, is no patch count to show.
+    w.NoPatchesBox->setText(w.NoPatches == 21 || w.NoPatches == 51 ? QString::number(w.NoPatches)
+                                                                   : QStringLiteral("n.a."));
     selectText(*w.CorrectionTypeBox, w.CorrectionType);
     w.ESmoothingSpan->setValue(w.SmoothingSpan);
     setSwitch(*w.checkLog, w.LogFile);
@@ -162,25 +164,4 @@ void show_settings(MainWindow& w)
     for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
         quiet.emplace_back(button);
     update_gui_entries(w);
-}
-
-void MainWindow::transfer_settings()
-{
-    // The default preset, or the starter preset the start fell back to.
-    PresetsFile->setText(preset_display_name());
-    CalibrationFile->setText(pathForDisplay(calibration_filename, user_root));
-    LinearizationFile->setText(linearization_filename);
-    ELpap->setValue(L_pap);
-    ELmin->setValue(L_min);
-    selectText(*methodbox, method);
-    Eoverlap->setValue(overlap);
-    selectIndexFor(*Etarget, target, {"linear", "gamma", "custom"});
-    checkToner->setChecked(Toner == 1 && tonerdefined);
-    checkGloss->setChecked(Gloss == 1 && glossdefined);
-    selectIndexFor(*CorrectionBox, correction, {"none", "linearize"});
-    NoPatchesBox->setText(QStringLiteral("n.a."));
-    selectText(*CorrectionTypeBox, CorrectionType);
-    ESmoothingSpan->setValue(SmoothingSpan);
-    setSwitch(*checkLog, LogFile);
-    set_slider_visibility();
 }

@@ -124,31 +124,23 @@ double* boundValue(WorkingState& w, const ParamTarget& t)
 // Each slider reports through a callback that holds its own key.
 std::function<void(double)> sliderCallback(MainWindow& w, const QString& key)
 {
-    return [&w, key](double value) {
-        // A start value's report belongs to the build, whose failure ends the start.
-        if (w.reporting_start_values)
-            w.update_param(key, value);
-        else
-            w.guarded([&w, &key, value] { w.update_param(key, value); });
-    };
+    return [&w, key](double value) { w.guarded([&w, &key, value] { w.update_param(key, value); }); };
 }
 
+// Each slider starts on the number it edits, as the preset's computation left it, and reports
+// nothing: building the window changes no setting and computes nothing.
 template <class Slider>
 void addSliders(MainWindow& w, QBoxLayout* layout, const SliderTable& table)
 {
-    const std::span<double> start = windowArray(w, table.name);
     for (size_t i = 0; i < table.rows.size(); ++i) {
         const SliderRow& row = table.rows[i];
         const QString key = row.label + table.suffix;
-        w.param_to_index[key] = {table.name, static_cast<int>(i)};
-        // Read now: the reports of the sliders made before may have changed the array.
-        const double v = start[i];
+        const ParamTarget& target = w.param_to_index[key] = {table.name, static_cast<int>(i)};
+        const double v = *boundValue(w, target);
         auto* slider = new Slider(row.label, row.minimum, row.maximum, row.step, v, sliderCallback(w, key),
                                   SliderColor(row.color));
         layout->addWidget(slider);
         w.params[key] = v;
-        slider->setValue(v);
-        // Entered only after its own reports, so a sync they start leaves it alone.
         w.sliders[table.tabKey][key] = slider;
         if (table.tabKey == QLatin1String("toner") && row.label == QLatin1String("K=0"))
             slider->setEnabled(false);
@@ -191,11 +183,6 @@ void MainWindow::build_slider_tabs()
 {
     const SliderTables t;
     std::vector<std::pair<QWidget*, QString>> pages{{ink_tab_parts->ink_tab, QStringLiteral("Ink")}};
-    reporting_start_values = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{reporting_start_values};
 
     using H = FloatSliderWithSpinH;
     using V = FloatSliderWithSpinV;

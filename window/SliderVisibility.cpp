@@ -80,10 +80,8 @@ void MainWindow::set_slider_visibility()
             hideChannelSliders(*this, allChannels.at(static_cast<size_t>(i))->name);
     }
 
-    // 3. The toner and gloss switches, each with the value as it stands when it runs.
-    update_tonerstate_spin(Toner);
-    update_autotonerstate_spin(Autotoner);
-    update_glossstate_spin(Gloss);
+    // 3. What the toner and gloss switches show; showing computes nothing.
+    show_toner_and_gloss();
 
     // 4. Amplitudes and exponents only for "free design" (step 8).
     for (size_t i = 0; i < ac.size(); ++i) {

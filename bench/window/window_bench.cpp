@@ -1,5 +1,5 @@
-// Building the main window until it is shown, its 170 start-value recomputations
-// included, on the shipped default preset in a fresh data folder.
+// Building the main window until it is shown, on the shipped default preset in a fresh data
+// folder.
 #include "MainWindow.h"
 #include "paths.h"
 
@@ -52,6 +52,7 @@ void BM_WindowUntilShown(benchmark::State& state)
         w.show();
         QCoreApplication::processEvents();
         state.PauseTiming();
+        w.exit_confirmed = true;  // closing asks nothing
         w.close();
         state.ResumeTiming();
     }

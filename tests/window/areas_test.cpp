@@ -371,11 +371,11 @@ TEST(PathForDisplay, RelativeInsideFullOutsideEmptyForNone)
 TEST_F(FixedAreas, TransferShowsTheState)
 {
     MainWindow w;
-    // The patch count shows 21 and 51 only; anything else leaves the field.
+    // The patch count shows 21 and 51 only; anything else is no chart the correction can use.
     const struct {
         int patches;
         QString shown;
-    } cases[] = {{0, "n.a."}, {21, "21"}, {37, "21"}, {51, "51"}, {0, "51"}};
+    } cases[] = {{0, "n.a."}, {21, "21"}, {37, "n.a."}, {51, "51"}, {0, "n.a."}};
     for (const auto& c : cases) {
         w.NoPatches = c.patches;
         update_gui_entries(w);

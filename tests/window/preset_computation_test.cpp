@@ -80,6 +80,7 @@ TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
         std::function<void(QJsonObject&)> edit;
         bool refused;        // else loaded with the correction "none"
         const char* reason;  // what the panel names besides the file
+        bool read = false;   // the linearization file was read, but does not fit
     } cases[] = {
         {"smoothing span 2.5", [](QJsonObject& o) { o["SmoothingSpan"] = 2.5; }, true,
          "the value \"SmoothingSpan\" = 2.5 must be a whole number"},
@@ -91,7 +92,7 @@ TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
          [](QJsonObject& o) { o["linearization_filename"] = "quad/R2880-gray8-sample.quad"; }, false,
          "no patch lines (K, L, a, b) found"},
         {"a patch count other than the file's", [](QJsonObject& o) { o["NoPatches"] = 51; }, false,
-         "it holds 21 patches, the preset was saved with a chart of 51"},
+         "it holds 21 patches, the preset was saved with a chart of 51", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +115,12 @@ TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
             EXPECT_EQ(w->presets_filename, userDefault);
             EXPECT_EQ(w->correction, "none");
             EXPECT_EQ(w->CorrectionBox->currentText(), "none");
-            EXPECT_TRUE(panel.contains("of the preset \"" + userDefault + "\" could not be read")) << panel.toStdString();
+            EXPECT_TRUE(panel.contains("of the preset \"" + userDefault +
+                                       (c.read ? "\" was read, but it does not fit the preset" : "\" could not be read")))
+                << panel.toStdString();
+            // As a preset without the correction: no chart.
+            EXPECT_EQ(w->NoPatches, 0);
+            EXPECT_EQ(w->NoPatchesBox->text(), "n.a.");
         }
         EXPECT_TRUE(writeQuad(*w, QString("%1.quad").arg(c.name)));
 
@@ -164,6 +170,233 @@ TEST_F(PresetComputation, TheStartRunsTheLinearizationOfItsPreset)
     for (size_t i = 0; i < loaded.gcs.size(); ++i)
         EXPECT_TRUE(sameCurve(loaded.gcs[i]->amount_corr, started.gcs[i]->amount_corr))
             << loaded.gcs[i]->name.toStdString();
+}
+
+// What the start shows of a default preset, every widget, slider and line beside the state:
+// the role boxes and which sliders and fields show, on top of what a refused load keeps.
+Seen shownState(MainWindow& w)
+{
+    Seen s = seen(w);
+    s.texts.erase("presets_filename");
+    s.texts.erase("PresetsFile");
+    s.texts.erase("messages");
+    s.texts["mode box"] = w.selectModeBox->currentText();
+    s.texts["NoPatchesBox"] = w.NoPatchesBox->text();
+    s.texts["CorrectionTypeBox"] = w.CorrectionTypeBox->currentText();
+    s.numbers["more boxes"] = {w.Slope->value(), w.Cutoff->value(), w.ESmoothingSpan->value(),
+                               double(w.checkAutotoner->isChecked()), double(w.checkLog->isChecked())};
+    for (int i = 0; i < 12; ++i) {
+        const MainWindow::InkRow row = w.inkRow(i);
+        s.numbers["row " + std::to_string(i)] = {double(row.gray->isChecked()),  double(row.black->isChecked()),
+                                                 double(row.toner->isChecked()), double(row.gloss->isChecked()),
+                                                 row.corr->value(),              double(row.corr->isHidden())};
+    }
+    for (const auto& [tab, sliders] : w.sliders)
+        for (const auto& [key, slider] : sliders)
+            if (slider)
+                s.numbers["shown " + key.toStdString()] = {double(slider->isHidden())};
+    s.numbers["hidden"] = {double(w.E_inkload->isHidden()), double(w.Eoverlap->isHidden()),
+                           double(w.Slope->isHidden()), double(w.Cutoff->isHidden())};
+    for (const Kanal* ch : w.ac) {
+        const std::string name = ch->name.toStdString();
+        s.numbers["nodes " + name] = {ch->left, ch->center, ch->right, ch->amplitude, ch->power, ch->corr};
+        s.numbers["roles " + name] = {double(ch->gray), double(ch->black), double(ch->toner), double(ch->gloss)};
+        s.texts["fault " + name] = ch->ansatz_fault;
+        s.numbers["amount_corr " + name] = values(ch->amount_corr);
+    }
+    for (const char* key : {"Toner", "Ctpts", "Gloss", "allgloss", "TonerIdeal3"})
+        s.numbers[std::string("visible ") + key] = {double(w.line(QLatin1String(key)).isVisible())};
+    // A hidden line may keep the data of an earlier preset.
+    for (const Kanal* ch : w.ac)
+        for (const QString& key : {ch->name, ch->name + "_ref"})
+            if (!w.line(key).isVisible())
+                s.numbers.erase("line " + key.toStdString());
+    s.numbers["toner, gloss"] = {double(w.tonerChannel->index), double(w.glossChannel->index),
+                                 double(w.tonerdefined), double(w.glossdefined)};
+    s.numbers["failed"] = {double(w.curves_failed), double(w.linearization_failed), double(w.No_samples)};
+    return s;
+}
+
+// A default preset gives at the start exactly what the same file gives through Load: the
+// start computes it once, as Load does, and building the window changes nothing.
+TEST_F(PresetComputation, TheStartAndLoadGiveOneState)
+{
+    const QString userDefault = dir.filePath("set/default.set");
+    const QByteArray shipped = readBytes(userDefault);
+    const QByteArray negative = readBytes(dir.filePath("set/negative.set"));
+    const auto edited = [&](const std::function<void(QJsonObject&)>& edit) { return editedJson(shipped, edit); };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* fault;  // the one line the panel names, where the preset has one
+    } cases[] = {
+        {"the shipped preset", shipped, nullptr},
+        {"the shipped negative preset", negative, nullptr},
+        {"free design with a Center node above its Right node",
+         edited([](QJsonObject& o) {
+             o["method"] = "free design";
+             Presets::setChannel(o, "M", {{"center", 70}, {"right", 66}});
+         }),
+         "M: centre 70.0 lies above its right node 66.0"},
+        {"per channel map", edited([](QJsonObject& o) { o["method"] = "per channel map"; }), nullptr},
+        {"a linearization in force", linearizedPreset([](QJsonObject&) {}), nullptr},
+        {"toner and gloss on",
+         edited([](QJsonObject& o) {
+             o["Toner"] = 1;
+             o["Gloss"] = 1;
+             o["YS"] = QJsonArray{0, 2, 4, 6, 8, 10, 8, 6, 4, 2, 0};
+             Presets::setChannel(o, "LLK", {{"toner", true}, {"gray", false}});
+             Presets::setChannel(o, "Y", {{"gloss", true}});
+         }),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(userDefault, c.bytes);
+        MainWindow started;
+        ASSERT_EQ(started.presets_filename, userDefault) << started.messageBox->toPlainText().toStdString();
+
+        writeBytes(userDefault, shipped);
+        MainWindow loaded;
+        const QString path = dir.filePath("set/the same.set");
+        writeBytes(path, c.bytes);
+        const qsizetype before = loaded.messageBox->toPlainText().size();
+        dlg.openAnswers = QStringList{path};
+        loaded.LoadPresetsButton->click();
+        ASSERT_EQ(loaded.presets_filename, path);
+
+        const Seen a = shownState(started), b = shownState(loaded);
+        for (const auto& [key, v] : a.numbers) {
+            ASSERT_TRUE(b.numbers.count(key)) << key;
+            const std::vector<double>& w = b.numbers.at(key);
+            ASSERT_EQ(v.size(), w.size()) << key;
+            for (size_t i = 0; i < v.size(); ++i)
+                EXPECT_TRUE(v[i] == w[i] || (std::isnan(v[i]) && std::isnan(w[i]))) << key << " [" << i << "]";
+        }
+        for (const auto& [key, t] : a.texts)
+            EXPECT_EQ(b.texts.at(key), t) << key;
+
+        const QStringList faultsAtStart = errorLines(started.messageBox->toPlainText());
+        const QStringList faultsOnLoad = errorLines(addedSince(loaded, before));
+        EXPECT_EQ(faultsAtStart.size(), c.fault ? 1 : 0) << faultsAtStart.join('\n').toStdString();
+        EXPECT_EQ(faultsOnLoad, faultsAtStart);
+        if (c.fault) {
+            EXPECT_TRUE(faultsAtStart.value(0).contains(c.fault)) << faultsAtStart.value(0).toStdString();
+        }
+        dlg.questionAnswers = {QMessageBox::Yes, QMessageBox::Yes};
+        EXPECT_EQ(writeQuad(started, "started.quad"), !c.fault);
+        EXPECT_EQ(writeQuad(loaded, "loaded.quad"), !c.fault);
+        if (!c.fault) {
+            // The same file, but for the preset's name.
+            QByteArray a = readBytes(dir.filePath("quad/started.quad")), b = readBytes(dir.filePath("quad/loaded.quad"));
+            a.replace("# Preset: set/default.set\n", "");
+            b.replace("# Preset: set/the same.set\n", "");
+            EXPECT_EQ(QString::fromUtf8(a).toStdString(), QString::fromUtf8(b).toStdString());
+        }
+        QFile::remove(dir.filePath("quad/started.quad"));
+        QFile::remove(dir.filePath("quad/loaded.quad"));
+    }
+}
+
+// A value with more decimals than its box shows is read as the box shows it, at the start and
+// on Load alike, and one line names what was rounded; the curves are computed with it.
+TEST_F(PresetComputation, ValuesAreReadAsTheirBoxesShowThem)
+{
+    const QByteArray shipped = readBytes(dir.filePath("set/default.set"));
+    const struct {
+        const char* name;
+        std::function<void(QJsonObject&)> edit;
+        const char* line;  // the values named; none where nothing in force was rounded
+        std::function<void(MainWindow&)> check;
+    } cases[] = {
+        {"Ink Load and Overlap in auto",
+         [](QJsonObject& o) {
+             o["inkload"] = 20.4;
+             o["overlap"] = 15.55;
+         },
+         "Ink Load 20.4 \u2192 20, Ink Overlap 15.55 \u2192 16",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.inkload, 20);
+             EXPECT_EQ(w.overlap, 16);
+             EXPECT_EQ(w.E_inkload->value(), 20);
+             EXPECT_EQ(w.Eoverlap->value(), 16);
+         }},
+        {"a node in free design, the Ink Load it does not use",
+         [](QJsonObject& o) {
+             o["method"] = "free design";
+             o["inkload"] = 20.4;
+             Presets::setChannel(o, "C", {{"center", 54.37}});
+         },
+         "Center of C 54.37 \u2192 54.4",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.ch_C.center, 54.4);
+             EXPECT_EQ(w.inkload, 20);
+             EXPECT_DOUBLE_EQ(w.sliders.at("center").at("C_center")->value(), 54.4);
+         }},
+        {"L_pap and the noise of a binary number",
+         [](QJsonObject& o) {
+             o["L_pap"] = 96.44;
+             o["L_min"] = 5.4000000000000004;
+         },
+         "L_pap 96.44 \u2192 96.4",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.L_pap, 96.4);
+             EXPECT_EQ(w.L_min, 5.4);
+         }},
+        {"the shipped preset", [](QJsonObject&) {}, nullptr, [](MainWindow&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = editedJson(shipped, c.edit);
+        writeBytes(dir.filePath("set/default.set"), bytes);
+        MainWindow started;
+        writeBytes(dir.filePath("set/default.set"), shipped);
+        MainWindow loaded;
+        const QString path = dir.filePath("set/digits.set");
+        writeBytes(path, bytes);
+        const qsizetype before = loaded.messageBox->toPlainText().size();
+        load(loaded, path);
+        for (MainWindow* w : {&started, &loaded}) {
+            const QString panel = w == &started ? started.messageBox->toPlainText() : addedSince(loaded, before);
+            EXPECT_EQ(panel.count("have been rounded to what the boxes show"), c.line ? 1 : 0) << panel.toStdString();
+            if (c.line) {
+                EXPECT_TRUE(panel.contains("and the curves are computed with these: " + QString::fromUtf8(c.line) + "."))
+                    << panel.toStdString();
+            }
+            c.check(*w);
+        }
+        for (size_t i = 0; i < started.ac.size(); ++i)
+            EXPECT_TRUE(sameCurve(started.ac[i]->amount, loaded.ac[i]->amount)) << started.ac[i]->name.toStdString();
+    }
+}
+
+// The start computes the preset it opens once, and the linearization it names once: neither
+// building the window nor showing the preset computes again.
+TEST_F(PresetComputation, TheStartComputesItsPresetOnce)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int pipelines, linearizations;
+    } cases[] = {
+        {"the shipped preset", readBytes(dir.filePath("set/default.set")), 1, 0},
+        {"a linearization in force", linearizedPreset([](QJsonObject&) {}), 1, 1},
+        {"a default preset refused, the starter preset instead", QByteArray("{ not a preset"), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir.filePath("set/default.set"), c.bytes);
+        trace::start();
+        MainWindow w;
+        trace::stop();
+        EXPECT_EQ(trace::count("makeTarget"), c.pipelines);
+        EXPECT_EQ(trace::count("Inkspan"), c.pipelines);
+        EXPECT_EQ(trace::count("Linearize"), c.linearizations);
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 0);
+        for (const char* shown : {"_do_plot_ink", "_do_plot_ink_reference", "store_for_reset"})
+            EXPECT_LE(trace::count(shown), 2) << shown;
+        EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR")) << w.messageBox->toPlainText().toStdString();
+    }
 }
 
 // A linearization that comes with a preset is judged as one the user chooses: a file far from

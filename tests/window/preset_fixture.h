@@ -25,11 +25,25 @@
 #include <string>
 #include <vector>
 
+// What showing a computed preset does, in order: widgets, sliders, the mode's style, what is
+// shown, the plots and the reset copies; none of it computes.
+const QStringList kShowSteps = {"update_gui_entries", "sync_sliders_from_arrays_safe", "set_mode_style",
+                                "set_slider_visibility", "_do_plot_ink_reference", "_do_plot_ink",
+                                "_do_plot_ax2", "store_for_reset"};
+
 inline QJsonObject readJson(const QString& path)
 {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// A preset's bytes changed by `edit`.
+inline QByteArray editedJson(const QByteArray& json, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonObject o = QJsonDocument::fromJson(json).object();
+    edit(o);
+    return QJsonDocument(o).toJson();
 }
 
 inline void writeJson(const QString& path, const QJsonObject& o)

@@ -139,16 +139,15 @@ TEST_F(Presets, APresetOfEveryMethodLoadsThroughThePipeline)
                                             c.edit(o);
                                         });
         MainWindow w;
-        // Both would recompute: the switches, and the boxes of a live transfer.
-        const trace::Mute keep({"set_slider_visibility", "update_gui_entries"});
         trace::start();
         load(w, path);
         trace::stop();
+        // Computed once; showing computes nothing.
         EXPECT_EQ(trace::stepsOf("load_preset"),
                   QStringList({"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
-                               "update_gui_entries", "sync_sliders_from_arrays_safe", "set_mode_style",
-                               "_do_plot_ink_reference", "_do_plot_ink", "_do_plot_ax2", "store_for_reset",
-                               "set_slider_visibility"}));
+                               "show_loaded_preset"}));
+        EXPECT_EQ(trace::stepsOfEvery("show_loaded_preset"), kShowSteps);
+        EXPECT_EQ(trace::count("makeTarget"), 1);
         EXPECT_EQ(w.method, c.method);
         c.check(w);
         // The curves on screen are the pipeline's own: computing again changes nothing.
@@ -648,11 +647,9 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
         "for L_min is an estimate."));
     const QStringList steps = trace::stepsOf("load_calibration");
     // What a preset load computes and shows, as every load does.
-    EXPECT_EQ(steps.mid(0, 5), QStringList({"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan"}));
-    EXPECT_EQ(steps.mid(steps.indexOf("update_gui_entries")),
-              QStringList({"update_gui_entries", "sync_sliders_from_arrays_safe", "set_mode_style",
-                           "_do_plot_ink_reference", "_do_plot_ink", "_do_plot_ax2", "store_for_reset",
-                           "set_slider_visibility"}));
+    EXPECT_EQ(steps, QStringList({"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
+                                  "show_loaded_preset"}));
+    EXPECT_EQ(trace::stepsOfEvery("show_loaded_preset"), kShowSteps);
     // The gray channels' reference curves, and the dashed lines, are those of the new
     // calibration, which lays the light inks otherwise.
     ASSERT_EQ(w.gcs.size(), before.size());
@@ -813,11 +810,7 @@ TEST_F(Presets, TheProgramStartsWhateverTheDefaultPresetHolds)
 {
     const QString userDefault = dir.filePath("set/default.set");
     const QByteArray shipped = readText(resources() + "/set/default.set");
-    auto edited = [&](const std::function<void(QJsonObject&)>& edit) {
-        QJsonObject o = QJsonDocument::fromJson(shipped).object();
-        edit(o);
-        return QJsonDocument(o).toJson();
-    };
+    auto edited = [&](const std::function<void(QJsonObject&)>& edit) { return editedJson(shipped, edit); };
     const struct {
         const char* name;
         QByteArray bytes;

@@ -415,21 +415,38 @@ TEST_F(Roles, VisibilityMatrix)
     EXPECT_FALSE(w.allSlidersLeft[0]->isHidden());
 }
 
-TEST_F(Roles, VisibilityCallsTheSwitchesWithTheirValues)
+// What the switches show follows their values as they stand; showing it computes nothing.
+TEST_F(Roles, VisibilityShowsTheSwitchesAndComputesNothing)
 {
     MainWindow w;
-    w.Toner = 1;
-    w.Autotoner = 0;
-    w.Gloss = 1;
-    trace::start();
-    w.set_slider_visibility();
-    trace::stop();
-    const QStringList steps = trace::stepsOf("set_slider_visibility");
-    EXPECT_EQ(steps.mid(0, 1), QStringList{"update_tonerstate_spin(true)"});
-    EXPECT_TRUE(steps.contains("update_autotonerstate_spin(false)"));
-    EXPECT_TRUE(steps.contains("update_glossstate_spin(true)"));
-    EXPECT_LT(steps.indexOf("update_tonerstate_spin(true)"), steps.indexOf("update_autotonerstate_spin(false)"));
-    EXPECT_LT(steps.indexOf("update_autotonerstate_spin(false)"), steps.indexOf("update_glossstate_spin(true)"));
+    w.tonerdefined = w.glossdefined = true;
+    const struct {
+        int toner, autotoner, gloss;
+    } cases[] = {{1, 0, 1}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.toner << c.autotoner << c.gloss);
+        w.Toner = c.toner;
+        w.Autotoner = c.autotoner;
+        w.Gloss = c.gloss;
+        trace::start();
+        w.set_slider_visibility();
+        trace::stop();
+        EXPECT_EQ(trace::stepsOf("set_slider_visibility"), QStringList{"show_toner_and_gloss"});
+        EXPECT_EQ(trace::count("makeTarget") + trace::count("Inkspan"), 0);
+        EXPECT_EQ(w.Slope->isVisibleTo(&w), c.toner + c.autotoner == 1);
+        EXPECT_EQ(w.Cutoff->isVisibleTo(&w), c.toner + c.autotoner == 1);
+        EXPECT_EQ(!w.allSlidersToner[5]->isHidden(), c.toner == 1);
+        EXPECT_EQ(!w.allSlidersGloss[0]->isHidden(), c.gloss == 1);
+        if (c.toner == 0) {
+            EXPECT_FALSE(w.line("Ctpts").isVisible());
+        }
+        if (c.toner + c.autotoner == 0) {
+            EXPECT_FALSE(w.line("Toner").isVisible());
+        }
+        if (c.gloss == 0) {
+            EXPECT_FALSE(w.line("allgloss").isVisible());
+        }
+    }
 }
 
 TEST_F(Roles, ApplyChannelsRunsItsStepsInOrder)

@@ -1,6 +1,7 @@
 // The tab widget, the Ink tab, its role boxes, the slider tabs and the binding of every
 // slider to the number it edits.
 #include "MainWindow.h"
+#include "ShownDecimals.h"
 #include "screens.h"
 #include "window_fixture.h"
 
@@ -199,32 +200,37 @@ TEST_F(SliderTabs, KeysTablesAndListsFollowTheBuildOrder)
     EXPECT_NE(slider(w, "K=0_custom")->slider->styleSheet().indexOf("limegreen"), -1);
 }
 
-TEST_F(SliderTabs, BuildReportsEverySliderTwiceInPageAndRowOrder)
+// Building the tabs reports nothing: each slider starts on the number it edits, as the
+// preset's computation left it, and no number changes.
+TEST_F(SliderTabs, BuildingReportsNothingAndEachSliderShowsItsNumber)
 {
+    // A node the slider rule would move (centre above right) stays where the preset puts it.
+    editPreset([](QJsonObject& o) {
+        o["method"] = "per channel map";
+        QJsonObject channels = o["channels"].toObject();
+        QJsonObject m = channels["M"].toObject();
+        m["center"] = 70;
+        m["right"] = 66;
+        channels["M"] = m;
+        o["channels"] = channels;
+    });
     std::vector<std::pair<QString, double>> calls;
     MainWindow::update_param_probe = [&calls](const QString& key, double value) { calls.emplace_back(key, value); };
     struct Reset {
         ~Reset() { MainWindow::update_param_probe = nullptr; }
     } reset;
     MainWindow w;
-    const auto keys = expectedKeys();
-    ASSERT_EQ(calls.size(), 170u);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(calls[2 * i].first, keys[i].first);
-        EXPECT_EQ(calls[2 * i + 1].first, keys[i].first);
-        EXPECT_EQ(calls[2 * i].second, calls[2 * i + 1].second);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(w.ch_M.center, 70);
+    EXPECT_EQ(w.ch_M.right, 66);
+    const auto numbers = boundNumbers(w);
+    for (const auto& [key, t] : expectedKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        FloatSliderWithSpin* s = slider(w, key);
+        ASSERT_TRUE(s);
+        EXPECT_DOUBLE_EQ(s->value(), shownValue(numbers.at(key), s->spin->decimals()));
+        EXPECT_EQ(w.params.at(key), numbers.at(key));
     }
-    // The window arrays gave the start values: the preset's exponents, gloss 60, 10, 5 and
-    // its custom target.
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(calls[2 * (48 + i)].second, w.power[i]);
-    EXPECT_EQ(calls[2 * 71].second, 60);
-    EXPECT_EQ(calls[2 * 72].second, 10);
-    EXPECT_EQ(calls[2 * 73].second, 5);
-    EXPECT_DOUBLE_EQ(calls[2 * 74].second, 96.4);
-    // Every record took the window's exponent.
-    for (const Kanal* ch : w.ac)
-        EXPECT_EQ(ch->power, w.power[ch->index]) << ch->name.toStdString();
 }
 
 TEST_F(SliderTabs, EachSliderWritesOnlyItsOwnNumber)
@@ -488,10 +494,9 @@ TEST_F(SliderTabs, InkTabWidgetsStartFromTheState)
     EXPECT_TRUE(w.LLK_toner->isChecked());
 }
 
-// Of two toner channels in the preset, the still exclusive group keeps the later box; the
-// earlier box's handler, unchecked by the group, clears every toner flag, and the final
-// transfer of the settings then shows the records: no toner box stays checked.
-TEST_F(SliderTabs, TwoTonerFlagsInThePresetClearTheTonerRole)
+// Of two toner channels in the preset, the last in channel order keeps the role, at the
+// start as on Load, and the panel says so; joining the role groups unchecks no box.
+TEST_F(SliderTabs, TwoTonerFlagsInThePresetLeaveTheLastOne)
 {
     editPreset([](QJsonObject& o) {
         QJsonObject channels = o["channels"].toObject();
@@ -503,9 +508,13 @@ TEST_F(SliderTabs, TwoTonerFlagsInThePresetClearTheTonerRole)
     });
     MainWindow w;
     EXPECT_FALSE(w.C_toner->isChecked());
-    EXPECT_FALSE(w.LLK_toner->isChecked());
+    EXPECT_TRUE(w.LLK_toner->isChecked());
+    EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
     for (const Kanal* ch : w.ac)
-        EXPECT_FALSE(ch->toner) << ch->name.toStdString();
+        EXPECT_EQ(ch->toner, ch == &w.ch_LLK) << ch->name.toStdString();
+    EXPECT_TRUE(w.messageBox->toPlainText().contains(
+        "it marks C and LLK as toner channels, where one channel takes that role: LLK, the last of them"))
+        << w.messageBox->toPlainText().toStdString();
 }
 
 }  // namespace

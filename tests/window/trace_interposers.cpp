@@ -112,7 +112,8 @@ TRACED_FREE(plot_K_shift, PlotWindow, "R10PlotWindow")
 TRACED_FREE(update_gui_entries, MainWindow, "R10MainWindow")
 
 // Window operations without arguments.
-TRACED_MEMBER0(transfer_settings)
+TRACED_MEMBER0(show_loaded_preset)
+TRACED_MEMBER0(show_toner_and_gloss)
 TRACED_MEMBER0(recalculate_and_plot)
 TRACED_MEMBER0(store_for_reset)
 TRACED_MEMBER0(set_slider_visibility)

@@ -289,9 +289,10 @@ TEST_F(Traced, TransferSetsTheRoleBoxesSilently)
     EXPECT_EQ(w.PK_MK_Box->currentText(), w.inkType);
 }
 
-// The default preset's Toner and Gloss come up switched on exactly where the preset marks a
-// toner (gloss) channel; without one the switch is turned off once, through its handler.
-TEST_F(Traced, FinalTransferKeepsTonerAndGlossOfMarkedChannels)
+// The default preset's Toner and Gloss come up as the preset has them, as a Load shows them,
+// and no switch runs its handler: a switch on without a marked channel stays on and lays
+// nothing.
+TEST_F(Traced, TheStartShowsTheTonerAndGlossSwitchesAsTheyAre)
 {
     const struct {
         bool marked;
@@ -307,20 +308,21 @@ TEST_F(Traced, FinalTransferKeepsTonerAndGlossOfMarkedChannels)
         trace::start();
         MainWindow w;
         trace::stop();
-        const QStringList steps = trace::stepsOfEvery("transfer_settings");
-        ASSERT_FALSE(steps.isEmpty());
-        EXPECT_EQ(steps.last(), "set_slider_visibility");
-        const bool switchedOff = !c.marked && c.on == 1;
-        EXPECT_EQ(steps.count("update_tonerstate_spin(false)"), switchedOff ? 1 : 0);
-        EXPECT_EQ(steps.count("update_glossstate_spin(false)"), switchedOff ? 1 : 0);
-        const bool kept = c.marked && c.on == 1;
+        for (const char* handler : {"update_tonerstate_spin", "update_autotonerstate_spin", "update_glossstate_spin"})
+            EXPECT_TRUE(trace::stepsOfEvery(handler).isEmpty() && !trace::all().join(' ').contains(handler))
+                << handler;
         EXPECT_EQ(w.tonerdefined, c.marked);
         EXPECT_EQ(w.glossdefined, c.marked);
-        EXPECT_EQ(w.checkToner->isChecked(), kept);
-        EXPECT_EQ(w.checkGloss->isChecked(), kept);
-        EXPECT_EQ(w.Toner, kept ? 1 : 0);
-        EXPECT_EQ(w.Gloss, kept ? 1 : 0);
-        if (kept) {
+        EXPECT_EQ(w.checkToner->isChecked(), c.on == 1);
+        EXPECT_EQ(w.checkGloss->isChecked(), c.on == 1);
+        EXPECT_EQ(w.Toner, c.on);
+        EXPECT_EQ(w.Gloss, c.on);
+        const bool laid = c.marked && c.on == 1;
+        EXPECT_EQ(!w.sliders.at("toner").at("K=50_toner")->isHidden(), laid);
+        EXPECT_EQ(!w.sliders.at("gloss").at("Shape_gloss")->isHidden(), laid);
+        EXPECT_EQ(w.line("Toner").isVisible(), laid);
+        EXPECT_EQ(w.line("allgloss").isVisible(), laid);
+        if (laid) {
             // The curves a quad file gets: the recommended toner and the gloss coat.
             EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
             EXPECT_EQ(w.glossChannel, &w.ch_Y);
@@ -595,7 +597,8 @@ TEST_F(Traced, ModeStylesThenGoesBackWhenThePresetChoiceIsCancelled)
 TEST_F(Traced, SwitchesRecomputeTwice)
 {
     MainWindow w;
-    const QStringList toner{"update_gui_entries", "Inkspan", "recalculate_and_plot", "_do_plot_ink_reference"};
+    const QStringList toner{"show_toner_and_gloss", "update_gui_entries", "Inkspan", "recalculate_and_plot",
+                            "_do_plot_ink_reference"};
     {
         trace::Recording recording;
         w.update_tonerstate_spin(false);
@@ -604,7 +607,7 @@ TEST_F(Traced, SwitchesRecomputeTwice)
         EXPECT_EQ(trace::stepsOf("update_tonerstate_spin"), toner);
         EXPECT_EQ(trace::stepsOf("update_autotonerstate_spin"), toner);
         EXPECT_EQ(trace::stepsOf("update_glossstate_spin"),
-                  (QStringList{"Inkspan", "recalculate_and_plot", "_do_plot_ink_reference"}));
+                  (QStringList{"show_toner_and_gloss", "Inkspan", "recalculate_and_plot", "_do_plot_ink_reference"}));
     }
     // Switching the manual toner on while the automatic one is on runs the other's handler
     // first, nested, with false.
