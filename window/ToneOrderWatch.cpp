@@ -169,7 +169,8 @@ std::optional<std::vector<QuadConcern>> MainWindow::consent_to_curves()
     }
     if (departure) {
         said << departure->text;
-        titles << QStringLiteral("Linearization far from the target");
+        titles << (titles.isEmpty() ? QStringLiteral("Linearization far from the target")
+                                    : QStringLiteral("linearization far from the target"));
         notes << departure->note;
     }
     said << QStringLiteral("Write the quad file anyway?");

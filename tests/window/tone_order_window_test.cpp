@@ -189,7 +189,7 @@ TEST_F(ToneOrderWindow, AReversalAndADepartureAreAskedAboutInOneQuestion)
     ASSERT_EQ(dlg.questions.size(), 1);
     EXPECT_EQ(dlg.questionDefaults, QList{QMessageBox::No}) << "Return must not write";
     const QString asked = dlg.questions[0];
-    EXPECT_TRUE(asked.startsWith("Predicted tone reversal and Linearization far from the target: Predicted tone "
+    EXPECT_TRUE(asked.startsWith("Predicted tone reversal and linearization far from the target: Predicted tone "
                                  "reversal: toward the black the predicted print turns lighter again by 3.8 L* "
                                  "between input levels 228 and 229 (K 89.4 % to 89.8 %) of the linearized curves"))
         << asked.toStdString();
