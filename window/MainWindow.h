@@ -312,8 +312,9 @@ public:
     std::optional<double> nearest_ink_load_that_holds() const;
     // The setting to change for a reversal in the method in force.
     QString tone_order_remedy(const prediction::ToneOrder& order) const;
-    // Before a quad file is named: a reversal, or a prediction out of range, is written only
-    // when the user says so (No is the default); what is accepted goes into its header.
+    // Before a quad file is named: a reversal, a prediction out of range, or a linearization
+    // far from the target is written only when the user says so, in one question (No is the
+    // default); what is accepted goes into its header.
     std::optional<std::vector<QuadConcern>> consent_to_curves();
     bool tone_reversal_said = false;
     bool tone_range_said = false;

@@ -1,9 +1,11 @@
 // The predicted print judged as a printmaker would: after every recomputation the window
 // says once when the predicted order of the tones breaks and once when it holds again, and
-// before a quad file is named it asks whether to write such curves anyway.
+// before a quad file is named it asks whether to write such curves anyway, or curves
+// corrected with a linearization file far from the target.
 #include "MainWindow.h"
 
 #include "Dialogs.h"
+#include "Linearize.h"
 #include "formats.h"
 #include "prediction/ToneOrder.h"
 
@@ -146,23 +148,41 @@ void MainWindow::judge_tone_order()
 std::optional<std::vector<QuadConcern>> MainWindow::consent_to_curves()
 {
     const ToneOrder order = judge_written_curves();
-    if (!order.judged || (!order.reversal && !order.outside))
+    const bool predicted = order.judged && (order.reversal || order.outside);
+    // The linearized curves are written while the correction is on: a file far from the target
+    // moves their ink as far as the panel warned at its load (a failed run is refused before).
+    std::optional<LinearizationConcern> departure;
+    if (correction == QLatin1String("linearize") && No_samples > 0 && !linearization_failed)
+        departure = linearizationConcern(*this);
+    if (!predicted && !departure)
         return std::vector<QuadConcern>{};
-    QStringList said;
-    if (order.reversal)
-        said << prediction::reversalText(*this, order);
-    if (order.outside)
-        said << prediction::outOfRangeText(*this, order);
-    const QString title = order.reversal ? QStringLiteral("Predicted tone reversal")
-                                         : QStringLiteral("Prediction out of range");
-    const QString question = said.join(QStringLiteral("\n\n")) +
-                             QStringLiteral("\n\nThe prediction is a model, not a measurement. Write the quad file "
-                                            "anyway?");
-    const QString note = prediction::headerNote(order);
-    if (dialogs().question(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-        QMessageBox::Yes) {
-        appendMessage(QStringLiteral("<b>Quad file:</b> Nothing was written, for the %1.<br>").arg(note.toHtmlEscaped()));
+
+    QStringList said, titles, notes;
+    if (predicted) {
+        if (order.reversal)
+            said << prediction::reversalText(*this, order);
+        if (order.outside)
+            said << prediction::outOfRangeText(*this, order);
+        said << QStringLiteral("The prediction is a model, not a measurement.");
+        titles << (order.reversal ? QStringLiteral("Predicted tone reversal") : QStringLiteral("Prediction out of range"));
+        notes << prediction::headerNote(order);
+    }
+    if (departure) {
+        said << departure->text;
+        titles << (titles.isEmpty() ? QStringLiteral("Linearization far from the target")
+                                    : QStringLiteral("linearization far from the target"));
+        notes << departure->note;
+    }
+    said << QStringLiteral("Write the quad file anyway?");
+    // Return answers No: a warned-about file is written only by an explicit Yes.
+    if (dialogs().question(this, titles.join(QStringLiteral(" and ")), said.join(QStringLiteral("\n\n")),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        appendMessage(QStringLiteral("<b>Quad file:</b> Nothing was written, for the %1.<br>")
+                          .arg(notes.join(QStringLiteral(" and the ")).toHtmlEscaped()));
         return std::nullopt;
     }
-    return std::vector<QuadConcern>{{note, QStringLiteral("with a ") + note}};
+    std::vector<QuadConcern> accepted;
+    for (const QString& note : notes)
+        accepted.push_back({note, QStringLiteral("with a ") + note});
+    return accepted;
 }

@@ -47,3 +47,11 @@ LinearizationDeparture linearizationDeparture(const WorkingState& w);
 // The message panel's warning (HTML, ending in "<br>") when the departure exceeds the
 // bound; nothing otherwise.
 std::optional<QString> linearizationWarning(const WorkingState& w);
+
+// The same warning for a question (plain text) and, as a quad file's header names it, on one
+// line: "departure of the linearization file "LK.dat" from the target by 55.1 L* at the 30 % patch".
+struct LinearizationConcern {
+    QString text;
+    QString note;
+};
+std::optional<LinearizationConcern> linearizationConcern(const WorkingState& w);

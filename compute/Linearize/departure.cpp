@@ -41,16 +41,48 @@ LinearizationDeparture linearizationDeparture(const WorkingState& w)
     return d;
 }
 
+namespace {
+
+// The warning's sentence, with the file name as the caller shows it.
+QString departureSentence(const WorkingState& w, const LinearizationDeparture& d, const QString& name)
+{
+    return QStringLiteral("The linearization file \"%1\" departs from the target by %2 L* at the %3 % patch (patch %4 "
+                          "of %5: measured L* %6, target L* %7): this file does not look like a test print of the "
+                          "current curves; the correction will move ink by up to %8 levels.")
+        .arg(name, QString::number(d.departure, 'f', 1), QString::number(d.tone, 'g', 6), QString::number(d.patch + 1),
+             QString::number(w.No_samples), QString::number(d.measured, 'f', 1), QString::number(d.target, 'f', 1),
+             QString::number(d.levels, 'f', 0));
+}
+
+// A file name in a header comment stays on its one line.
+QString oneLine(QString name)
+{
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('?');
+    return name;
+}
+
+}  // namespace
+
 std::optional<QString> linearizationWarning(const WorkingState& w)
 {
     const LinearizationDeparture d = linearizationDeparture(w);
     if (!(d.departure > linearizationDepartureBound))
         return std::nullopt;
-    return QStringLiteral("<b>WARNING:</b> The linearization file \"%1\" departs from the target by %2 L* at the %3 % "
-                          "patch (patch %4 of %5: measured L* %6, target L* %7): this file does not look like a test "
-                          "print of the current curves; the correction will move ink by up to %8 levels.<br>")
-        .arg(QFileInfo(w.linearization_filename).fileName().toHtmlEscaped(), QString::number(d.departure, 'f', 1),
-             QString::number(d.tone, 'g', 6), QString::number(d.patch + 1), QString::number(w.No_samples),
-             QString::number(d.measured, 'f', 1), QString::number(d.target, 'f', 1),
-             QString::number(d.levels, 'f', 0));
+    return QStringLiteral("<b>WARNING:</b> ") +
+           departureSentence(w, d, QFileInfo(w.linearization_filename).fileName().toHtmlEscaped()) +
+           QStringLiteral("<br>");
+}
+
+std::optional<LinearizationConcern> linearizationConcern(const WorkingState& w)
+{
+    const LinearizationDeparture d = linearizationDeparture(w);
+    if (!(d.departure > linearizationDepartureBound))
+        return std::nullopt;
+    const QString name = QFileInfo(w.linearization_filename).fileName();
+    return LinearizationConcern{
+        departureSentence(w, d, name),
+        QStringLiteral("departure of the linearization file \"%1\" from the target by %2 L* at the %3 % patch")
+            .arg(oneLine(name), QString::number(d.departure, 'f', 1), QString::number(d.tone, 'g', 6))};
 }

@@ -68,9 +68,11 @@ QString GuideDialogs::getSaveFileName(QWidget*, const QString&, const QString&, 
 }
 
 QMessageBox::StandardButton GuideDialogs::question(QWidget*, const QString& title, const QString& text,
-                                                   QMessageBox::StandardButtons, QMessageBox::StandardButton)
+                                                   QMessageBox::StandardButtons,
+                                                   QMessageBox::StandardButton defaultButton)
 {
     questions << title + ": " + text;
+    questionDefaults << defaultButton;
     return QMessageBox::No;
 }
 
@@ -304,8 +306,26 @@ void negativePreset(MainWindow& w, Walk& walk)
     walk.shots[QStringLiteral("inkplot_negative.png")] = shot(w.canvas1);
 }
 
+// "Ton Vera" asks the one question before the name, No its default, and the panel then says
+// `declined`, which the guide quotes.
+void tonVeraDeclined(MainWindow& w, Walk& walk, const QString& declined, const char* about)
+{
+    walk.answers.questions.clear();
+    walk.answers.questionDefaults.clear();
+    w.Tonvera->click();
+    if (walk.answers.questions.size() != 1 ||
+        !walk.answers.questions[0].endsWith(QStringLiteral("Write the quad file anyway?")) ||
+        walk.answers.questionDefaults != QList{QMessageBox::No} || !w.messageBox->toPlainText().contains(declined))
+        throw GuideFault(std::string("\"Ton Vera\" no longer asks about ") + about +
+                         " as the guide says (one question, \"No\" the default): " +
+                         walk.answers.questions.join(QLatin1Char('\n')).toStdString() + "\n" +
+                         w.messageBox->toPlainText().toStdString());
+    if (!walk.guideText.contains(declined))
+        throw GuideFault("the guide does not quote as the program gives it: " + declined.toStdString());
+}
+
 // The guide quotes and shows the warning of one ink's ramp loaded as the linearization of the
-// shipped preset.
+// shipped preset, and what "Ton Vera" then says when the answer is No.
 void linearizationWarning(MainWindow& w, Walk& walk)
 {
     walk.answers.linearization = inData(walk, "raw/LK.dat");
@@ -321,6 +341,10 @@ void linearizationWarning(MainWindow& w, Walk& walk)
     if (!walk.guideText.contains(quoted))
         throw GuideFault("the guide does not quote the linearization warning as the program gives it");
     walk.shots[QStringLiteral("messages_linearization_warning.png")] = shot(w.messageBox);
+    tonVeraDeclined(w, walk,
+                    QStringLiteral("Quad file: Nothing was written, for the departure of the linearization file "
+                                   "\"LK.dat\" from the target by 55.1 L* at the 30 % patch."),
+                    "the linearization far from the target");
 }
 
 // The guide quotes the panel's line of a predicted tone reversal, and what "Ton Vera" asks
@@ -338,17 +362,9 @@ void toneReversalExample(MainWindow& w, Walk& walk)
     if (w.messageBox->toPlainText().count(QStringLiteral("WARNING:")) != 1 || !w.messageBox->toPlainText().contains(quoted))
         throw GuideFault("the tone reversal example no longer holds: " + w.messageBox->toPlainText().toStdString());
     walk.shots[QStringLiteral("messages_tone_reversal.png")] = shot(w.messageBox);
-    walk.answers.questions.clear();
-    w.Tonvera->click();
-    if (walk.answers.questions.size() != 1 ||
-        !walk.answers.questions[0].endsWith(QStringLiteral("Write the quad file anyway?")) ||
-        !w.messageBox->toPlainText().contains(declined))
-        throw GuideFault("\"Ton Vera\" no longer asks about the tone reversal as the guide says: " +
-                         walk.answers.questions.join(QLatin1Char('\n')).toStdString() + "\n" +
-                         w.messageBox->toPlainText().toStdString());
-    for (const QString& text : {quoted, declined})
-        if (!walk.guideText.contains(text))
-            throw GuideFault("the guide does not quote as the program gives it: " + text.toStdString());
+    if (!walk.guideText.contains(quoted))
+        throw GuideFault("the guide does not quote as the program gives it: " + quoted.toStdString());
+    tonVeraDeclined(w, walk, declined, "the tone reversal");
 }
 
 // The guide quotes the message of a failed ansatz as the example data give it.

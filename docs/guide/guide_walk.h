@@ -44,8 +44,9 @@ public:
     // The walk names no file to write: a save dialog is cancelled.
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override;
-    // A question is recorded and answered No, its default in the program.
+    // A question is recorded, with the button Return would press, and answered No.
     QStringList questions;
+    QList<QMessageBox::StandardButton> questionDefaults;
     QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
                                          QMessageBox::StandardButtons, QMessageBox::StandardButton) override;
     void information(QWidget*, const QString& title, const QString& text) override;

@@ -353,6 +353,7 @@ TEST(LinearizationWarning, LargestDepartureOfAnyPatch)
         const LinearizationDeparture d = linearizationDeparture(*w);
         EXPECT_NEAR(d.departure, c.departure, 1e-9) << c.what;
         EXPECT_EQ(linearizationWarning(*w).has_value(), c.departure > 12) << c.what;
+        EXPECT_EQ(linearizationConcern(*w).has_value(), c.departure > 12) << c.what;
         if (c.patch < 0)
             continue;
         EXPECT_EQ(d.patch, c.patch) << c.what;
@@ -384,6 +385,26 @@ TEST(LinearizationWarning, NamesThePatchAndHowFarInkMoves)
     Linearize(*w);
     EXPECT_EQ(linearizationDeparture(*w).levels, 0);
     EXPECT_NE(linearizationWarning(*w).value_or(QString()).indexOf("by up to 0 levels"), -1);
+}
+
+// The question shows the file name as it is; the quad file's header line names the file, the
+// departure and the patch on one line, whatever the name holds.
+TEST(LinearizationWarning, AsAQuestionAndAsAHeaderLine)
+{
+    auto w = onTarget("positive");
+    w->Lab_L[6] = 10;
+    Linearize(*w);
+    const std::optional<LinearizationConcern> c = linearizationConcern(*w);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->text, "The linearization file \"print <1>.dat\" departs from the target by 60.0 L* at the 30 % patch "
+                       "(patch 7 of 21: measured L* 10.0, target L* 70.0): this file does not look like a test print "
+                       "of the current curves; the correction will move ink by up to 82 levels.");
+    EXPECT_EQ(c->note, "departure of the linearization file \"print <1>.dat\" from the target by 60.0 L* at the 30 % "
+                       "patch");
+
+    w->linearization_filename = QStringLiteral("/data/lin/two\nlines\r%1.dat");
+    EXPECT_EQ(linearizationConcern(*w)->note,
+              "departure of the linearization file \"two?lines?%1.dat\" from the target by 60.0 L* at the 30 % patch");
 }
 
 TEST(LinearizationWarning, NeedsARunOnTheLoadedData)

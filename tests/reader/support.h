@@ -35,15 +35,17 @@ struct ScriptedDialogs : Dialogs {
         return take(dirAnswers, QStringLiteral("dir"));
     }
     void information(QWidget*, const QString&, const QString& text) override { infos << text; }
-    // A question is recorded (its title and text) and answered from questionAnswers, No
-    // once that is empty.
+    // A question is recorded (its title and text, and the button Return would press) and
+    // answered from questionAnswers, No once that is empty.
     QStringList questions;
+    QList<QMessageBox::StandardButton> questionDefaults;
     QList<QMessageBox::StandardButton> questionAnswers;
     QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
-                                         QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+                                         QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton) override
     {
         calls << QStringLiteral("question");
         questions << title + QStringLiteral(": ") + text;
+        questionDefaults << defaultButton;
         return questionAnswers.isEmpty() ? QMessageBox::No : questionAnswers.takeFirst();
     }
     QDateTime now() override { return clock; }

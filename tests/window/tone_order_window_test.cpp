@@ -38,10 +38,19 @@ protected:
         QFile::remove(QString(path).replace(".quad", ".log"));
         dlg.saveAnswers = QStringList{path};
         dlg.questions.clear();
+        dlg.questionDefaults.clear();
         w.Tonvera->click();
         return readBytes(path);
     }
     static QString panel(const MainWindow& w) { return w.messageBox->toPlainText(); }
+    // Correction "linearization" chosen in its box, the file answered in the chooser.
+    void linearizeWith(MainWindow& w, const QString& file)
+    {
+        dlg.openAnswers = QStringList{dir.filePath(file)};
+        const int linearization = w.CorrectionBox->findText("linearization");
+        w.CorrectionBox->setCurrentIndex(linearization);
+        Q_EMIT w.CorrectionBox->activated(linearization);
+    }
 };
 
 // Written without a question where the prediction keeps the order; asked about, with the
@@ -91,6 +100,7 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
             continue;
         }
         ASSERT_EQ(dlg.questions.size(), 1);
+        EXPECT_EQ(dlg.questionDefaults, QList{QMessageBox::No}) << "Return must not write";
         EXPECT_TRUE(dlg.questions[0].contains(QString::fromUtf8(c.asked))) << dlg.questions[0].toStdString();
         EXPECT_TRUE(dlg.questions[0].endsWith("Write the quad file anyway?"));
         EXPECT_TRUE(declined.isEmpty()) << "No writes nothing";
@@ -109,6 +119,98 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
         if (std::string(c.name) == "Ink Load 40")
             saveGrab(w.messageBox, "tone_order_written_knowingly");
     }
+}
+
+// A linearization file far from the target (one ink's ramp) is asked about before the name,
+// as the reversal is: the panel's warning, No the default; No writes nothing and says so; Yes
+// writes the quad file and its log, each naming the departure. The shipped test print is
+// written without a question.
+TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
+{
+    const QString departure = "departure of the linearization file \"LK.dat\" from the target by 55.1 L* at the 30 % "
+                              "patch";
+    const struct {
+        const char* file;
+        bool asks;
+    } cases[] = {{"raw/LK.dat", true}, {"lin/R2880-gray8-linear.dat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MainWindow w;
+        w.checkLog->setChecked(true);
+        linearizeWith(w, c.file);
+        ASSERT_EQ(w.No_samples, 21);
+        ASSERT_FALSE(panel(w).contains("ERROR")) << panel(w).toStdString();
+        const qsizetype before = panel(w).size();
+        const QByteArray declined = tonVera(w, "declined.quad");
+        if (!c.asks) {
+            EXPECT_TRUE(dlg.questions.isEmpty()) << dlg.questions.join('\n').toStdString();
+            EXPECT_TRUE(declined.contains("# Curves: linearized")) << panel(w).toStdString();
+            EXPECT_FALSE(declined.contains("# Warning"));
+            EXPECT_TRUE(panel(w).mid(before).contains("has been written. Log file:")) << panel(w).toStdString();
+            continue;
+        }
+        ASSERT_EQ(dlg.questions.size(), 1);
+        EXPECT_EQ(dlg.questionDefaults, QList{QMessageBox::No}) << "Return must not write";
+        EXPECT_EQ(dlg.questions[0],
+                  "Linearization far from the target: The linearization file \"LK.dat\" departs from the target by "
+                  "55.1 L* at the 30 % patch (patch 7 of 21: measured L* 14.0, target L* 69.1): this file does not "
+                  "look like a test print of the current curves; the correction will move ink by up to 125 levels."
+                  "\n\nWrite the quad file anyway?");
+        EXPECT_TRUE(declined.isEmpty()) << "No writes nothing";
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("quad/declined.log")));
+        EXPECT_EQ(panel(w).mid(before).trimmed(), "Quad file: Nothing was written, for the " + departure + ".");
+
+        dlg.questionAnswers = {QMessageBox::Yes};
+        const QByteArray accepted = tonVera(w, "accepted.quad");
+        ASSERT_FALSE(accepted.isEmpty()) << panel(w).toStdString();
+        EXPECT_EQ(accepted.count("# Warning"), 1);
+        EXPECT_TRUE(accepted.contains(("\n# Warning: " + departure + "\n").toUtf8())) << accepted.left(400).toStdString();
+        EXPECT_TRUE(accepted.contains("# Curves: linearized"));
+        const QByteArray log = readBytes(dir.filePath("quad/accepted.log"));
+        EXPECT_TRUE(log.contains(("\nWarning: " + departure + "\n").toUtf8())) << log.left(400).toStdString();
+        EXPECT_TRUE(panel(w).contains("\" has been written with a " + departure + ". Log file:")) << panel(w).toStdString();
+    }
+}
+
+// Where the linearized curves also reverse, one question names both, and Yes writes a header
+// line for each.
+TEST_F(ToneOrderWindow, AReversalAndADepartureAreAskedAboutInOneQuestion)
+{
+    const QString reversal = "predicted tone reversal of 3.8 L* between input levels 228 and 229";
+    const QString departure = "departure of the linearization file \"LK.dat\" from the target by 55.1 L* at the 30 % "
+                              "patch";
+    MainWindow w;
+    w.checkLog->setChecked(true);
+    enter(w.E_inkload, "40");
+    linearizeWith(w, "raw/LK.dat");
+    ASSERT_FALSE(panel(w).contains("ERROR")) << panel(w).toStdString();
+    const qsizetype before = panel(w).size();
+    EXPECT_TRUE(tonVera(w, "declined.quad").isEmpty()) << "No writes nothing";
+    ASSERT_EQ(dlg.questions.size(), 1);
+    EXPECT_EQ(dlg.questionDefaults, QList{QMessageBox::No}) << "Return must not write";
+    const QString asked = dlg.questions[0];
+    EXPECT_TRUE(asked.startsWith("Predicted tone reversal and linearization far from the target: Predicted tone "
+                                 "reversal: toward the black the predicted print turns lighter again by 3.8 L* "
+                                 "between input levels 228 and 229 (K 89.4 % to 89.8 %) of the linearized curves"))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.endsWith("\n\nThe prediction is a model, not a measurement.\n\nThe linearization file \"LK.dat\" "
+                               "departs from the target by 55.1 L* at the 30 % patch (patch 7 of 21: measured L* 14.0, "
+                               "target L* 69.1): this file does not look like a test print of the current curves; the "
+                               "correction will move ink by up to 125 levels.\n\nWrite the quad file anyway?"))
+        << asked.toStdString();
+    EXPECT_EQ(panel(w).mid(before).trimmed(),
+              "Quad file: Nothing was written, for the " + reversal + " and the " + departure + ".");
+
+    dlg.questionAnswers = {QMessageBox::Yes};
+    const QByteArray accepted = tonVera(w, "accepted.quad");
+    EXPECT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(accepted.contains(("\n# Warning: " + reversal + "\n# Warning: " + departure + "\n").toUtf8()))
+        << accepted.left(500).toStdString();
+    const QByteArray log = readBytes(dir.filePath("quad/accepted.log"));
+    EXPECT_TRUE(log.contains(("\nWarning: " + reversal + "\nWarning: " + departure + "\n").toUtf8()))
+        << log.left(500).toStdString();
+    EXPECT_TRUE(panel(w).contains("\" has been written with a " + reversal + " and with a " + departure + ". Log file:"))
+        << panel(w).toStdString();
 }
 
 // The shipped negative preset, as a user picks it with "Digital Negative", is written without
