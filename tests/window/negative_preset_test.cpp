@@ -144,6 +144,12 @@ TEST_F(DigitalNegative, AModeThatFollowsThePresetIsNamed)
             EXPECT_EQ(added.count("Mode:"), 1) << added.toStdString();
             EXPECT_TRUE(added.contains(c.line)) << added.toStdString();
         }
+        if (&c == cases) {
+            w.show();
+            QTest::qWait(100);
+            saveGrab(&w, "window_mode_follows_the_preset");
+            saveGrab(w.messageBox, "messages_mode_follows_the_preset");
+        }
     }
 }
 

@@ -404,6 +404,8 @@ TEST_F(TypedValues, AGammaTypedUnderAnotherTargetIsKeptForTheGammaTarget)
         EXPECT_EQ(trace::count("recalculate_and_plot"), 0);
         EXPECT_EQ(trace::count("makeTarget"), 0);
         EXPECT_TRUE(Curves(w) == linear) << "nothing recomputed while the target is linear";
+        if (&c == cases)
+            saveGrab(&w, QStringLiteral("window_gamma_typed_under_linear"));
 
         chooseTarget(w, "gamma");
         EXPECT_DOUBLE_EQ(w.Gamma, c.gamma);
