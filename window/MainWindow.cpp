@@ -143,6 +143,11 @@ void MainWindow::appendMessage(const QString& html)
         return;
     }
     messageBox->append(html);
+    // The answer to what the user did is in sight, also when the panel was scrolled back:
+    // its end, so that a long message that wraps is read to its last line.
+    if (actionDepth_ > 0)
+        if (QScrollBar* bar = messageBox->verticalScrollBar())
+            bar->setValue(bar->maximum());
 }
 
 void MainWindow::flushPendingMessages()

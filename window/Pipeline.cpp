@@ -187,18 +187,16 @@ void MainWindow::update_target_spin(int val)
     recalculate_and_plot();
 }
 
-// Gamma counts only for the gamma target; for any other the box's value is not taken, and
-// the box goes back to the gamma that choosing the gamma target will use.
+// Gamma shapes the gamma target only. Under another target the value is kept for it and
+// nothing is recomputed; as it shapes none of the curves there, it is also the gamma of
+// the reference, so Reset keeps it.
 void MainWindow::update_PercentGamma_spin(double val)
 {
+    Gamma = val;
     if (target != QLatin1String("gamma")) {
-        if (EGamma) {
-            const QSignalBlocker quiet(EGamma.data());
-            EGamma->setValue(Gamma);
-        }
+        Gamma_ref = val;
         return;
     }
-    Gamma = val;
     compute_curves();
     sync_sliders_from_arrays_safe();
     recalculate_and_plot();

@@ -53,6 +53,12 @@ QString methodHelp(const QString& method)
         "the sliders.");
 }
 
+// The mode as the mode box names it.
+QString modeItem(const QString& mode)
+{
+    return mode == QLatin1String("negative") ? QStringLiteral("Digital Negative") : QStringLiteral("Positive");
+}
+
 // Item `index` of a list that fills a combo box; an index outside it ends the handler.
 const QString& itemOf(const QStringList& list, int index, const char* what)
 {
@@ -171,6 +177,7 @@ void MainWindow::select_mode(int val)
         mode = QStringLiteral("positive");
     else if (val == 1)
         mode = QStringLiteral("negative");
+    const QString chosen = mode;
     set_mode_style();
     bool loaded = false;
     try {
@@ -184,6 +191,16 @@ void MainWindow::select_mode(int val)
         return;
     }
     show_loaded_preset();
+    // The preset carries its mode; where it is not the one chosen, the box turned back
+    // without a word but for this.
+    if (mode != chosen) {
+        const bool negative = mode == QLatin1String("negative");
+        appendMessage(QStringLiteral("<b>Mode:</b> The preset \"%1\" is a %2 preset, so the mode is now \"%3\", as the "
+                                     "preset says. For \"%4\", choose it again and load a %5 preset.<br>")
+                          .arg(preset_display_name().toHtmlEscaped(),
+                               negative ? QStringLiteral("negative") : QStringLiteral("positive"), modeItem(mode),
+                               modeItem(chosen), negative ? QStringLiteral("positive") : QStringLiteral("negative")));
+    }
 }
 
 void MainWindow::update_logging_from_checkbox(bool val) { LogFile = val ? 1 : 0; }

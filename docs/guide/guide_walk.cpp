@@ -296,6 +296,23 @@ void backToPositive(MainWindow& w, Walk& walk)
     checkMode(w, "positive", walk.startPreset, "back to positive");
 }
 
+// A positive preset picked after "Digital Negative": the mode follows the preset, and the
+// panel says so in the words the guide quotes.
+void positivePresetAfterNegative(MainWindow& w, Walk& walk)
+{
+    walk.answers.preset = walk.startPreset;
+    choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+    checkMode(w, "positive", walk.startPreset, "a positive preset after \"Digital Negative\"");
+    const QString quoted = QStringLiteral(
+        "Mode: The preset \"set/default.set\" is a positive preset, so the mode is now \"Positive\", as the preset "
+        "says. For \"Digital Negative\", choose it again and load a negative preset.");
+    const QString text = w.messageBox->toPlainText();
+    if (text.count(QStringLiteral("Mode:")) != 1 || !text.contains(quoted))
+        throw GuideFault("the mode line of a positive preset no longer holds: " + text.toStdString());
+    if (!walk.guideText.contains(quoted))
+        throw GuideFault("the guide does not quote the mode line as the program gives it");
+}
+
 void negativePreset(MainWindow& w, Walk& walk)
 {
     const QString negative = inData(walk, "set/negative.set");
@@ -426,6 +443,7 @@ const std::vector<Part>& parts()
          {
              {"cancelled preset dialog", cancelledNegative},
              {"back to positive", backToPositive},
+             {"positive preset after Digital Negative", positivePresetAfterNegative},
              {"negative preset", negativePreset},
              {"no message box", [](MainWindow&, Walk& walk) { checkNoMessageBox(walk); }},
          }},

@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -214,6 +221,59 @@ TEST_F(FailureMessages, EachActionReportsItsOwnFailures)
     const QStringList twice = errors(w);
     ASSERT_EQ(twice.size(), 4);
     EXPECT_EQ(twice.mid(2), twice.mid(0, 2));
+}
+
+// The panel scrolled back to its first lines: what the next action adds is still brought
+// into view, its last line included where it wraps.
+TEST_F(FailureMessages, WhatAnActionAddsIsScrolledIntoView)
+{
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Enough explanations that the panel scrolls.
+    for (QPushButton* button : {w.Calibration.data(), w.CorrelationScale.data(), w.Transformation.data()})
+        button->click();
+    QScrollBar* bar = w.messageBox->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* added;  // the start of the paragraph that must be in view
+    } cases[] = {
+        {"Ink Load 45", [&] { w.E_inkload->setValue(45); }, "ERROR: Cannot create the ansatz functions."},
+        {"\"Ton Vera\"", [&] { w.Tonvera->click(); }, "ERROR: Cannot write the quad file: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Back to the top with the wheel, as the user scrolls.
+        QWidget* viewport = w.messageBox->viewport();
+        for (int notch = 0; notch < 200 && bar->value() > 0; ++notch) {
+            const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &up);
+        }
+        ASSERT_EQ(bar->value(), 0);
+
+        c.act();
+        QApplication::processEvents();
+        // The last paragraph that begins so, at its end.
+        const QTextDocument* doc = w.messageBox->document();
+        QTextBlock added;
+        for (QTextBlock b = doc->lastBlock(); b.isValid() && !added.isValid(); b = b.previous())
+            if (b.text().startsWith(QLatin1String(c.added)))
+                added = b;
+        ASSERT_TRUE(added.isValid()) << w.messageBox->toPlainText().toStdString();
+        EXPECT_GT(added.layout()->lineCount(), 1) << "a line that wraps";
+        QTextCursor end(added);
+        end.movePosition(QTextCursor::EndOfBlock);
+        EXPECT_TRUE(viewport->rect().contains(w.messageBox->cursorRect(end)))
+            << "end of the paragraph at " << w.messageBox->cursorRect(end).y() << ", viewport height "
+            << viewport->height();
+        EXPECT_EQ(bar->value(), bar->maximum());
+    }
+    saveGrab(w.messageBox, QStringLiteral("messages_scrolled_to_the_refusal"));
 }
 
 // Text typed into a box that takes its value on Return is still taken when the window goes

@@ -21,14 +21,15 @@ namespace {
 class DigitalNegative : public WindowWithDialogs<ScriptedDialogs> {
 protected:
 
-    // What the user does: picks "Digital Negative" in the mode box; the preset dialog opens.
-    static void chooseDigitalNegative(MainWindow& w)
+    // What the user does: picks a mode in the mode box; the preset dialog opens.
+    static void chooseMode(MainWindow& w, const QString& mode)
     {
-        const int index = w.selectModeBox->findText(QStringLiteral("Digital Negative"));
-        ASSERT_EQ(index, 1);
+        const int index = w.selectModeBox->findText(mode);
+        ASSERT_GE(index, 0) << mode.toStdString();
         w.selectModeBox->setCurrentIndex(index);
         Q_EMIT w.selectModeBox->activated(index);
     }
+    static void chooseDigitalNegative(MainWindow& w) { chooseMode(w, QStringLiteral("Digital Negative")); }
 
 };
 
@@ -91,6 +92,65 @@ TEST_F(DigitalNegative, ShippedPresetGivesFiniteCurvesBelowFullInk)
     w.show();
     QTest::qWait(100);
     saveGrab(&w, "window_digital_negative");
+}
+
+// A preset made for the other mode than the one chosen brings its own: the panel says so, and
+// the mode box shows the preset's mode.
+TEST_F(DigitalNegative, AModeThatFollowsThePresetIsNamed)
+{
+    const QString positiveLine = QStringLiteral(
+        "Mode: The preset \"set/default.set\" is a positive preset, so the mode is now \"Positive\", as the preset "
+        "says. For \"Digital Negative\", choose it again and load a negative preset.");
+    const QString negativeLine = QStringLiteral(
+        "Mode: The preset \"set/negative.set\" is a negative preset, so the mode is now \"Digital Negative\", as the "
+        "preset says. For \"Positive\", choose it again and load a positive preset.");
+    const struct {
+        const char* name;
+        const char* startPreset;  // loaded in "Digital Negative" first, if any
+        const char* chosen;
+        const char* preset;
+        const char* mode;     // the mode after the load
+        const char* boxText;  // and the box
+        QString line;         // empty: the load adds no mode line
+    } cases[] = {
+        {"Digital Negative, then the positive default", nullptr, "Digital Negative", "set/default.set", "positive",
+         "Positive", positiveLine},
+        {"Positive, then the negative preset", "set/negative.set", "Positive", "set/negative.set", "negative",
+         "Digital Negative", negativeLine},
+        {"Digital Negative with the negative preset", nullptr, "Digital Negative", "set/negative.set", "negative",
+         "Digital Negative", {}},
+        {"Positive with the positive default", nullptr, "Positive", "set/default.set", "positive", "Positive", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        if (c.startPreset) {
+            dlg.openAnswers = {dir.filePath(c.startPreset)};
+            chooseDigitalNegative(w);
+            ASSERT_EQ(w.mode, "negative");
+        }
+        const qsizetype before = w.messageBox->toPlainText().size();
+        dlg.openAnswers = {dir.filePath(c.preset)};
+        chooseMode(w, c.chosen);
+        const QString added = w.messageBox->toPlainText().mid(before);
+        EXPECT_EQ(w.mode, c.mode);
+        EXPECT_EQ(w.selectModeBox->currentText(), c.boxText);
+        EXPECT_EQ(w.selectModeBox->styleSheet().contains("background-color:rgb(0,0,0)"),
+                  w.mode == QLatin1String("negative"));
+        EXPECT_FALSE(added.contains("ERROR")) << added.toStdString();
+        if (c.line.isEmpty()) {
+            EXPECT_FALSE(added.contains("Mode:")) << added.toStdString();
+        } else {
+            EXPECT_EQ(added.count("Mode:"), 1) << added.toStdString();
+            EXPECT_TRUE(added.contains(c.line)) << added.toStdString();
+        }
+        if (&c == cases) {
+            w.show();
+            QTest::qWait(100);
+            saveGrab(&w, "window_mode_follows_the_preset");
+            saveGrab(w.messageBox, "messages_mode_follows_the_preset");
+        }
+    }
 }
 
 }  // namespace

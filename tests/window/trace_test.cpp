@@ -431,21 +431,21 @@ TEST_F(Traced, TargetChoiceStoresTheReferenceAndRedrawsIt)
     }
 }
 
-TEST_F(Traced, GammaCountsForTheGammaTargetOnly)
+// Under another target the gamma is only kept for the gamma target.
+TEST_F(Traced, GammaRecomputesForTheGammaTargetOnly)
 {
     MainWindow w;
     w.target = "linear";
-    const double gamma = w.Gamma;
     {
         trace::Recording recording;
         w.update_PercentGamma_spin(2.2);
         EXPECT_EQ(trace::stepsOf("update_PercentGamma_spin"), QStringList{});
-        EXPECT_EQ(w.Gamma, gamma);
+        EXPECT_EQ(w.Gamma, 2.2);
     }
     w.target = "gamma";
     trace::Recording recording;
-    w.update_PercentGamma_spin(2.2);
-    EXPECT_EQ(w.Gamma, 2.2);
+    w.update_PercentGamma_spin(1.9);
+    EXPECT_EQ(w.Gamma, 1.9);
     EXPECT_EQ(trace::stepsOf("update_PercentGamma_spin"),
               (QStringList{"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
                            "sync_sliders_from_arrays_safe", "recalculate_and_plot"}));

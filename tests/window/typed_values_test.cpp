@@ -14,11 +14,17 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -339,22 +345,127 @@ TEST_F(TypedValues, EveryBoxTakesANumberBeyondItsRangeToItsEnd)
     }
 }
 
-// A gamma that the target does not use is not taken, and the box shows the gamma in force.
-TEST_F(TypedValues, AGammaNotTakenLeavesTheBoxOnTheGammaInForce)
+// The curves the window holds: the target, every channel's ink and the total.
+struct Curves {
+    Curve target, total;
+    std::vector<Curve> inks;
+    explicit Curves(const MainWindow& w) : target(w.L_tar), total(w.ink_amount_all)
+    {
+        for (const Kanal* ch : w.ac)
+            inks.push_back(ch->hasAmount ? ch->amount : Curve::Zero());
+    }
+    bool operator==(const Curves& o) const
+    {
+        return (target == o.target).all() && (total == o.total).all() && inks.size() == o.inks.size() &&
+               std::equal(inks.begin(), inks.end(), o.inks.begin(), [](const Curve& a, const Curve& b) {
+                   return (a == b).all();
+               });
+    }
+};
+
+void chooseTarget(MainWindow& w, const QString& target)
 {
+    const int index = w.Etarget->findText(target);
+    ASSERT_GE(index, 0);
+    w.Etarget->setCurrentIndex(index);
+    Q_EMIT w.Etarget->activated(index);
+}
+
+// Gamma shapes the gamma target only. Typed while another target is in force, it is kept,
+// shown, saved with the preset and used once the gamma target is chosen; nothing is
+// recomputed before.
+TEST_F(TypedValues, AGammaTypedUnderAnotherTargetIsKeptForTheGammaTarget)
+{
+    // The shipped preset's gamma target at t = K/100 = 0.6 (level 153): L_min + (L_pap -
+    // L_min)(1 - t)^(1 + (Gamma - 1) t^2).
+    const auto gammaTarget = [](double gamma) { return 5.4 + 91.0 * std::pow(0.4, 1.0 + (gamma - 1.0) * 0.36); };
+    const struct {
+        const char* typed;
+        double gamma;  // the box's range holds it, 1.0 to 2.4
+        const char* shown;
+    } cases[] = {{"1.2", 1.2, "1.20"}, {"0.5", 1.0, "1.00"}, {"2.25", 2.25, "2.25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Where the gamma target is in force when the value is typed.
+        MainWindow typedUnderGamma;
+        start(typedUnderGamma);
+        chooseTarget(typedUnderGamma, "gamma");
+        type(typedUnderGamma, typedUnderGamma.EGamma, c.typed, Finish::Enter);
+        ASSERT_DOUBLE_EQ(typedUnderGamma.Gamma, c.gamma);
+
+        MainWindow w;
+        start(w);
+        ASSERT_EQ(w.target, "linear");
+        const Curves linear(w);
+        type(w, w.EGamma, c.typed, Finish::Enter);
+        EXPECT_DOUBLE_EQ(w.Gamma, c.gamma);
+        EXPECT_EQ(w.EGamma->text().toStdString(), c.shown);
+        EXPECT_EQ(handlerCalls("update_PercentGamma_spin").size(), 1);
+        EXPECT_EQ(trace::count("recalculate_and_plot"), 0);
+        EXPECT_EQ(trace::count("makeTarget"), 0);
+        EXPECT_TRUE(Curves(w) == linear) << "nothing recomputed while the target is linear";
+        if (&c == cases)
+            saveGrab(&w, QStringLiteral("window_gamma_typed_under_linear"));
+
+        chooseTarget(w, "gamma");
+        EXPECT_DOUBLE_EQ(w.Gamma, c.gamma);
+        EXPECT_EQ(w.EGamma->text().toStdString(), c.shown);
+        EXPECT_NEAR(w.L_tar[153], gammaTarget(c.gamma), 1e-9);
+        EXPECT_TRUE(Curves(w) == Curves(typedUnderGamma)) << "the curves of the typed gamma";
+        EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR")) << w.messageBox->toPlainText().toStdString();
+    }
+}
+
+TEST_F(TypedValues, AGammaTypedUnderAnotherTargetIsSavedWithThePreset)
+{
+    const QString path = dir.filePath("set/gamma kept.set");
+    {
+        MainWindow w;
+        start(w);
+        type(w, w.EGamma, "1.2", Finish::Enter);
+        dlg.saveAnswers = {path};
+        w.SavePresetsButton->click();
+        ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
+    }
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QJsonObject o = QJsonDocument::fromJson(saved.readAll()).object();
+    EXPECT_EQ(o["target"].toString(), "linear");
+    EXPECT_EQ(o["Gamma"].toDouble(), 1.2);
+
     MainWindow w;
     start(w);
-    w.target = QStringLiteral("linear");
-    const double gamma = w.Gamma;
-    type(w, w.EGamma, "2.2", Finish::Enter);
-    EXPECT_EQ(w.Gamma, gamma);
-    EXPECT_DOUBLE_EQ(w.EGamma->value(), gamma);
-    EXPECT_EQ(trace::count("recalculate_and_plot"), 0);
-    w.target = QStringLiteral("gamma");
-    type(w, w.EGamma, "2.2", Finish::Enter);
-    EXPECT_DOUBLE_EQ(w.Gamma, 2.2);
-    EXPECT_EQ(w.EGamma->text(), "2.20");
-    EXPECT_EQ(trace::count("recalculate_and_plot"), 1);
+    dlg.openAnswers = {path};
+    w.LoadPresetsButton->click();
+    EXPECT_EQ(w.target, "linear");
+    EXPECT_DOUBLE_EQ(w.Gamma, 1.2);
+    EXPECT_EQ(w.EGamma->text(), "1.20");
+    chooseTarget(w, "gamma");
+    EXPECT_NEAR(w.L_tar[153], 5.4 + 91.0 * std::pow(0.4, 1.072), 1e-9);
+}
+
+// Reset returns the gamma to the reference only where it shaped the curves: a gamma typed
+// while another target is in force shapes none there, and Reset keeps it.
+TEST_F(TypedValues, ResetKeepsAGammaTypedUnderAnotherTarget)
+{
+    const struct {
+        const char* target;
+        double afterReset;
+    } cases[] = {{"linear", 1.2}, {"custom", 1.2}, {"gamma", 1.6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        MainWindow w;
+        start(w);
+        chooseTarget(w, c.target);
+        const Curves reference(w);
+        type(w, w.EGamma, "1.2", Finish::Enter);
+        w.ELpap->setValue(90.0);  // something Reset puts back
+        w.reset_button->click();
+        EXPECT_DOUBLE_EQ(w.Gamma, c.afterReset);
+        EXPECT_DOUBLE_EQ(w.EGamma->value(), c.afterReset);
+        EXPECT_DOUBLE_EQ(w.L_pap, 96.4);
+        EXPECT_TRUE(Curves(w) == reference) << "the curves of the reference";
+    }
 }
 
 // At 1366x768 every box of the Ink tab and of the slider tabs shows its widest value whole:
