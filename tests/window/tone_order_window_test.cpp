@@ -3,11 +3,14 @@
 // panel says when the predicted order breaks and when it holds again.
 #include "preset_fixture.h"
 
+#include "FloatSlider.h"
 #include "screens.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -28,6 +31,15 @@ void enter(QDoubleSpinBox* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// Picks `text` in a combo box as a user does.
+void choose(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
 class ToneOrderWindow : public Presets {
 protected:
     // "Ton Vera" with the name quad/<name> ready; the file's bytes, empty where none was written.
@@ -42,6 +54,19 @@ protected:
         return readBytes(path);
     }
     static QString panel(const MainWindow& w) { return w.messageBox->toPlainText(); }
+
+    // "PK & MK" with the toner LLK on, its points rising to 50 % at the black, and a fitted
+    // floor of LLK below L* 0; the log switch on.
+    QString tonerBelowZero()
+    {
+        return presetFile("toner_below_zero.set", [](QJsonObject& o) {
+            o["inkType"] = "PK & MK";
+            o["Toner"] = 1;
+            o["LogFile"] = 1;
+            o["YS"] = QJsonArray{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
+            setChannel(o, "LLK", {{"Linf", -20}});
+        });
+    }
 };
 
 // Written without a question where the prediction keeps the order; asked about, with the
@@ -66,6 +91,11 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
          "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there.",
          "# Warning: predicted tone reversal of 4.4 L* between input levels 200 and 203"},
         {"L_pap 15", [](MainWindow& w) { enter(w.ELpap, "15"); }, "Prediction out of range", "# Warning: "},
+        // Out of range with every tone darker than the one before: asked all the same.
+        {"a toner floor below L* 0", [this](MainWindow& w) { load(w, tonerBelowZero()); },
+         "Prediction out of range: the lightness prediction for ink type \"PK & MK\" with the method \"auto\" gives "
+         "L* -2.5 at input level 255 (K 100.0 %), darker than L* 0",
+         "# Warning: lightness prediction out of range (L* -2.5 at input level 255)"},
         {"a custom target that turns lighter by the user's choice",
          [](MainWindow& w) {
              const int custom = w.Etarget->findText("custom");
@@ -174,6 +204,31 @@ TEST_F(ToneOrderWindow, TheRemedyNamesTheControlsOfTheMethodInForce)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.remedy))) << text.toStdString();
         EXPECT_FALSE(text.contains("Ink Load (Ink tab)")) << text.toStdString();
     }
+}
+
+// The toner is judged as the quad file holds it: the light LLK raised at K 90 alone lightens
+// the dark tones and the question names it; linearized, the toner is read at the tone each
+// level prints, as the gray inks are, and the reversal moves with it.
+TEST_F(ToneOrderWindow, TheTonerIsJudgedAsTheFileHoldsIt)
+{
+    MainWindow w;
+    w.checkToner->click();
+    ASSERT_EQ(w.Toner, 1);
+    w.sliders.at("toner").at("K=90_toner")->setValue(50);
+    EXPECT_TRUE(tonVera(w, "toner.quad").isEmpty());
+    ASSERT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(dlg.questions[0].contains("by 7.9 L* between input levels 204 and 231 (K 80.0 % to 90.6 %); the "
+                                          "curves of LLK and LK change most there."))
+        << dlg.questions[0].toStdString();
+
+    dlg.openAnswers = QStringList{dir.filePath("lin/R2880-gray8-linear.dat")};
+    choose(w.CorrectionBox, "linearization");
+    ASSERT_EQ(w.correction, "linearize");
+    EXPECT_TRUE(tonVera(w, "linearized.quad").isEmpty());
+    ASSERT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(dlg.questions[0].contains("by 7.7 L* between input levels 200 and 230 (K 78.4 % to 90.2 %) of the "
+                                          "linearized curves; the curves of LLK and LK change most there."))
+        << dlg.questions[0].toStdString();
 }
 
 }  // namespace
