@@ -67,6 +67,23 @@ protected:
             setChannel(o, "LLK", {{"Linf", -20}});
         });
     }
+
+    // The shipped test print with its 50 % patch measured 7 L* too light: the piecewise
+    // linear correction adds so much ink just below that patch that the corrected curves
+    // swap tones, where the polynomial fit smooths it out.
+    QString chartWithALightPatch()
+    {
+        QFile in(dir.filePath("lin/R2880-gray8-linear.dat"));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        EXPECT_TRUE(text.contains("\n50.00\t52.95\t"));
+        text.replace("\n50.00\t52.95\t", "\n50.00\t60.00\t");
+        const QString path = dir.filePath("lin/light_patch.dat");
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+        return path;
+    }
 };
 
 // Written without a question where the prediction keeps the order; asked about, with the
@@ -204,6 +221,75 @@ TEST_F(ToneOrderWindow, TheRemedyNamesTheControlsOfTheMethodInForce)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.remedy))) << text.toStdString();
         EXPECT_FALSE(text.contains("Ink Load (Ink tab)")) << text.toStdString();
     }
+}
+
+// The line on the prediction leaving the range of paper white and black is said once while
+// it stays outside, and once when it lies within again.
+TEST_F(ToneOrderWindow, TheRangeLineIsSaidOnceWhenLeftAndOnceWhenWithinAgain)
+{
+    MainWindow w;
+    const qsizetype start = panel(w).size();
+    const QString outside = "WARNING: Prediction out of range";
+    const QString within = "within the paper white and black again";
+    for (const char* paper : {"15", "16", "15.5", "15"}) {
+        enter(w.ELpap, paper);
+        ASSERT_TRUE(w.judge_written_curves().outside) << paper;
+    }
+    EXPECT_EQ(panel(w).mid(start).count(outside), 1) << panel(w).mid(start).toStdString();
+    EXPECT_EQ(panel(w).mid(start).count(within), 0);
+    for (const char* paper : {"96.4", "95"}) {
+        enter(w.ELpap, paper);
+        ASSERT_FALSE(w.judge_written_curves().outside) << paper;
+    }
+    EXPECT_EQ(panel(w).mid(start).count(within), 1) << panel(w).mid(start).toStdString();
+    enter(w.ELpap, "15");
+    EXPECT_EQ(panel(w).mid(start).count(outside), 2) << panel(w).mid(start).toStdString();
+}
+
+// Loading a test print and choosing another correction type change the curves the quad file
+// holds without a recomputation of the inks: the panel says at once that the corrected
+// curves break the order, and that they hold it again.
+TEST_F(ToneOrderWindow, ALinearizationIsJudgedAsSoonAsItChangesTheCurves)
+{
+    MainWindow w;
+    const qsizetype start = panel(w).size();
+    const QString breaks = "WARNING: Predicted tone reversal";
+    const QString holds = "Tone order: Predicted tone order holds again";
+    dlg.openAnswers = QStringList{chartWithALightPatch()};
+    choose(w.CorrectionBox, "linearization");
+    ASSERT_EQ(w.correction, "linearize");
+    QString said = panel(w).mid(start);
+    EXPECT_EQ(said.count(breaks), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("of the linearized curves")) << said.toStdString();
+
+    choose(w.CorrectionTypeBox, "6th order poly fit");
+    said = panel(w).mid(start);
+    EXPECT_EQ(said.count(holds), 1) << said.toStdString();
+    choose(w.CorrectionTypeBox, "piecewise linear");
+    said = panel(w).mid(start);
+    EXPECT_EQ(said.count(breaks), 2) << said.toStdString();
+    EXPECT_EQ(said.count(holds), 1);
+}
+
+// Reset puts back the nodes stored with the method: the order they kept holds again, said at
+// once, and a later break is said again.
+TEST_F(ToneOrderWindow, ResetIsJudgedAtOnce)
+{
+    MainWindow w;
+    choose(w.methodbox, "per channel map");
+    const qsizetype start = panel(w).size();
+    const QString breaks = "WARNING: Predicted tone reversal";
+    const QString holds = "Tone order: Predicted tone order holds again";
+    FloatSliderWithSpin* right = w.sliders.at("right").at("C_right").data();
+    const double stored = w.ch_C.right;
+    right->setValue(95);
+    EXPECT_EQ(panel(w).mid(start).count(breaks), 1) << panel(w).mid(start).toStdString();
+
+    w.reset_button->click();
+    ASSERT_DOUBLE_EQ(w.ch_C.right, stored);
+    EXPECT_EQ(panel(w).mid(start).count(holds), 1) << panel(w).mid(start).toStdString();
+    right->setValue(95);
+    EXPECT_EQ(panel(w).mid(start).count(breaks), 2) << panel(w).mid(start).toStdString();
 }
 
 // The toner is judged as the quad file holds it: the light LLK raised at K 90 alone lightens
