@@ -89,16 +89,19 @@ TEST(BatchSettingsDialog, ATypedNumberArrivesAsTheNearestValueTheBoxAllows)
         bool enter;  // else the box is left for the extension field
         int patches;
         double limit;
+        bool keypad = false;  // the keypad's Enter
     } cases[] = {
         {Box::Patches, "5000", true, 1000, 100},  // not 500
+        {Box::Patches, "5000", true, 1000, 100, true},
         {Box::Patches, "1", false, 2, 100},       // not 101, the value it had
         {Box::Patches, "12.5", true, 13, 100},    // not 125
         {Box::Limit, "1500", true, 101, 1000},    // not 150
+        {Box::Limit, "1500", true, 101, 1000, true},
         {Box::Limit, "-3", false, 101, 0},        // not 3
         {Box::Limit, "", true, 101, 100},         // no number: the value it had
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.typed << (c.keypad ? " keypad Enter" : ""));
         BatchSettingsDialog dialog(nullptr, {});
         dialog.show();
         dialog.activateWindow();
@@ -110,7 +113,9 @@ TEST(BatchSettingsDialog, ATypedNumberArrivesAsTheNearestValueTheBoxAllows)
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, c.typed);
         EXPECT_EQ(box->text(), c.typed);
-        if (c.enter)
+        if (c.enter && c.keypad)
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (c.enter)
             QTest::keyClick(box, Qt::Key_Return);
         else
             dialog.extension->setFocus();

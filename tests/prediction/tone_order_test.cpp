@@ -14,6 +14,7 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -309,6 +310,87 @@ TEST(ToneOrder, PaperAt15LeavesThePhysicalRange)
     EXPECT_EQ(o.reversal->from, 0);
     EXPECT_EQ(o.reversal->to, 161);
     EXPECT_EQ(names(*o.reversal), "LK");
+}
+
+// The manual toner switched on with its control points (K 0, 10, ..., 100), as the Toner
+// tab sets them; LLK is the default preset's toner.
+void tonerOn(WorkingState& w, const std::array<double, 11>& points)
+{
+    w.Toner = 1;
+    w.tonerdefined = true;
+    for (int i = 0; i < 11; ++i)
+        w.YS[i] = points[static_cast<std::size_t>(i)];
+    recompute(w);
+}
+
+// A toner of a fitted floor below L* 0 takes a "PK & MK" prediction below 0 at the black
+// while every tone stays darker than the one before: out of range, and nothing else.
+TEST(ToneOrder, ATonerFloorBelowZeroLeavesTheRangeWithoutAReversal)
+{
+    auto w = shippedState();
+    w->inkType = QStringLiteral("PK & MK");
+    w->tonerChannel->Linf = -20;
+    tonerOn(*w, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50});
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.judged) << o.problem.toStdString();
+    EXPECT_FALSE(o.reversal);
+    EXPECT_LT(o.largestRise, 0.01);
+    ASSERT_TRUE(o.outside);
+    EXPECT_EQ(o.outside->level, 255);
+    EXPECT_NEAR(o.outside->L, -2.46, 0.005);
+    EXPECT_EQ(o.outside->bound, 0);
+    EXPECT_FALSE(o.outside->lighterThanPaper);
+    EXPECT_EQ(reversalText(*w, o), "");
+    EXPECT_EQ(headerNote(o), "lightness prediction out of range (L* -2.5 at input level 255)");
+}
+
+// The light LLK as toner, raised to 50 % at K 90 alone: the model mixes its light floor
+// into the dark tones, and the prediction turns lighter by 7.9 L* toward the black where
+// the toner rises. The toner's curve is what changes most there.
+TEST(ToneOrder, AChangingTonerIsNamedAmongTheChannelsThatChangeMost)
+{
+    auto w = shippedState();
+    tonerOn(*w, {0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 0});
+    ASSERT_EQ(w->tonerChannel, &w->ch_LLK);
+    ASSERT_FALSE(w->ch_LLK.gray);  // a toner only, not among the gray channels
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.reversal);
+    const ToneOrder::Reversal& r = *o.reversal;
+    EXPECT_NEAR(r.rise, 7.9, 0.05);
+    EXPECT_EQ(r.from, 204);
+    EXPECT_EQ(r.to, 231);
+    EXPECT_EQ(names(r), "LLK,LK");
+    EXPECT_EQ(r.change[0], w->ch_LLK.amount[231] - w->ch_LLK.amount[204]);
+    EXPECT_GT(r.change[0], 50);
+    EXPECT_EQ(r.change[1], w->ch_LK.amount[231] - w->ch_LK.amount[204]);
+    EXPECT_TRUE(reversalText(*w, o).endsWith("; the curves of LLK and LK change most there."))
+        << reversalText(*w, o).toStdString();
+}
+
+// Linearized, the file holds the toner resampled at K_new like the gray inks: the judged
+// prediction is the plain one read at the tone each level prints, and the reversal moves
+// with it (the toner taken as it was, unresampled, would give 9.0 L* between 204 and 231).
+TEST(ToneOrder, ALinearizedTonerIsJudgedAtTheToneItPrints)
+{
+    auto w = shippedState();
+    tonerOn(*w, {0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 0});
+    const Curve plain = judgeToneOrder(*w).L;
+    linearize(*w);
+    ASSERT_FALSE((w->ch_LLK.amount_corr == w->ch_LLK.amount).all());
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.linearized);
+    ASSERT_TRUE(o.reversal);
+    EXPECT_NEAR(o.reversal->rise, 7.7, 0.05);
+    EXPECT_EQ(o.reversal->from, 200);
+    EXPECT_EQ(o.reversal->to, 230);
+    EXPECT_EQ(names(*o.reversal), "LLK,LK");
+    EXPECT_EQ(o.reversal->change[0], w->ch_LLK.amount_corr[230] - w->ch_LLK.amount_corr[200]);
+
+    const Curve K_new = w->K - w->Delta_K_piecewise;
+    Curve atShiftedTone;
+    numerics::interp(numerics::view(K_new), numerics::view(w->K), numerics::view(plain),
+                     numerics::view(atShiftedTone));
+    EXPECT_LT((o.L - atShiftedTone).abs().maxCoeff(), 0.05);
 }
 
 TEST(ToneOrder, TheTextsAreLocaleIndependent)

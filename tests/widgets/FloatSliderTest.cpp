@@ -319,24 +319,30 @@ TEST(FloatSlider, ATypedNumberArrivesAsTheNearestValueTheBoxAllows) {
     top.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
 
+    // Return, or the keypad's Enter, or leaving the box ends the typing.
+    enum class End { Return, KeypadEnter, Leave };
     struct Case {
         const char* typed;
-        bool enter;       // else the box is left
+        End end;
         Reports reports;  // what the callback receives
         const char* shown;
         int position;  // the slider's
     };
     const Case cases[] = {
-        {"150", true, {90}, "90.0", 900},     // "15" alone fell back to 48.9
-        {"5", false, {30}, "30.0", 300},      // fell back to 48.9
-        {"-5", true, {30}, "30.0", 300},      // the sign was refused: "5"
-        {"55.57", true, {55.6}, "55.6", 556},  // the last digit was refused: 55.5
-        {"48.94", true, {}, "48.9", 489},     // the value it has
-        {"", true, {}, "48.9", 489},
-        {"-", false, {}, "48.9", 489},
+        {"150", End::Return, {90}, "90.0", 900},       // "15" alone fell back to 48.9
+        {"150", End::KeypadEnter, {90}, "90.0", 900},
+        {"5", End::Leave, {30}, "30.0", 300},          // fell back to 48.9
+        {"-5", End::Return, {30}, "30.0", 300},        // the sign was refused: "5"
+        {"-5", End::KeypadEnter, {30}, "30.0", 300},
+        {"55.57", End::Return, {55.6}, "55.6", 556},    // the last digit was refused: 55.5
+        {"55.57", End::KeypadEnter, {55.6}, "55.6", 556},
+        {"48.94", End::Return, {}, "48.9", 489},       // the value it has
+        {"", End::Return, {}, "48.9", 489},
+        {"-", End::Leave, {}, "48.9", 489},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        static const char* const ends[] = {"Return", "keypad Enter", "leaving the box"};
+        SCOPED_TRACE(testing::Message() << '"' << c.typed << "\", " << ends[int(c.end)]);
         w->setValueSilent(48.9);
         got.clear();
         w->spin->setFocus();
@@ -344,8 +350,10 @@ TEST(FloatSlider, ATypedNumberArrivesAsTheNearestValueTheBoxAllows) {
         QTest::keyClick(w->spin, Qt::Key_Delete);
         QTest::keyClicks(w->spin, c.typed);
         EXPECT_EQ(w->spin->text(), c.typed);
-        if (c.enter)
+        if (c.end == End::Return)
             QTest::keyClick(w->spin, Qt::Key_Return);
+        else if (c.end == End::KeypadEnter)
+            QTest::keyClick(w->spin, Qt::Key_Enter, Qt::KeypadModifier);
         else
             other->setFocus();
         EXPECT_EQ(got, c.reports);

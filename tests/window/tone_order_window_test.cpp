@@ -3,11 +3,14 @@
 // panel says when the predicted order breaks and when it holds again.
 #include "preset_fixture.h"
 
+#include "FloatSlider.h"
 #include "screens.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -26,6 +29,15 @@ void enter(QDoubleSpinBox* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Picks `text` in a combo box as a user does.
+void choose(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
 }
 
 class ToneOrderWindow : public Presets {
@@ -51,6 +63,36 @@ protected:
         w.CorrectionBox->setCurrentIndex(linearization);
         Q_EMIT w.CorrectionBox->activated(linearization);
     }
+
+    // "PK & MK" with the toner LLK on, its points rising to 50 % at the black, and a fitted
+    // floor of LLK below L* 0; the log switch on.
+    QString tonerBelowZero()
+    {
+        return presetFile("toner_below_zero.set", [](QJsonObject& o) {
+            o["inkType"] = "PK & MK";
+            o["Toner"] = 1;
+            o["LogFile"] = 1;
+            o["YS"] = QJsonArray{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
+            setChannel(o, "LLK", {{"Linf", -20}});
+        });
+    }
+
+    // The shipped test print with its 50 % patch measured 7 L* too light: the piecewise
+    // linear correction adds so much ink just below that patch that the corrected curves
+    // swap tones, where the polynomial fit smooths it out.
+    QString chartWithALightPatch()
+    {
+        QFile in(dir.filePath("lin/R2880-gray8-linear.dat"));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        EXPECT_TRUE(text.contains("\n50.00\t52.95\t"));
+        text.replace("\n50.00\t52.95\t", "\n50.00\t60.00\t");
+        const QString path = dir.filePath("lin/light_patch.dat");
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+        return path;
+    }
 };
 
 // Written without a question where the prediction keeps the order; asked about, with the
@@ -75,6 +117,11 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
          "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there.",
          "# Warning: predicted tone reversal of 4.4 L* between input levels 200 and 203"},
         {"L_pap 15", [](MainWindow& w) { enter(w.ELpap, "15"); }, "Prediction out of range", "# Warning: "},
+        // Out of range with every tone darker than the one before: asked all the same.
+        {"a toner floor below L* 0", [this](MainWindow& w) { load(w, tonerBelowZero()); },
+         "Prediction out of range: the lightness prediction for ink type \"PK & MK\" with the method \"auto\" gives "
+         "L* -2.5 at input level 255 (K 100.0 %), darker than L* 0",
+         "# Warning: lightness prediction out of range (L* -2.5 at input level 255)"},
         {"a custom target that turns lighter by the user's choice",
          [](MainWindow& w) {
              const int custom = w.Etarget->findText("custom");
@@ -276,6 +323,100 @@ TEST_F(ToneOrderWindow, TheRemedyNamesTheControlsOfTheMethodInForce)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.remedy))) << text.toStdString();
         EXPECT_FALSE(text.contains("Ink Load (Ink tab)")) << text.toStdString();
     }
+}
+
+// The line on the prediction leaving the range of paper white and black is said once while
+// it stays outside, and once when it lies within again.
+TEST_F(ToneOrderWindow, TheRangeLineIsSaidOnceWhenLeftAndOnceWhenWithinAgain)
+{
+    MainWindow w;
+    const qsizetype start = panel(w).size();
+    const QString outside = "WARNING: Prediction out of range";
+    const QString within = "within the paper white and black again";
+    for (const char* paper : {"15", "16", "15.5", "15"}) {
+        enter(w.ELpap, paper);
+        ASSERT_TRUE(w.judge_written_curves().outside) << paper;
+    }
+    EXPECT_EQ(panel(w).mid(start).count(outside), 1) << panel(w).mid(start).toStdString();
+    EXPECT_EQ(panel(w).mid(start).count(within), 0);
+    for (const char* paper : {"96.4", "95"}) {
+        enter(w.ELpap, paper);
+        ASSERT_FALSE(w.judge_written_curves().outside) << paper;
+    }
+    EXPECT_EQ(panel(w).mid(start).count(within), 1) << panel(w).mid(start).toStdString();
+    enter(w.ELpap, "15");
+    EXPECT_EQ(panel(w).mid(start).count(outside), 2) << panel(w).mid(start).toStdString();
+}
+
+// Loading a test print and choosing another correction type change the curves the quad file
+// holds without a recomputation of the inks: the panel says at once that the corrected
+// curves break the order, and that they hold it again.
+TEST_F(ToneOrderWindow, ALinearizationIsJudgedAsSoonAsItChangesTheCurves)
+{
+    MainWindow w;
+    const qsizetype start = panel(w).size();
+    const QString breaks = "WARNING: Predicted tone reversal";
+    const QString holds = "Tone order: Predicted tone order holds again";
+    dlg.openAnswers = QStringList{chartWithALightPatch()};
+    choose(w.CorrectionBox, "linearization");
+    ASSERT_EQ(w.correction, "linearize");
+    QString said = panel(w).mid(start);
+    EXPECT_EQ(said.count(breaks), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("of the linearized curves")) << said.toStdString();
+
+    choose(w.CorrectionTypeBox, "6th order poly fit");
+    said = panel(w).mid(start);
+    EXPECT_EQ(said.count(holds), 1) << said.toStdString();
+    choose(w.CorrectionTypeBox, "piecewise linear");
+    said = panel(w).mid(start);
+    EXPECT_EQ(said.count(breaks), 2) << said.toStdString();
+    EXPECT_EQ(said.count(holds), 1);
+}
+
+// Reset puts back the nodes stored with the method: the order they kept holds again, said at
+// once, and a later break is said again.
+TEST_F(ToneOrderWindow, ResetIsJudgedAtOnce)
+{
+    MainWindow w;
+    choose(w.methodbox, "per channel map");
+    const qsizetype start = panel(w).size();
+    const QString breaks = "WARNING: Predicted tone reversal";
+    const QString holds = "Tone order: Predicted tone order holds again";
+    FloatSliderWithSpin* right = w.sliders.at("right").at("C_right").data();
+    const double stored = w.ch_C.right;
+    right->setValue(95);
+    EXPECT_EQ(panel(w).mid(start).count(breaks), 1) << panel(w).mid(start).toStdString();
+
+    w.reset_button->click();
+    ASSERT_DOUBLE_EQ(w.ch_C.right, stored);
+    EXPECT_EQ(panel(w).mid(start).count(holds), 1) << panel(w).mid(start).toStdString();
+    right->setValue(95);
+    EXPECT_EQ(panel(w).mid(start).count(breaks), 2) << panel(w).mid(start).toStdString();
+}
+
+// The toner is judged as the quad file holds it: the light LLK raised at K 90 alone lightens
+// the dark tones and the question names it; linearized, the toner is read at the tone each
+// level prints, as the gray inks are, and the reversal moves with it.
+TEST_F(ToneOrderWindow, TheTonerIsJudgedAsTheFileHoldsIt)
+{
+    MainWindow w;
+    w.checkToner->click();
+    ASSERT_EQ(w.Toner, 1);
+    w.sliders.at("toner").at("K=90_toner")->setValue(50);
+    EXPECT_TRUE(tonVera(w, "toner.quad").isEmpty());
+    ASSERT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(dlg.questions[0].contains("by 7.9 L* between input levels 204 and 231 (K 80.0 % to 90.6 %); the "
+                                          "curves of LLK and LK change most there."))
+        << dlg.questions[0].toStdString();
+
+    dlg.openAnswers = QStringList{dir.filePath("lin/R2880-gray8-linear.dat")};
+    choose(w.CorrectionBox, "linearization");
+    ASSERT_EQ(w.correction, "linearize");
+    EXPECT_TRUE(tonVera(w, "linearized.quad").isEmpty());
+    ASSERT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(dlg.questions[0].contains("by 7.7 L* between input levels 200 and 230 (K 78.4 % to 90.2 %) of the "
+                                          "linearized curves; the curves of LLK and LK change most there."))
+        << dlg.questions[0].toStdString();
 }
 
 }  // namespace

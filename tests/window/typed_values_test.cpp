@@ -33,7 +33,8 @@
 
 namespace {
 
-enum class Finish { Enter, LeaveBox };
+// Return, the keypad's Enter, or leaving the box ends the typing.
+enum class Finish { Enter, KeypadEnter, LeaveBox };
 
 class TypedValues : public TracedWindowTest {
 protected:
@@ -93,6 +94,8 @@ protected:
         EXPECT_EQ(box->text(), text);
         if (finish == Finish::Enter)
             QTest::keyClick(box, Qt::Key_Return);
+        else if (finish == Finish::KeypadEnter)
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
         else
             w.toggle_tool->setFocus();
         QApplication::processEvents();
@@ -234,6 +237,8 @@ TEST_F(TypedValues, AValueOutsideTheRangeArrivesAsItsNearestValue)
         // More ink than the example inks take: stored all the same, and the message panel
         // says why the curves stay as they were.
         {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "250", Finish::Enter, 200, 200},
+        {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "250", Finish::KeypadEnter, 200,
+         200},
         {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "0", Finish::LeaveBox, 1, 1},
         {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "-5", Finish::Enter, 1, 1},
         {&MainWindow::E_inkload, "update_inkload_spin", &WorkingState::inkload, 20, "25.7", Finish::Enter, 26, 26},
@@ -244,13 +249,15 @@ TEST_F(TypedValues, AValueOutsideTheRangeArrivesAsItsNearestValue)
         // point's own rule puts it just below.
         {&MainWindow::ELmin, "update_Lmin_spin", &WorkingState::L_min, 15, "150", Finish::Enter, 100, 94.9},
         {&MainWindow::EGamma, "update_PercentGamma_spin", &WorkingState::Gamma, 1.6, "0.5", Finish::Enter, 1, 1},
+        {&MainWindow::EGamma, "update_PercentGamma_spin", &WorkingState::Gamma, 1.6, "0.5", Finish::KeypadEnter, 1, 1},
         {&MainWindow::EGamma, "update_PercentGamma_spin", &WorkingState::Gamma, 1.6, "3", Finish::LeaveBox, 2.4, 2.4},
         {&MainWindow::EGamma, "update_PercentGamma_spin", &WorkingState::Gamma, 1.6, "1.666", Finish::Enter, 1.67,
          1.67},
     };
     for (const Case& c : cases) {
         QDoubleSpinBox* box = (w.*c.box).data();
-        SCOPED_TRACE(std::string(c.handler) + " \"" + c.typed + "\"");
+        static const char* const ends[] = {"Return", "keypad Enter", "leaving the box"};
+        SCOPED_TRACE(std::string(c.handler) + " \"" + c.typed + "\", " + ends[int(c.finish)]);
         w.ELpap->setValue(95);
         w.ELmin->setValue(15);  // room for an Ink Load of 200
         box->setValue(c.before);
