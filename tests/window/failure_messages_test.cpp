@@ -102,10 +102,14 @@ TEST_F(FailureMessages, NameTheChannelTheValuesAndTheSettingOncePerAction)
 // line that names L_min, its value and the bound.
 TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
 {
+    // The Ink Load is named where the lowest one, 1, puts the centre of C no further than the
+    // Overlap past 100 and below 120, the furthest a right node can lie: each bound alone
+    // takes the advice away.
     const struct {
         const char* what;
         const char* typed;
         QString expected;
+        const char* overlap = nullptr;  // typed first; else the shipped 15
     } cases[] = {
         // The box keeps the black point one step below the paper white: 96.3.
         {"L_min typed as L_pap", "96.4",
@@ -121,6 +125,22 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
          "ERROR: L_min 95.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 3178.5, past the "
          "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
          "below."},
+        // At Ink Load 1 the centre of C falls between 115 and 120: below the cap, but past 100
+        // by more than the Overlap.
+        {"L_min too close for any Ink Load by the Overlap alone", "94.6",
+         "ERROR: L_min 94.6 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 2472.1, past the "
+         "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
+         "below."},
+        // At Ink Load 1 the centre of C falls between 120 and 130: within the Overlap 30 of 100, but
+        // past the cap.
+        {"L_min too close for any Ink Load by the cap alone", "94.7",
+         "ERROR: L_min 94.7 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 2617.6, at or "
+         "past 120, the furthest a right node can lie. Lower L_min to 59.3 or below.",
+         "30"},
+        {"L_min too close for this Ink Load with the Overlap 30", "94.6",
+         "ERROR: L_min 94.6 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 2472.1, at or "
+         "past 120, the furthest a right node can lie. Lower L_min to 59.3 or below, or lower the Ink Load.",
+         "30"},
         // LK prints L* 5.45 at full ink: with L_min 1.0 its curve rose to 84 % at level 243 and fell to 38 % at
         // 255, and the print got lighter again at the dark end.
         {"L_min typed darker than the black reaches", "1",
@@ -131,6 +151,8 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
         SCOPED_TRACE(c.what);
         MainWindow w;
         w.show();
+        if (c.overlap)
+            enter(w.Eoverlap, c.overlap);
         ASSERT_EQ(errors(w), QStringList{});
         enter(w.ELmin, c.typed);
         EXPECT_EQ(errors(w).join('\n').toStdString(), c.expected.toStdString());
