@@ -194,6 +194,52 @@ TEST_F(FailureMessages, APresetWithItsBlackPointAbovePaperIsRefusedForThatSettin
         << lines[0].toStdString();
 }
 
+// A choice of target runs the curves' computation itself: where it fails, the curves on hand
+// (computed for the custom target) no longer match the settings, and neither the quad file
+// nor the preset is written until a setting computes again.
+TEST_F(FailureMessages, AFailedTargetChoiceRefusesTheQuadAndSave)
+{
+    MainWindow w;
+    w.show();
+    const auto chooseTarget = [&](const char* target) {
+        const int i = w.Etarget->findText(target);
+        w.Etarget->setCurrentIndex(i);
+        Q_EMIT w.Etarget->activated(i);
+    };
+    // A custom target does not end at L_min: a black point darker than the inks reach computes.
+    chooseTarget("custom");
+    enter(w.ELmin, "1");
+    ASSERT_EQ(errors(w), QStringList{});
+    ASSERT_FALSE(w.curves_failed);
+
+    chooseTarget("linear");
+    EXPECT_EQ(errors(w), QStringList{"ERROR: L_min 1.0 is darker than the darkest black reaches (L* 5.4 at 100 % LK), "
+                                     "so the curves would turn lighter again at the dark end; raise L_min to at "
+                                     "least 5.4."});
+    EXPECT_TRUE(w.curves_failed);
+    const QString quad = dir.filePath("quad/after the failure.quad"), preset = dir.filePath("set/after the failure.set");
+    dlg.saveAnswers = QStringList{quad};
+    w.Tonvera->click();
+    dlg.saveAnswers = QStringList{preset};
+    w.SavePresetsButton->click();
+    EXPECT_FALSE(QFile::exists(quad));
+    EXPECT_FALSE(QFile::exists(preset));
+    EXPECT_EQ(errors(w).mid(1),
+              (QStringList{"ERROR: Cannot write the quad file: the last recomputation of the curves failed, so the "
+                           "curves on hand match no setting. Change the setting back or reload the preset, then write "
+                           "the file again.",
+                           "ERROR: Cannot save the preset: the last recomputation of the curves failed, so the "
+                           "settings on hand make no curves and the preset would not load again. Change the setting "
+                           "back or reload the preset, then save again."}));
+
+    // The black point the line names computes again, and the quad file is written.
+    enter(w.ELmin, "5.4");
+    EXPECT_FALSE(w.curves_failed);
+    dlg.saveAnswers = QStringList{quad};
+    w.Tonvera->click();
+    EXPECT_TRUE(QFile::exists(quad)) << errors(w).join('\n').toStdString();
+}
+
 // One state gives one set of lines, whichever way the user reached it.
 TEST_F(FailureMessages, TheSameStateGivesTheSameLines)
 {
