@@ -2,6 +2,7 @@
 // trial of a file before it is applied and Save's trial of the bytes it writes.
 #include "preset_fixture.h"
 
+#include "FloatSlider.h"
 #include "paths.h"
 #include "reader.h"
 #include "screens.h"
@@ -487,6 +488,45 @@ TEST_F(PresetComputation, AFreeDesignBlackNeedsOnlyItsLeftNode)
     const int lk = static_cast<int>(q.names.indexOf("LK"));
     ASSERT_GE(lk, 0);
     EXPECT_GT(q.curves[static_cast<size_t>(lk)][255], 0);
+}
+
+// Below a Left node of 0.01 a free-design black is a bump through its Centre and Right nodes,
+// which its tabs do not show: where they do not rise, the line names the Left slider, the one
+// control that mends it.
+TEST_F(PresetComputation, AFreeDesignBlackBelowALeftNodeOf001IsToldToMoveItsLeftSlider)
+{
+    const QString path = presetFile("black on its right node.set", [](QJsonObject& o) {
+        o["method"] = "free design";
+        setChannel(o, "LK", {{"left", 20}, {"center", 100}, {"right", 100}});
+    });
+    MainWindow w;
+    load(w, path);
+    ASSERT_EQ(errorLines(w.messageBox->toPlainText()), QStringList{});
+    FloatSliderWithSpin* left = w.sliders.at("left").at("LK_left");
+    EXPECT_FALSE(left->isHidden());
+    EXPECT_TRUE(w.sliders.at("center").at("LK_center")->isHidden());
+    EXPECT_TRUE(w.sliders.at("right").at("LK_right")->isHidden());
+
+    // The slider to its lowest end, by the keyboard.
+    qsizetype before = w.messageBox->toPlainText().size();
+    QTest::keyClick(left->slider, Qt::Key_Home);
+    ASSERT_EQ(w.ch_LK.left, 0);
+    EXPECT_EQ(errorLines(addedSince(w, before)),
+              QStringList{"ERROR: Cannot create the ansatz functions. You may have to reload the default preset or to "
+                          "restart the program. LK: its left node 0.0 lies below 0.01, where the curve of a black is a "
+                          "bump through its centre 100.0 and right node 100.0, which do not rise from it; move the "
+                          "Left slider of LK to 0.01 or above."});
+    EXPECT_FALSE(writeQuad(w, "bump.quad"));
+
+    // As the line says: the Left slider alone mends it.
+    before = w.messageBox->toPlainText().size();
+    QTest::keyClick(left->slider, Qt::Key_Right);
+    EXPECT_GE(w.ch_LK.left, 0.01);
+    EXPECT_EQ(errorLines(addedSince(w, before)), QStringList{});
+    EXPECT_FALSE(w.curves_failed);
+    EXPECT_TRUE(w.ch_LK.ansatz_fault.isEmpty());
+    EXPECT_EQ(w.ch_LK.center, 100);
+    EXPECT_EQ(w.ch_LK.right, 100);
 }
 
 // Save tries the bytes it is about to write as Load would, and its refusal names what its
