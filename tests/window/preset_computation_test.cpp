@@ -350,6 +350,65 @@ TEST_F(PresetComputation, TheStartAndLoadWriteTheQuadTheirPresetGives)
     }
 }
 
+// The trial of a preset before it is applied computes what the load will: the toner role
+// included. An automatic toner on LLK, whose lightness model has s = 0, gives no curves; the
+// load is refused and the window keeps everything it had.
+TEST_F(PresetComputation, TheTrialOfAPresetComputesItsTonerRole)
+{
+    const QString path = presetFile("autotoner without a model.set", [](QJsonObject& o) {
+        o["Autotoner"] = 1;
+        setChannel(o, "LLK", {{"s", 0}});
+    });
+    MainWindow w;
+    const Seen before = seen(w);
+    dlg.openAnswers = QStringList{path};
+    w.LoadPresetsButton->click();
+    const QString added = addedSince(w, before.texts.at("messages").size());
+    EXPECT_EQ(errorLines(added),
+              QStringList{"ERROR: Preset file \"" + path + "\" cannot be loaded: Channel LLK: the lightness-model "
+                          "parameter s is 0, so no ink amount can be computed for it. Load a calibration that covers "
+                          "this ink."});
+    expectSameBut(before, seen(w), "messages");
+    EXPECT_FALSE(w.curves_failed);
+}
+
+// Save tries the bytes it is about to write as a load computes them, roles included: a toner
+// role ticked in the Ink tab and not applied, on an ink whose model cannot give a toner curve,
+// is named and nothing is written.
+TEST_F(PresetComputation, SavesTrialComputesTheTonerRoleItWouldWrite)
+{
+    // Y, the gloss optimizer, has no lightness model: it needs none for that role.
+    const QString path = presetFile("autotoner.set", [](QJsonObject& o) {
+        o["Autotoner"] = 1;
+        setChannel(o, "Y", {{"s", 0}});
+    });
+    MainWindow w;
+    load(w, path);
+    ASSERT_EQ(errorLines(w.messageBox->toPlainText()), QStringList{});
+    ASSERT_EQ(w.tonerChannel, &w.ch_LLK);
+    w.Y_toner->click();
+    ASSERT_TRUE(w.ch_Y.toner);
+    ASSERT_FALSE(w.ch_LLK.toner);
+    const QString saved = dir.filePath("set/toner on Y.set");
+    dlg.saveAnswers = QStringList{saved};
+    dlg.calls.clear();
+    const qsizetype before = w.messageBox->toPlainText().size();
+    w.SavePresetsButton->click();
+    EXPECT_FALSE(QFileInfo::exists(saved));
+    EXPECT_TRUE(dlg.calls.isEmpty()) << "no name asked for";
+    EXPECT_EQ(errorLines(addedSince(w, before)),
+              QStringList{"ERROR: Cannot save the preset: the roles ticked in the Ink tab (Y now toner and no longer "
+                          "gloss optimizer, LLK no longer toner) have not been applied, and with them the curves "
+                          "cannot be computed: Channel Y: the lightness-model parameter s is 0, so no ink amount can "
+                          "be computed for it. Load a calibration that covers this ink. Click \"Apply Channels\" to "
+                          "see what they give, or tick the roles back, then save again."});
+    // Ticked back, the preset saves.
+    w.LLK_toner->click();
+    w.Y_gloss->click();
+    w.SavePresetsButton->click();
+    EXPECT_TRUE(QFileInfo::exists(saved)) << w.messageBox->toPlainText().toStdString();
+}
+
 // What the start shows of a default preset, every widget, slider and line beside the state:
 // the role boxes and which sliders and fields show, on top of what a refused load keeps.
 Seen shownState(MainWindow& w)
