@@ -409,6 +409,84 @@ TEST_F(PresetComputation, SavesTrialComputesTheTonerRoleItWouldWrite)
     EXPECT_TRUE(QFileInfo::exists(saved)) << w.messageBox->toPlainText().toStdString();
 }
 
+// Showing a loaded preset runs no handler: every box, switch and slider takes the computed
+// value silently. A preset whose values all differ from the window's, with the manual toner
+// on where the window had no toner channel (the toner switch's handler would take the role
+// from the boxes before they show the preset's), ends exactly as the load computed it.
+TEST_F(PresetComputation, ShowingALoadedPresetRunsNoHandler)
+{
+    const QString userDefault = dir.filePath("set/default.set");
+    writeBytes(userDefault, editedJson(readBytes(userDefault), [](QJsonObject& o) {
+                   Presets::setChannel(o, "LLK", {{"toner", false}});
+                   Presets::setChannel(o, "Y", {{"gloss", false}});
+               }));
+    const QString path = presetFile("every value other.set", [](QJsonObject& o) {
+        o["L_pap"] = 95.5;
+        o["L_min"] = 6.2;
+        o["target"] = "gamma";
+        o["Gamma"] = 1.8;
+        o["inkload"] = 24;
+        o["overlap"] = 12;
+        o["Toner"] = 1;
+        o["YS"] = QJsonArray{0, 2, 4, 6, 8, 10, 8, 6, 4, 2, 0};
+        o["slope"] = 30;
+        o["cutoff"] = 9;
+        o["Gloss"] = 1;
+        o["BW"] = 1;
+        o["SmoothingSpan"] = 20;
+        o["LogFile"] = 1;
+        setChannel(o, "LLK", {{"toner", true}});
+        setChannel(o, "Y", {{"gloss", true}});
+    });
+    MainWindow w;
+    ASSERT_FALSE(w.tonerdefined);
+    ASSERT_FALSE(w.glossdefined);
+    trace::start();
+    load(w, path);
+    trace::stop();
+    EXPECT_EQ(errorLines(w.messageBox->toPlainText()), QStringList{});
+    QStringList handlers;
+    for (const QString& call : trace::all())
+        if (call.startsWith("update_") && call != "update_gui_entries")
+            handlers << call;
+    EXPECT_EQ(handlers, QStringList{});
+    EXPECT_EQ(trace::count("makeTarget"), 1);
+    EXPECT_EQ(trace::count("recalculate_and_plot"), 0);
+
+    // The boxes show the preset.
+    EXPECT_EQ(w.ELpap->value(), 95.5);
+    EXPECT_EQ(w.ELmin->value(), 6.2);
+    EXPECT_EQ(w.EGamma->value(), 1.8);
+    EXPECT_EQ(w.E_inkload->value(), 24);
+    EXPECT_EQ(w.Eoverlap->value(), 12);
+    EXPECT_EQ(w.Slope->value(), 30);
+    EXPECT_EQ(w.Cutoff->value(), 9);
+    EXPECT_EQ(w.ESmoothingSpan->value(), 20);
+    EXPECT_TRUE(w.checkToner->isChecked());
+    EXPECT_TRUE(w.checkGloss->isChecked());
+    EXPECT_TRUE(w.checkUpdate_bw->isChecked());
+    EXPECT_TRUE(w.checkLog->isChecked());
+    // The state is the load's, as the same file gives it apart.
+    const std::unique_ptr<WorkingState> apart = computedApart(path);
+    EXPECT_TRUE(w.tonerdefined);
+    EXPECT_TRUE(w.glossdefined);
+    EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+    EXPECT_EQ(w.glossChannel, &w.ch_Y);
+    EXPECT_GT(w.ch_LLK.amount.maxCoeff(), 9) << "the toner curve";
+    EXPECT_GT(w.ch_Y.amount.maxCoeff(), 1) << "the gloss optimizer's curve";
+    for (size_t i = 0; i < w.allChannels.size(); ++i) {
+        const Kanal& a = *w.allChannels[i];
+        const Kanal& b = *apart->allChannels[i];
+        EXPECT_EQ(a.hasAmount, b.hasAmount) << a.name.toStdString();
+        EXPECT_TRUE(sameCurve(a.amount, b.amount)) << a.name.toStdString();
+        EXPECT_EQ(std::vector<double>({a.left, a.center, a.right}), std::vector<double>({b.left, b.center, b.right}))
+            << a.name.toStdString();
+    }
+    EXPECT_TRUE(sameCurve(w.L_tar, apart->L_tar));
+    EXPECT_EQ(std::vector<double>({w.L_pap, w.L_min, w.Gamma, w.inkload, w.overlap, w.slope, w.cutoff}),
+              std::vector<double>({95.5, 6.2, 1.8, 24, 12, 30, 9}));
+}
+
 // What the start shows of a default preset, every widget, slider and line beside the state:
 // the role boxes and which sliders and fields show, on top of what a refused load keeps.
 Seen shownState(MainWindow& w)
