@@ -487,6 +487,37 @@ TEST_F(PresetComputation, ShowingALoadedPresetRunsNoHandler)
               std::vector<double>({95.5, 6.2, 1.8, 24, 12, 30, 9}));
 }
 
+// The tone order's remedy in "auto" tries Ink Loads on a copy of the settings: with the
+// linearization in force, that copy carries its measured patches, so the Ink Load it names
+// is one at which the linearized curves the quad file holds keep the order.
+TEST_F(PresetComputation, TheInkLoadTheToneOrderNamesHoldsWithTheLinearizationInForce)
+{
+    writeBytes(dir.filePath("set/default.set"), linearizedPreset([](QJsonObject&) {}));
+    MainWindow w;
+    ASSERT_EQ(w.No_samples, 21);
+    const auto enter = [&](const char* load) {
+        w.E_inkload->setFocus();
+        w.E_inkload->selectAll();
+        QTest::keyClicks(w.E_inkload, load);
+        QTest::keyClick(w.E_inkload, Qt::Key_Return);
+    };
+    qsizetype before = w.messageBox->toPlainText().size();
+    enter("40");
+    EXPECT_TRUE(addedSince(w, before).contains(
+        "of the linearized curves; the curves of C and LK change most there. In \"auto\" the Ink Load (Ink tab) "
+        "places the inks: at 32 the predicted order holds."))
+        << addedSince(w, before).toStdString();
+    // One step above it the order still breaks; at it, the panel says it holds again.
+    before = w.messageBox->toPlainText().size();
+    enter("33");
+    EXPECT_FALSE(addedSince(w, before).contains("Tone order:")) << addedSince(w, before).toStdString();
+    enter("32");
+    EXPECT_TRUE(addedSince(w, before).contains("Tone order:")) << addedSince(w, before).toStdString();
+    dlg.questions.clear();
+    EXPECT_TRUE(writeQuad(w, "at 32.quad"));
+    EXPECT_TRUE(dlg.questions.isEmpty()) << dlg.questions.join('\n').toStdString();
+}
+
 // What the start shows of a default preset, every widget, slider and line beside the state:
 // the role boxes and which sliders and fields show, on top of what a refused load keeps.
 Seen shownState(MainWindow& w)
