@@ -231,6 +231,7 @@ TEST_F(FailureMessages, AFailedTargetChoiceRefusesTheQuadAndSave)
                            "ERROR: Cannot save the preset: the last recomputation of the curves failed, so the "
                            "settings on hand make no curves and the preset would not load again. Change the setting "
                            "back or reload the preset, then save again."}));
+    saveGrab(w.messageBox, "failure_messages_failed_target_choice");
 
     // The black point the line names computes again, and the quad file is written.
     enter(w.ELmin, "5.4");

@@ -861,6 +861,7 @@ TEST_F(PresetComputation, AFreeDesignBlackBelowALeftNodeOf001IsToldToMoveItsLeft
                           "restart the program. LK: its left node 0.0 lies below 0.01, where the curve of a black is a "
                           "bump through its centre 100.0 and right node 100.0, which do not rise from it; move the "
                           "Left slider of LK to 0.01 or above."});
+    saveGrab(w.messageBox, "free_design_black_told_to_move_its_left_slider");
     EXPECT_FALSE(writeQuad(w, "bump.quad"));
 
     // As the line says: the Left slider alone mends it.
