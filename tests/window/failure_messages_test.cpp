@@ -109,10 +109,14 @@ TEST_F(FailureMessages, NameTheChannelTheValuesAndTheSettingOncePerAction)
 // line that names L_min, its value and the bound.
 TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
 {
+    // The Ink Load is named where the lowest one, 1, puts the centre of C no further than the
+    // Overlap past 100 and below 120, the furthest a right node can lie: each bound alone
+    // takes the advice away.
     const struct {
         const char* what;
         const char* typed;
         QString expected;
+        const char* overlap = nullptr;  // typed first; else the shipped 15
     } cases[] = {
         // The box keeps the black point one step below the paper white: 96.3.
         {"L_min typed as L_pap", "96.4",
@@ -128,6 +132,22 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
          "ERROR: L_min 95.0 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 3178.5, past the "
          "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
          "below."},
+        // At Ink Load 1 the centre of C falls between 115 and 120: below the cap, but past 100
+        // by more than the Overlap.
+        {"L_min too close for any Ink Load by the Overlap alone", "94.6",
+         "ERROR: L_min 94.6 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 2472.1, past the "
+         "dark end at 100 by more than the Overlap 15, and leaves the black inks no room. Lower L_min to 57.7 or "
+         "below."},
+        // At Ink Load 1 the centre of C falls between 120 and 130: within the Overlap 30 of 100, but
+        // past the cap.
+        {"L_min too close for any Ink Load by the cap alone", "94.7",
+         "ERROR: L_min 94.7 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 2617.6, at or "
+         "past 120, the furthest a right node can lie. Lower L_min to 59.3 or below.",
+         "30"},
+        {"L_min too close for this Ink Load with the Overlap 30", "94.6",
+         "ERROR: L_min 94.6 lies too close to L_pap 96.4 for Ink Load 20: the centre of C falls at 2472.1, at or "
+         "past 120, the furthest a right node can lie. Lower L_min to 59.3 or below, or lower the Ink Load.",
+         "30"},
         // LK prints L* 5.45 at full ink: with L_min 1.0 its curve rose to 84 % at level 243 and fell to 38 % at
         // 255, and the print got lighter again at the dark end.
         {"L_min typed darker than the black reaches", "1",
@@ -138,6 +158,8 @@ TEST_F(FailureMessages, NameTheBlackPointWhereItIsTheCause)
         SCOPED_TRACE(c.what);
         MainWindow w;
         w.show();
+        if (c.overlap)
+            enter(w.Eoverlap, c.overlap);
         ASSERT_EQ(errors(w), QStringList{});
         enter(w.ELmin, c.typed);
         EXPECT_EQ(errors(w).join('\n').toStdString(), c.expected.toStdString());
@@ -177,6 +199,53 @@ TEST_F(FailureMessages, APresetWithItsBlackPointAbovePaperIsRefusedForThatSettin
     EXPECT_TRUE(lines[0].endsWith(": L_min 97.5 must lie below L_pap 96.4 by at least 0.1; lower L_min or raise "
                                   "L_pap."))
         << lines[0].toStdString();
+}
+
+// A choice of target runs the curves' computation itself: where it fails, the curves on hand
+// (computed for the custom target) no longer match the settings, and neither the quad file
+// nor the preset is written until a setting computes again.
+TEST_F(FailureMessages, AFailedTargetChoiceRefusesTheQuadAndSave)
+{
+    MainWindow w;
+    w.show();
+    const auto chooseTarget = [&](const char* target) {
+        const int i = w.Etarget->findText(target);
+        w.Etarget->setCurrentIndex(i);
+        Q_EMIT w.Etarget->activated(i);
+    };
+    // A custom target does not end at L_min: a black point darker than the inks reach computes.
+    chooseTarget("custom");
+    enter(w.ELmin, "1");
+    ASSERT_EQ(errors(w), QStringList{});
+    ASSERT_FALSE(w.curves_failed);
+
+    chooseTarget("linear");
+    EXPECT_EQ(errors(w), QStringList{"ERROR: L_min 1.0 is darker than the darkest black reaches (L* 5.4 at 100 % LK), "
+                                     "so the curves would turn lighter again at the dark end; raise L_min to at "
+                                     "least 5.4."});
+    EXPECT_TRUE(w.curves_failed);
+    const QString quad = dir.filePath("quad/after the failure.quad"), preset = dir.filePath("set/after the failure.set");
+    dlg.saveAnswers = QStringList{quad};
+    w.Tonvera->click();
+    dlg.saveAnswers = QStringList{preset};
+    w.SavePresetsButton->click();
+    EXPECT_FALSE(QFile::exists(quad));
+    EXPECT_FALSE(QFile::exists(preset));
+    EXPECT_EQ(errors(w).mid(1),
+              (QStringList{"ERROR: Cannot write the quad file: the last recomputation of the curves failed, so the "
+                           "curves on hand match no setting. Change the setting back or reload the preset, then write "
+                           "the file again.",
+                           "ERROR: Cannot save the preset: the last recomputation of the curves failed, so the "
+                           "settings on hand make no curves and the preset would not load again. Change the setting "
+                           "back or reload the preset, then save again."}));
+    saveGrab(w.messageBox, "failure_messages_failed_target_choice");
+
+    // The black point the line names computes again, and the quad file is written.
+    enter(w.ELmin, "5.4");
+    EXPECT_FALSE(w.curves_failed);
+    dlg.saveAnswers = QStringList{quad};
+    w.Tonvera->click();
+    EXPECT_TRUE(QFile::exists(quad)) << errors(w).join('\n').toStdString();
 }
 
 // One state gives one set of lines, whichever way the user reached it.

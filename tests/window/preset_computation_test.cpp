@@ -2,6 +2,8 @@
 // trial of a file before it is applied and Save's trial of the bytes it writes.
 #include "preset_fixture.h"
 
+#include "FloatSlider.h"
+#include "Pipeline.h"
 #include "paths.h"
 #include "reader.h"
 #include "screens.h"
@@ -65,34 +67,109 @@ protected:
         w.Tonvera->click();
         return QFileInfo::exists(path);
     }
+
+    // What the preset file `path` gives on a working state of its own, without a window: the
+    // reader's load and the one computation of what settings give.
+    std::unique_ptr<WorkingState> computedApart(const QString& path)
+    {
+        auto s = std::make_unique<WorkingState>();
+        s->user_root = s->data_dir = dir.path();
+        s->presets_filename = path;
+        read_preset(*s);
+        compute_preset(*s);
+        return s;
+    }
+
+    // The channels and curves of the quad file the state `s` would write.
+    tvfile::QuadFile quadOf(const WorkingState& s) const
+    {
+        return tvfile::parseQuad(tvfile::quadText(s, dlg.clock), "expected.quad", s);
+    }
+    // The channels and curves of the quad file quad/<name>.
+    tvfile::QuadFile writtenQuad(const WorkingState& w, const QString& name) const
+    {
+        return tvfile::parseQuad(readBytes(dir.filePath("quad/" + name)), name, w);
+    }
+
+    // Equal channels and curves, or the first difference.
+    static ::testing::AssertionResult sameQuad(const tvfile::QuadFile& a, const tvfile::QuadFile& b)
+    {
+        if (a.names != b.names)
+            return ::testing::AssertionFailure() << "channels " << a.names.join(',').toStdString() << " and "
+                                                 << b.names.join(',').toStdString();
+        for (size_t c = 0; c < a.curves.size(); ++c)
+            for (size_t i = 0; i < 256; ++i)
+                if (a.curves[c][i] != b.curves[c][i])
+                    return ::testing::AssertionFailure()
+                           << a.names[static_cast<qsizetype>(c)].toStdString() << " at level " << i << ": "
+                           << a.curves[c][i] << " and " << b.curves[c][i];
+        return ::testing::AssertionSuccess();
+    }
+
+    // The shipped default preset with the manual toner on K, LLK no toner: a toner curve whose
+    // spline passes the points 0, 2, 4, 6, 8, 10, 8, ... at K = 0, 10, 20, ..., 100.
+    static QByteArray tonerOnK(const QByteArray& shipped)
+    {
+        return editedJson(shipped, [](QJsonObject& o) {
+            o["Toner"] = 1;
+            o["YS"] = QJsonArray{0, 2, 4, 6, 8, 10, 8, 6, 4, 2, 0};
+            Presets::setChannel(o, "K", {{"toner", true}});
+            Presets::setChannel(o, "LLK", {{"toner", false}});
+        });
+    }
 };
+
+// The column of channel `name` in a quad file.
+const std::array<int, 256>& column(const tvfile::QuadFile& q, const char* name)
+{
+    const qsizetype i = q.names.indexOf(name);
+    EXPECT_GE(i, 0) << name;
+    return q.curves.at(static_cast<size_t>(std::max<qsizetype>(i, 0)));
+}
 
 // Every value of a default preset is judged by the computation the window then runs, the
 // linearization included: what it refuses starts the program on the starter preset, a
-// linearization file that cannot serve starts it without the correction; the same file
-// through Load is refused, or loaded without the correction, the same way.
+// linearization file that cannot serve starts it without the correction, one that fits starts
+// it with the corrected curves; the same file through Load is refused, or loaded without or
+// with the correction, the same way.
 TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
 {
     const QString userDefault = dir.filePath("set/default.set");
     const QByteArray shipped = readBytes(userDefault);
+    enum class Ends { refused, uncorrected, corrected };
     const struct {
         const char* name;
         std::function<void(QJsonObject&)> edit;
-        bool refused;        // else loaded with the correction "none"
+        Ends ends;
         const char* reason;  // what the panel names besides the file
         bool read = false;   // the linearization file was read, but does not fit
     } cases[] = {
-        {"smoothing span 2.5", [](QJsonObject& o) { o["SmoothingSpan"] = 2.5; }, true,
+        {"smoothing span 2.5", [](QJsonObject& o) { o["SmoothingSpan"] = 2.5; }, Ends::refused,
          "the value \"SmoothingSpan\" = 2.5 must be a whole number"},
-        {"smoothing span 300", [](QJsonObject& o) { o["SmoothingSpan"] = 300; }, true,
+        {"smoothing span 300", [](QJsonObject& o) { o["SmoothingSpan"] = 300; }, Ends::refused,
          "the value \"SmoothingSpan\" = 300 is outside 0 to 100"},
-        {"an unknown correction type", [](QJsonObject& o) { o["CorrectionType"] = "cubic"; }, true,
+        {"an unknown correction type", [](QJsonObject& o) { o["CorrectionType"] = "cubic"; }, Ends::refused,
          "the value \"CorrectionType\" = \"cubic\" is not one of"},
         {"a quad file named as the linearization file",
-         [](QJsonObject& o) { o["linearization_filename"] = "quad/R2880-gray8-sample.quad"; }, false,
+         [](QJsonObject& o) { o["linearization_filename"] = "quad/R2880-gray8-sample.quad"; }, Ends::uncorrected,
          "no patch lines (K, L, a, b) found"},
-        {"a patch count other than the file's", [](QJsonObject& o) { o["NoPatches"] = 51; }, false,
+        {"a patch count other than the file's", [](QJsonObject& o) { o["NoPatches"] = 51; }, Ends::uncorrected,
          "it holds 21 patches, the preset was saved with a chart of 51", true},
+        {"a linearization file that fits", [](QJsonObject&) {}, Ends::corrected, ""},
+    };
+    // What shows that the correction ran: the corrected curves differ from the curves as
+    // computed, the target at the 21 patches is known, and the quad file holds the corrected
+    // curves.
+    const auto expectCorrected = [&](MainWindow& w, const QString& quad) {
+        EXPECT_EQ(w.correction, "linearize");
+        EXPECT_EQ(w.CorrectionBox->currentText(), "linearization");
+        EXPECT_EQ(w.No_samples, 21);
+        EXPECT_EQ(w.NoPatchesBox->text(), "21");
+        EXPECT_EQ(w.L_tar_discrete.size(), 21u);
+        for (const Kanal* ch : w.gcs)
+            EXPECT_GT((ch->amount_corr - ch->amount).abs().maxCoeff(), 0.01) << ch->name.toStdString();
+        ASSERT_TRUE(writeQuad(w, quad)) << w.messageBox->toPlainText().toStdString();
+        EXPECT_TRUE(readBytes(dir.filePath("quad/" + quad)).contains("\n# Curves: linearized (piecewise linear)\n"));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,12 +183,12 @@ TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
         EXPECT_FALSE(w->curves_failed);
         EXPECT_FALSE(w->linearization_failed);
         EXPECT_EQ(readBytes(userDefault), bytes) << "the user's file is left as it is";
-        if (c.refused) {
+        if (c.ends == Ends::refused) {
             EXPECT_TRUE(panel.contains("The default preset \"" + userDefault + "\" could not be used"))
                 << panel.toStdString();
             EXPECT_TRUE(w->presets_filename.isEmpty());
             EXPECT_EQ(w->PresetsFile->text(), "(built-in starter preset)");
-        } else {
+        } else if (c.ends == Ends::uncorrected) {
             EXPECT_EQ(w->presets_filename, userDefault);
             EXPECT_EQ(w->correction, "none");
             EXPECT_EQ(w->CorrectionBox->currentText(), "none");
@@ -121,6 +198,10 @@ TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
             // As a preset without the correction: no chart.
             EXPECT_EQ(w->NoPatches, 0);
             EXPECT_EQ(w->NoPatchesBox->text(), "n.a.");
+        } else {
+            EXPECT_EQ(w->presets_filename, userDefault);
+            EXPECT_FALSE(panel.contains("Linearization:")) << panel.toStdString();
+            expectCorrected(*w, "started corrected.quad");
         }
         EXPECT_TRUE(writeQuad(*w, QString("%1.quad").arg(c.name)));
 
@@ -134,42 +215,307 @@ TEST_F(PresetComputation, TheStartAndLoadJudgeTheLinearizationAlike)
         again.LoadPresetsButton->click();
         const QString added = addedSince(again, before.texts.at("messages").size());
         EXPECT_TRUE(added.contains(QString::fromUtf8(c.reason))) << added.toStdString();
-        if (c.refused) {
+        EXPECT_FALSE(again.linearization_failed);
+        if (c.ends == Ends::refused) {
             EXPECT_EQ(errorLines(added).size(), 1) << added.toStdString();
             EXPECT_TRUE(added.contains("Preset file \"" + path + "\"")) << added.toStdString();
             expectSameBut(before, seen(again), "messages");
         } else {
             EXPECT_TRUE(errorLines(added).isEmpty()) << added.toStdString();
             EXPECT_EQ(again.presets_filename, path);
-            EXPECT_EQ(again.correction, "none");
+            if (c.ends == Ends::uncorrected) {
+                EXPECT_EQ(again.correction, "none");
+            } else {
+                expectCorrected(again, "loaded corrected.quad");
+                for (size_t i = 0; i < again.gcs.size(); ++i)
+                    EXPECT_TRUE(sameCurve(again.gcs[i]->amount_corr, w->gcs[i]->amount_corr))
+                        << again.gcs[i]->name.toStdString();
+            }
         }
     }
 }
 
 // A default preset whose linearization serves starts with it, and its first curves are the
-// corrected ones: the start computes what Load computes.
+// corrected ones: those the same file gives on a working state of its own, and not the curves
+// as computed.
 TEST_F(PresetComputation, TheStartRunsTheLinearizationOfItsPreset)
 {
     const QByteArray bytes = linearizedPreset([](QJsonObject& o) { o["CorrectionType"] = "moving averages"; });
-    writeBytes(dir.filePath("set/default.set"), bytes);
-    MainWindow started;
-    EXPECT_EQ(started.correction, "linearize");
-    EXPECT_EQ(started.No_samples, 21);
-    EXPECT_FALSE(started.messageBox->toPlainText().contains("ERROR"));
-    std::map<const Kanal*, Curve> corrected;
-    for (const Kanal* ch : started.gcs) {
-        EXPECT_GT((ch->amount_corr - ch->amount).abs().maxCoeff(), 0.01) << ch->name.toStdString();
-        corrected[ch] = ch->amount_corr;
+    const QString userDefault = dir.filePath("set/default.set");
+    writeBytes(userDefault, bytes);
+    const std::unique_ptr<WorkingState> apart = computedApart(userDefault);
+    ASSERT_EQ(apart->No_samples, 21);
+    std::unique_ptr<MainWindow> started;
+    ASSERT_NO_THROW(started = std::make_unique<MainWindow>());
+    EXPECT_EQ(started->correction, "linearize");
+    EXPECT_EQ(started->No_samples, 21);
+    EXPECT_FALSE(started->linearization_failed);
+    EXPECT_FALSE(started->messageBox->toPlainText().contains("ERROR"));
+    ASSERT_EQ(started->gcs.size(), apart->gcs.size());
+    for (size_t i = 0; i < apart->gcs.size(); ++i) {
+        const Kanal& ch = *started->gcs[i];
+        SCOPED_TRACE(ch.name.toStdString());
+        ASSERT_EQ(ch.index, apart->gcs[i]->index);
+        EXPECT_TRUE(sameCurve(ch.amount, apart->gcs[i]->amount));
+        EXPECT_TRUE(sameCurve(ch.amount_corr, apart->gcs[i]->amount_corr));
+        EXPECT_GT((ch.amount_corr - ch.amount).abs().maxCoeff(), 0.01);
     }
     // Loading the same file gives the same corrected curves.
     const QString path = dir.filePath("set/linearized.set");
     writeBytes(path, bytes);
     MainWindow loaded;
     load(loaded, path);
-    ASSERT_EQ(loaded.gcs.size(), started.gcs.size());
+    ASSERT_EQ(loaded.gcs.size(), apart->gcs.size());
     for (size_t i = 0; i < loaded.gcs.size(); ++i)
-        EXPECT_TRUE(sameCurve(loaded.gcs[i]->amount_corr, started.gcs[i]->amount_corr))
+        EXPECT_TRUE(sameCurve(loaded.gcs[i]->amount_corr, apart->gcs[i]->amount_corr))
             << loaded.gcs[i]->name.toStdString();
+}
+
+// The start and Load write the quad file their preset gives, with all that the one computation
+// adds to the curves: the corrected curves where the correction is on, the toner curve on the
+// channel that has the toner role. The oracle is the same file computed on a working state of
+// its own; the worked numbers show what a computation of the curves alone would miss.
+TEST_F(PresetComputation, TheStartAndLoadWriteTheQuadTheirPresetGives)
+{
+    const QString userDefault = dir.filePath("set/default.set");
+    const QByteArray shipped = readBytes(userDefault);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::function<void(const tvfile::QuadFile&, const QByteArray& text)> check;
+    } cases[] = {
+        {"the correction on with the shipped linearization file", linearizedPreset([](QJsonObject&) {}),
+         [&](const tvfile::QuadFile& q, const QByteArray& text) {
+             EXPECT_TRUE(text.contains("\n# Curves: linearized (piecewise linear)\n")) << text.left(300).toStdString();
+             // The same preset without the correction writes other curves.
+             const QString plain = dir.filePath("set/uncorrected.set");
+             writeBytes(plain, linearizedPreset([](QJsonObject& o) {
+                 o["correction"] = "none";
+                 o["linearization_filename"] = "n.a.";
+                 o["NoPatches"] = 0;
+             }));
+             const tvfile::QuadFile uncorrected = quadOf(*computedApart(plain));
+             for (const char* gray : {"C", "M", "LC", "LM", "LK"}) {
+                 const std::array<int, 256>& a = column(q, gray);
+                 const std::array<int, 256>& b = column(uncorrected, gray);
+                 int most = 0;
+                 for (size_t i = 0; i < 256; ++i)
+                     most = std::max(most, std::abs(a[i] - b[i]));
+                 EXPECT_GT(most, 100) << gray;
+             }
+         }},
+        {"the manual toner on K", tonerOnK(shipped),
+         [](const tvfile::QuadFile& q, const QByteArray&) {
+             // The spline's points at K = 0, 20, 40, 60, 80 and 100 (levels 0, 51, 102, 153, 204
+             // and 255), times 655.35.
+             const std::array<int, 256>& k = column(q, "K");
+             EXPECT_EQ(k[0], 0);
+             EXPECT_EQ(k[51], 2621);
+             EXPECT_EQ(k[102], 5243);
+             EXPECT_EQ(k[153], 5243);
+             EXPECT_EQ(k[204], 2621);
+             EXPECT_EQ(k[255], 0);
+             const std::array<int, 256>& llk = column(q, "LLK");
+             EXPECT_TRUE(std::all_of(llk.begin(), llk.end(), [](int v) { return v == 0; })) << "LLK is no toner";
+         }},
+    };
+    // Each case on its own: a refusal in one leaves the other to be seen.
+    const auto run = [&](const auto& c) {
+        const QString path = dir.filePath("set/the preset.set");
+        writeBytes(path, c.bytes);
+        const tvfile::QuadFile expected = quadOf(*computedApart(path));
+
+        writeBytes(userDefault, c.bytes);
+        std::unique_ptr<MainWindow> started;
+        ASSERT_NO_THROW(started = std::make_unique<MainWindow>());
+        ASSERT_EQ(started->presets_filename, userDefault) << started->messageBox->toPlainText().toStdString();
+        ASSERT_TRUE(writeQuad(*started, "started.quad")) << started->messageBox->toPlainText().toStdString();
+        EXPECT_TRUE(sameQuad(writtenQuad(*started, "started.quad"), expected));
+        c.check(writtenQuad(*started, "started.quad"), readBytes(dir.filePath("quad/started.quad")));
+
+        writeBytes(userDefault, shipped);
+        MainWindow loaded;
+        dlg.openAnswers = QStringList{path};
+        loaded.LoadPresetsButton->click();
+        ASSERT_EQ(loaded.presets_filename, path) << loaded.messageBox->toPlainText().toStdString();
+        ASSERT_TRUE(writeQuad(loaded, "loaded.quad")) << loaded.messageBox->toPlainText().toStdString();
+        EXPECT_TRUE(sameQuad(writtenQuad(loaded, "loaded.quad"), expected));
+        c.check(writtenQuad(loaded, "loaded.quad"), readBytes(dir.filePath("quad/loaded.quad")));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
+        QFile::remove(dir.filePath("quad/started.quad"));
+        QFile::remove(dir.filePath("quad/loaded.quad"));
+    }
+}
+
+// The trial of a preset before it is applied computes what the load will: the toner role
+// included. An automatic toner on LLK, whose lightness model has s = 0, gives no curves; the
+// load is refused and the window keeps everything it had.
+TEST_F(PresetComputation, TheTrialOfAPresetComputesItsTonerRole)
+{
+    const QString path = presetFile("autotoner without a model.set", [](QJsonObject& o) {
+        o["Autotoner"] = 1;
+        setChannel(o, "LLK", {{"s", 0}});
+    });
+    MainWindow w;
+    const Seen before = seen(w);
+    dlg.openAnswers = QStringList{path};
+    w.LoadPresetsButton->click();
+    const QString added = addedSince(w, before.texts.at("messages").size());
+    EXPECT_EQ(errorLines(added),
+              QStringList{"ERROR: Preset file \"" + path + "\" cannot be loaded: Channel LLK: the lightness-model "
+                          "parameter s is 0, so no ink amount can be computed for it. Load a calibration that covers "
+                          "this ink."});
+    expectSameBut(before, seen(w), "messages");
+    EXPECT_FALSE(w.curves_failed);
+}
+
+// Save tries the bytes it is about to write as a load computes them, roles included: a toner
+// role ticked in the Ink tab and not applied, on an ink whose model cannot give a toner curve,
+// is named and nothing is written.
+TEST_F(PresetComputation, SavesTrialComputesTheTonerRoleItWouldWrite)
+{
+    // Y, the gloss optimizer, has no lightness model: it needs none for that role.
+    const QString path = presetFile("autotoner.set", [](QJsonObject& o) {
+        o["Autotoner"] = 1;
+        setChannel(o, "Y", {{"s", 0}});
+    });
+    MainWindow w;
+    load(w, path);
+    ASSERT_EQ(errorLines(w.messageBox->toPlainText()), QStringList{});
+    ASSERT_EQ(w.tonerChannel, &w.ch_LLK);
+    w.Y_toner->click();
+    ASSERT_TRUE(w.ch_Y.toner);
+    ASSERT_FALSE(w.ch_LLK.toner);
+    const QString saved = dir.filePath("set/toner on Y.set");
+    dlg.saveAnswers = QStringList{saved};
+    dlg.calls.clear();
+    const qsizetype before = w.messageBox->toPlainText().size();
+    w.SavePresetsButton->click();
+    EXPECT_FALSE(QFileInfo::exists(saved));
+    EXPECT_TRUE(dlg.calls.isEmpty()) << "no name asked for";
+    EXPECT_EQ(errorLines(addedSince(w, before)),
+              QStringList{"ERROR: Cannot save the preset: the roles ticked in the Ink tab (Y now toner and no longer "
+                          "gloss optimizer, LLK no longer toner) have not been applied, and with them the curves "
+                          "cannot be computed: Channel Y: the lightness-model parameter s is 0, so no ink amount can "
+                          "be computed for it. Load a calibration that covers this ink. Click \"Apply Channels\" to "
+                          "see what they give, or tick the roles back, then save again."});
+    // Ticked back, the preset saves.
+    w.LLK_toner->click();
+    w.Y_gloss->click();
+    w.SavePresetsButton->click();
+    EXPECT_TRUE(QFileInfo::exists(saved)) << w.messageBox->toPlainText().toStdString();
+}
+
+// Showing a loaded preset runs no handler: every box, switch and slider takes the computed
+// value silently. A preset whose values all differ from the window's, with the manual toner
+// on where the window had no toner channel (the toner switch's handler would take the role
+// from the boxes before they show the preset's), ends exactly as the load computed it.
+TEST_F(PresetComputation, ShowingALoadedPresetRunsNoHandler)
+{
+    const QString userDefault = dir.filePath("set/default.set");
+    writeBytes(userDefault, editedJson(readBytes(userDefault), [](QJsonObject& o) {
+                   Presets::setChannel(o, "LLK", {{"toner", false}});
+                   Presets::setChannel(o, "Y", {{"gloss", false}});
+               }));
+    const QString path = presetFile("every value other.set", [](QJsonObject& o) {
+        o["L_pap"] = 95.5;
+        o["L_min"] = 6.2;
+        o["target"] = "gamma";
+        o["Gamma"] = 1.8;
+        o["inkload"] = 24;
+        o["overlap"] = 12;
+        o["Toner"] = 1;
+        o["YS"] = QJsonArray{0, 2, 4, 6, 8, 10, 8, 6, 4, 2, 0};
+        o["slope"] = 30;
+        o["cutoff"] = 9;
+        o["Gloss"] = 1;
+        o["BW"] = 1;
+        o["SmoothingSpan"] = 20;
+        o["LogFile"] = 1;
+        setChannel(o, "LLK", {{"toner", true}});
+        setChannel(o, "Y", {{"gloss", true}});
+    });
+    MainWindow w;
+    ASSERT_FALSE(w.tonerdefined);
+    ASSERT_FALSE(w.glossdefined);
+    trace::start();
+    load(w, path);
+    trace::stop();
+    EXPECT_EQ(errorLines(w.messageBox->toPlainText()), QStringList{});
+    QStringList handlers;
+    for (const QString& call : trace::all())
+        if (call.startsWith("update_") && call != "update_gui_entries")
+            handlers << call;
+    EXPECT_EQ(handlers, QStringList{});
+    EXPECT_EQ(trace::count("makeTarget"), 1);
+    EXPECT_EQ(trace::count("recalculate_and_plot"), 0);
+
+    // The boxes show the preset.
+    EXPECT_EQ(w.ELpap->value(), 95.5);
+    EXPECT_EQ(w.ELmin->value(), 6.2);
+    EXPECT_EQ(w.EGamma->value(), 1.8);
+    EXPECT_EQ(w.E_inkload->value(), 24);
+    EXPECT_EQ(w.Eoverlap->value(), 12);
+    EXPECT_EQ(w.Slope->value(), 30);
+    EXPECT_EQ(w.Cutoff->value(), 9);
+    EXPECT_EQ(w.ESmoothingSpan->value(), 20);
+    EXPECT_TRUE(w.checkToner->isChecked());
+    EXPECT_TRUE(w.checkGloss->isChecked());
+    EXPECT_TRUE(w.checkUpdate_bw->isChecked());
+    EXPECT_TRUE(w.checkLog->isChecked());
+    // The state is the load's, as the same file gives it apart.
+    const std::unique_ptr<WorkingState> apart = computedApart(path);
+    EXPECT_TRUE(w.tonerdefined);
+    EXPECT_TRUE(w.glossdefined);
+    EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+    EXPECT_EQ(w.glossChannel, &w.ch_Y);
+    EXPECT_GT(w.ch_LLK.amount.maxCoeff(), 9) << "the toner curve";
+    EXPECT_GT(w.ch_Y.amount.maxCoeff(), 1) << "the gloss optimizer's curve";
+    for (size_t i = 0; i < w.allChannels.size(); ++i) {
+        const Kanal& a = *w.allChannels[i];
+        const Kanal& b = *apart->allChannels[i];
+        EXPECT_EQ(a.hasAmount, b.hasAmount) << a.name.toStdString();
+        EXPECT_TRUE(sameCurve(a.amount, b.amount)) << a.name.toStdString();
+        EXPECT_EQ(std::vector<double>({a.left, a.center, a.right}), std::vector<double>({b.left, b.center, b.right}))
+            << a.name.toStdString();
+    }
+    EXPECT_TRUE(sameCurve(w.L_tar, apart->L_tar));
+    EXPECT_EQ(std::vector<double>({w.L_pap, w.L_min, w.Gamma, w.inkload, w.overlap, w.slope, w.cutoff}),
+              std::vector<double>({95.5, 6.2, 1.8, 24, 12, 30, 9}));
+}
+
+// The tone order's remedy in "auto" tries Ink Loads on a copy of the settings: with the
+// linearization in force, that copy carries its measured patches, so the Ink Load it names
+// is one at which the linearized curves the quad file holds keep the order.
+TEST_F(PresetComputation, TheInkLoadTheToneOrderNamesHoldsWithTheLinearizationInForce)
+{
+    writeBytes(dir.filePath("set/default.set"), linearizedPreset([](QJsonObject&) {}));
+    MainWindow w;
+    ASSERT_EQ(w.No_samples, 21);
+    const auto enter = [&](const char* load) {
+        w.E_inkload->setFocus();
+        w.E_inkload->selectAll();
+        QTest::keyClicks(w.E_inkload, load);
+        QTest::keyClick(w.E_inkload, Qt::Key_Return);
+    };
+    qsizetype before = w.messageBox->toPlainText().size();
+    enter("40");
+    EXPECT_TRUE(addedSince(w, before).contains(
+        "of the linearized curves; the curves of C and LK change most there. In \"auto\" the Ink Load (Ink tab) "
+        "places the inks: at 32 the predicted order holds."))
+        << addedSince(w, before).toStdString();
+    // One step above it the order still breaks; at it, the panel says it holds again.
+    before = w.messageBox->toPlainText().size();
+    enter("33");
+    EXPECT_FALSE(addedSince(w, before).contains("Tone order:")) << addedSince(w, before).toStdString();
+    enter("32");
+    EXPECT_TRUE(addedSince(w, before).contains("Tone order:")) << addedSince(w, before).toStdString();
+    dlg.questions.clear();
+    EXPECT_TRUE(writeQuad(w, "at 32.quad"));
+    EXPECT_TRUE(dlg.questions.isEmpty()) << dlg.questions.join('\n').toStdString();
 }
 
 // What the start shows of a default preset, every widget, slider and line beside the state:
@@ -487,6 +833,46 @@ TEST_F(PresetComputation, AFreeDesignBlackNeedsOnlyItsLeftNode)
     const int lk = static_cast<int>(q.names.indexOf("LK"));
     ASSERT_GE(lk, 0);
     EXPECT_GT(q.curves[static_cast<size_t>(lk)][255], 0);
+}
+
+// Below a Left node of 0.01 a free-design black is a bump through its Centre and Right nodes,
+// which its tabs do not show: where they do not rise, the line names the Left slider, the one
+// control that mends it.
+TEST_F(PresetComputation, AFreeDesignBlackBelowALeftNodeOf001IsToldToMoveItsLeftSlider)
+{
+    const QString path = presetFile("black on its right node.set", [](QJsonObject& o) {
+        o["method"] = "free design";
+        setChannel(o, "LK", {{"left", 20}, {"center", 100}, {"right", 100}});
+    });
+    MainWindow w;
+    load(w, path);
+    ASSERT_EQ(errorLines(w.messageBox->toPlainText()), QStringList{});
+    FloatSliderWithSpin* left = w.sliders.at("left").at("LK_left");
+    EXPECT_FALSE(left->isHidden());
+    EXPECT_TRUE(w.sliders.at("center").at("LK_center")->isHidden());
+    EXPECT_TRUE(w.sliders.at("right").at("LK_right")->isHidden());
+
+    // The slider to its lowest end, by the keyboard.
+    qsizetype before = w.messageBox->toPlainText().size();
+    QTest::keyClick(left->slider, Qt::Key_Home);
+    ASSERT_EQ(w.ch_LK.left, 0);
+    EXPECT_EQ(errorLines(addedSince(w, before)),
+              QStringList{"ERROR: Cannot create the ansatz functions. You may have to reload the default preset or to "
+                          "restart the program. LK: its left node 0.0 lies below 0.01, where the curve of a black is a "
+                          "bump through its centre 100.0 and right node 100.0, which do not rise from it; move the "
+                          "Left slider of LK to 0.01 or above."});
+    saveGrab(w.messageBox, "free_design_black_told_to_move_its_left_slider");
+    EXPECT_FALSE(writeQuad(w, "bump.quad"));
+
+    // As the line says: the Left slider alone mends it.
+    before = w.messageBox->toPlainText().size();
+    QTest::keyClick(left->slider, Qt::Key_Right);
+    EXPECT_GE(w.ch_LK.left, 0.01);
+    EXPECT_EQ(errorLines(addedSince(w, before)), QStringList{});
+    EXPECT_FALSE(w.curves_failed);
+    EXPECT_TRUE(w.ch_LK.ansatz_fault.isEmpty());
+    EXPECT_EQ(w.ch_LK.center, 100);
+    EXPECT_EQ(w.ch_LK.right, 100);
 }
 
 // Save tries the bytes it is about to write as Load would, and its refusal names what its

@@ -664,6 +664,36 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
     }
 }
 
+// The black point a calibration estimates (LK at full ink: L* 5.4455 on the paper white 96.4)
+// is in force as its box shows it, 5.4: a preset saved right after the load gives back the
+// same curves, with nothing to round.
+TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
+{
+    MainWindow w;
+    w.ELmin->setValue(8.0);
+    const QString cal = dir.filePath("cal/R2880-gray8-steeper.cal");
+    ASSERT_TRUE(QFile::copy(testData("R2880-gray8-steeper.cal"), cal));
+    dlg.openAnswers = QStringList{cal};
+    w.SelectCalibrationButton->click();
+    ASSERT_EQ(w.calibration_filename, cal) << w.messageBox->toPlainText().toStdString();
+    EXPECT_EQ(w.L_min, 5.4);
+    EXPECT_EQ(w.ELmin->value(), 5.4);
+
+    const QString path = dir.filePath("set/after the calibration.set");
+    dlg.saveAnswers = QStringList{path};
+    w.SavePresetsButton->click();
+    ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
+    MainWindow again;
+    const qsizetype before = again.messageBox->toPlainText().size();
+    load(again, path);
+    const QString added = again.messageBox->toPlainText().mid(before);
+    EXPECT_FALSE(added.contains("have been rounded")) << added.toStdString();
+    EXPECT_EQ(again.L_min, 5.4);
+    ASSERT_EQ(again.gcs.size(), w.gcs.size());
+    for (size_t i = 0; i < w.gcs.size(); ++i)
+        EXPECT_TRUE(sameCurve(again.gcs[i]->amount, w.gcs[i]->amount)) << w.gcs[i]->name.toStdString();
+}
+
 // The panel is rich text: a calibration's name shows as it is written, like every other
 // file name there.
 TEST_F(Presets, CalibrationNameIsShownAsWritten)
