@@ -122,7 +122,7 @@ Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, c
 QByteArray calibrationJson(const Calibration& c, const WorkingState& w);
 // Model fields onto the records, the global model, and the estimated black point.
 void applyCalibration(const Calibration& c, WorkingState& w);
-// Darkest lightness the calibrated printer channels reach, rounded to one decimal.
+// Darkest lightness the calibrated printer channels reach.
 double estimateLmin(const Calibration& c, const WorkingState& w);
 
 // ---- quad files

@@ -1,5 +1,7 @@
 #include "formats_json.h"
 
+#include "ShownDecimals.h"
+
 #include <algorithm>
 #include <array>
 
@@ -116,7 +118,7 @@ double estimateLmin(const Calibration& c, const WorkingState& w)
     double L = darkest(true);
     if (L == HUGE_VAL)
         L = darkest(false);
-    return std::round(L * 10) / 10;
+    return L;
 }
 
 void applyCalibration(const Calibration& c, WorkingState& w)
@@ -142,10 +144,10 @@ void applyCalibration(const Calibration& c, WorkingState& w)
         w.n_G = c.n_G;
         w.L_inf_G = c.L_inf_G;
     }
-    // An estimate, to the tenth its box shows: the value the curves are computed with is
-    // the one the window shows and a preset saves.
+    // An estimate, as its box shows it: the value the curves are computed with is the one
+    // the window shows and a preset saves.
     if (std::isfinite(Lmin))
-        w.L_min = std::clamp(std::round(Lmin * 10) / 10, 0.0, 100.0);
+        w.L_min = std::clamp(shownValue(Lmin, shown_decimals::L_min), 0.0, 100.0);
 }
 
 }  // namespace tvfile
