@@ -133,6 +133,12 @@ std::function<void(double)> sliderCallback(MainWindow& w, const QString& key)
     };
 }
 
+// A drag reports many values; held down, they are one user action, which ends at the release.
+std::function<void(bool)> holdCallback(MainWindow& w, FloatSliderWithSpin* slider)
+{
+    return [&w, slider](bool held) { w.guarded([&] { w.slider_held(slider, held); }); };
+}
+
 template <class Slider>
 void addSliders(MainWindow& w, QBoxLayout* layout, const SliderTable& table)
 {
@@ -145,6 +151,7 @@ void addSliders(MainWindow& w, QBoxLayout* layout, const SliderTable& table)
         const double v = start[i];
         auto* slider = new Slider(row.label, row.minimum, row.maximum, row.step, v, sliderCallback(w, key),
                                   SliderColor(row.color));
+        slider->on_hold = holdCallback(w, slider);
         layout->addWidget(slider);
         w.params[key] = v;
         slider->setValue(v);
