@@ -418,4 +418,28 @@ TEST_F(ToneOrderWindow, ADragSpeaksOnceAtTheRelease)
     EXPECT_EQ(newest(panel(w), kToneOrderLines).left(32), "Tone order: Predicted tone order") << panel(w).toStdString();
 }
 
+// The line on a prediction out of range follows the same rule: not repeated while it stays
+// within 1 L* of the lightness it named, said anew for another method, and once when the
+// prediction lies within the range again.
+TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
+{
+    const QStringList rangeLines = {"WARNING: Prediction out of range", "Tone order: The lightness prediction"};
+    MainWindow w;
+    enter(w.ELpap, "15");
+    enter(w.ELpap, "15.2");
+    QStringList said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 1) << panel(w).toStdString();
+    EXPECT_TRUE(said[0].contains("with the method \"auto\" gives L* 16.2 at input level 161 (K 63.1 %), lighter than "
+                                 "the paper (L* 15.0) by more than 0.5"))
+        << said[0].toStdString();
+    chooseMethod(w, "per channel map");
+    said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 2) << panel(w).toStdString();
+    EXPECT_TRUE(said[1].contains("with the method \"per channel map\" gives L* ")) << said[1].toStdString();
+    enter(w.ELpap, "96.4");
+    said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 3) << panel(w).toStdString();
+    EXPECT_EQ(said[2], "Tone order: The lightness prediction lies within the paper white and black again.");
+}
+
 }  // namespace
