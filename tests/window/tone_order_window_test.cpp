@@ -360,6 +360,8 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
             continue;
         EXPECT_TRUE(said[0].startsWith(QString::fromUtf8(c.error))) << said[0].toStdString();
         EXPECT_EQ(said[1], whole);
+        if (std::string(c.name).starts_with("a channel without"))
+            saveGrab(w.messageBox, "tone_order_curves_whole_again");
         c.again(w);
         EXPECT_EQ(panel(w).count(whole), 1) << panel(w).toStdString();
     }
