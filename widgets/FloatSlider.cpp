@@ -176,7 +176,17 @@ FloatSliderWithSpin::FloatSliderWithSpin(Qt::Orientation orientation, const QStr
             [this, guarded](int v) { guarded([&] { _update_spin_from_slider(v); }); });
     connect(spin, &QDoubleSpinBox::valueChanged, this,
             [this, guarded](double v) { guarded([&] { _update_slider_from_spin(v); }); });
+    const auto hold = [this, guarded](bool down) {
+        guarded([&] {
+            if (on_hold)
+                on_hold(down);
+        });
+    };
+    connect(slider, &QSlider::sliderPressed, this, [hold] { hold(true); });
+    connect(slider, &QSlider::sliderReleased, this, [hold] { hold(false); });
 }
+
+bool FloatSliderWithSpin::held() const { return slider->isSliderDown(); }
 
 double FloatSliderWithSpin::value() const { return spin->value(); }
 

@@ -55,6 +55,11 @@ public:
     void _update_slider_from_spin(double value);
 
     std::function<void(double)> on_change;
+    // Told when the user takes hold of the handle (true) and lets it go (false): the values
+    // reported in between are one drag.
+    std::function<void(bool)> on_hold;
+    // The handle is held down.
+    bool held() const;
     QLabel* label = nullptr;
     int factor = 1;
     QSlider* slider = nullptr;

@@ -133,6 +133,9 @@ void MainWindow::start_from_default_preset()
 
 void MainWindow::appendMessage(const QString& html)
 {
+    // An ERROR while the curves are broken is about them, until they are whole again.
+    if (html.startsWith(QLatin1String("<b>ERROR:</b>")) && !curves_whole())
+        curves_error_said = true;
     if (actionDepth_ > 0 && html.startsWith(QLatin1String("<b>ERROR:</b>"))) {
         if (actionErrors_.contains(html))
             return;

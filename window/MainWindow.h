@@ -304,7 +304,11 @@ public:
     // ---- the predicted tone order (ToneOrderWatch.cpp)
     // After a recomputation: says once when the predicted print of the curves a quad file
     // would hold turns lighter toward the black (or leaves the range of paper white and
-    // black), with what to change, and once when it holds again.
+    // black), with what to change, and once when it holds again; says it anew where the line
+    // would say something else (another method, a load, a size more than 1 L* away). After an
+    // ERROR about the curves it first says once that they are whole again. Inside a user
+    // action the word waits for the action's end, and a slider's drag for its release, so
+    // that one action says it once, of the state it leaves.
     void judge_tone_order();
     // The curves a quad file would hold, judged now; unjudged where the model cannot run.
     prediction::ToneOrder judge_written_curves() const;
@@ -316,8 +320,28 @@ public:
     // far from the target is written only when the user says so, in one question (No is the
     // default); what is accepted goes into its header.
     std::optional<std::vector<QuadConcern>> consent_to_curves();
-    bool tone_reversal_said = false;
-    bool tone_range_said = false;
+    // What the panel last said of the tone order, and of what state; `said` false once it
+    // has said that the order holds (the prediction lies within the range) again.
+    struct ToneOrderWord {
+        bool said = false;
+        double size = 0;  // the rise, or the L* out of range
+        QString context;  // method, ink type and mode: what the model and the remedy follow
+        bool linearized = false;
+    };
+    ToneOrderWord tone_reversal_said, tone_range_said;
+    // A load or a mode change: the next judgement says anew whatever it finds broken.
+    bool tone_order_anew = false;
+    // The panel's newest word on the curves is an ERROR (a failed recomputation, a gray
+    // channel without its curve).
+    bool curves_error_said = false;
+    // The curves a quad file would hold are all there: the recomputation ran through, the
+    // linearization in force too, and every gray channel has its curve.
+    bool curves_whole() const;
+    // The slider whose handle the user holds: the values it reports until the release are
+    // one user action.
+    QPointer<FloatSliderWithSpin> held_slider;
+    void slider_held(FloatSliderWithSpin* slider, bool held);
+    bool drag_in_progress() const;
 
     // ---- file actions, plot buttons and views
 
@@ -353,17 +377,26 @@ private:
 
     void reportFailure(const QString& what) noexcept;
     void flushPendingMessages();
+    // The judgement itself, and the end of the outermost user action, which runs it where
+    // a recomputation asked for it.
+    void say_tone_order();
+    void action_ended() noexcept;
+    bool tone_order_due = false;
 
     // One user action reports each distinct failure once, however often the pipeline it
-    // starts runs into it.
+    // starts runs into it; the moves of a slider's drag are one action.
     struct UserAction {
         MainWindow& w;
         explicit UserAction(MainWindow& window) noexcept : w(window)
         {
-            if (w.actionDepth_++ == 0)
+            if (w.actionDepth_++ == 0 && !w.drag_in_progress())
                 w.actionErrors_.clear();
         }
-        ~UserAction() { --w.actionDepth_; }
+        ~UserAction()
+        {
+            if (--w.actionDepth_ == 0)
+                w.action_ended();
+        }
         UserAction(const UserAction&) = delete;
         UserAction& operator=(const UserAction&) = delete;
     };

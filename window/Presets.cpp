@@ -42,6 +42,7 @@ bool MainWindow::read_chosen_preset()
         return false;
     }
     compute_preset(*this);
+    tone_order_anew = true;
     return true;
 }
 
@@ -90,6 +91,7 @@ void MainWindow::load_calibration()
     if (!read_calibration(*this, [this](const auto& apply) { try_load(apply); }))
         return;
     compute_preset(*this);
+    tone_order_anew = true;
     for (Kanal* ch : gcs)
         ch->amount_ref = ch->amount;
     show_loaded_preset();

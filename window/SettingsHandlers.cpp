@@ -112,6 +112,8 @@ void MainWindow::start_linearize(int val)
         NoPatchesBox->setText(QStringLiteral("n.a."));
         // A linearization plot on view no longer applies: it shows its note.
         _do_plot_ax2(*this);
+        // A quad file now holds the curves without the correction.
+        judge_tone_order();
         return;
     }
     if (val != 1)

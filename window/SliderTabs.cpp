@@ -127,6 +127,12 @@ std::function<void(double)> sliderCallback(MainWindow& w, const QString& key)
     return [&w, key](double value) { w.guarded([&w, &key, value] { w.update_param(key, value); }); };
 }
 
+// A drag reports many values; held down, they are one user action, which ends at the release.
+std::function<void(bool)> holdCallback(MainWindow& w, FloatSliderWithSpin* slider)
+{
+    return [&w, slider](bool held) { w.guarded([&] { w.slider_held(slider, held); }); };
+}
+
 // Each slider starts on the number it edits, as the preset's computation left it, and reports
 // nothing: building the window changes no setting and computes nothing.
 template <class Slider>
@@ -139,6 +145,7 @@ void addSliders(MainWindow& w, QBoxLayout* layout, const SliderTable& table)
         const double v = *boundValue(w, target);
         auto* slider = new Slider(row.label, row.minimum, row.maximum, row.step, v, sliderCallback(w, key),
                                   SliderColor(row.color));
+        slider->on_hold = holdCallback(w, slider);
         layout->addWidget(slider);
         w.params[key] = v;
         w.sliders[table.tabKey][key] = slider;

@@ -1,7 +1,7 @@
-// The predicted print judged as a printmaker would: after every recomputation the window
-// says once when the predicted order of the tones breaks and once when it holds again, and
-// before a quad file is named it asks whether to write such curves anyway, or curves
-// corrected with a linearization file far from the target.
+// The predicted print judged as a printmaker would: after every user action that
+// recomputed, the window says once when the predicted order of the tones breaks and once
+// when it holds again, and before a quad file is named it asks whether to write such curves
+// anyway, or curves corrected with a linearization file far from the target.
 #include "MainWindow.h"
 
 #include "Dialogs.h"
@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 using prediction::ToneOrder;
 
@@ -44,6 +46,10 @@ QString channelNames(const ToneOrder::Reversal& r)
 }
 
 QString plain(double v) { return QLocale::c().toString(v, 'g', 6); }
+
+// L*: a rise (or a prediction out of range) that moves by more than this from the one the
+// panel last named is said anew; smaller moves while designing are not worth a line.
+constexpr double kSayAgainBeyond = 1.0;
 
 }  // namespace
 
@@ -116,32 +122,94 @@ QString MainWindow::tone_order_remedy(const ToneOrder& order) const
     return QStringLiteral("Choose another method: \"%1\" cannot follow these inks.").arg(method);
 }
 
+bool MainWindow::curves_whole() const
+{
+    return !curves_failed && !(linearization_failed && correction == QLatin1String("linearize")) &&
+           !curveMissing(*this);
+}
+
+void MainWindow::slider_held(FloatSliderWithSpin* slider, bool held)
+{
+    if (held)
+        held_slider = slider;
+    else if (held_slider == slider)
+        held_slider = nullptr;
+}
+
+bool MainWindow::drag_in_progress() const { return held_slider && held_slider->held(); }
+
 void MainWindow::judge_tone_order()
 {
-    // Curves left from a failed recomputation, or without a gray channel's curve, are refused
-    // whatever they predict.
-    if (curves_failed || (linearization_failed && correction == QLatin1String("linearize")) || curveMissing(*this))
+    // A recomputation inside a user action (nested handlers may run several) leaves the word
+    // to the action's end.
+    if (actionDepth_ > 0) {
+        tone_order_due = true;
         return;
+    }
+    say_tone_order();
+}
+
+void MainWindow::action_ended() noexcept
+{
+    // A drag speaks at its release, of the state it leaves; a failure that unwinds a start
+    // leaves nothing to judge.
+    if (!tone_order_due || drag_in_progress() || std::uncaught_exceptions() > 0)
+        return;
+    tone_order_due = false;
+    try {
+        say_tone_order();
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+}
+
+void MainWindow::say_tone_order()
+{
+    // Curves left from a failed recomputation, or without a gray channel's curve, are refused
+    // whatever they predict: their ERROR is the word on them.
+    if (!curves_whole()) {
+        curves_error_said = true;
+        return;
+    }
+    if (curves_error_said) {
+        appendMessage(QStringLiteral("<b>Curves:</b> The curves are whole again: the recomputation runs through and "
+                                     "every gray channel has its curve.<br>"));
+        curves_error_said = false;
+    }
     const ToneOrder order = judge_written_curves();
     if (!order.judged)
         return;
-    if (order.reversal && !tone_reversal_said) {
-        appendMessage(QStringLiteral("<b>WARNING:</b> ") + prediction::reversalText(*this, order).toHtmlEscaped() +
-                      QLatin1Char(' ') + tone_order_remedy(order).toHtmlEscaped() + QStringLiteral("<br>"));
-        tone_reversal_said = true;
-    } else if (!order.reversal && tone_reversal_said) {
+    const bool anew = std::exchange(tone_order_anew, false);
+    const QString context = method + QLatin1Char('\n') + inkType + QLatin1Char('\n') + mode;
+    // The newest line must stay true of what is shown: said anew on a load, when the model or
+    // the remedy would differ, or when the size has moved.
+    const auto stale = [&](const ToneOrderWord& said, double size) {
+        return !said.said || anew || said.context != context || said.linearized != order.linearized ||
+               std::fabs(size - said.size) > kSayAgainBeyond;
+    };
+    const auto remember = [&](double size) { return ToneOrderWord{true, size, context, order.linearized}; };
+    if (order.reversal) {
+        if (stale(tone_reversal_said, order.reversal->rise)) {
+            appendMessage(QStringLiteral("<b>WARNING:</b> ") + prediction::reversalText(*this, order).toHtmlEscaped() +
+                          QLatin1Char(' ') + tone_order_remedy(order).toHtmlEscaped() + QStringLiteral("<br>"));
+            tone_reversal_said = remember(order.reversal->rise);
+        }
+    } else if (tone_reversal_said.said) {
         appendMessage(QStringLiteral("<b>Tone order:</b> ") + prediction::orderHoldsText(*this, order).toHtmlEscaped() +
                       QStringLiteral("<br>"));
-        tone_reversal_said = false;
+        tone_reversal_said = {};
     }
-    if (order.outside && !tone_range_said) {
-        appendMessage(QStringLiteral("<b>WARNING:</b> ") + prediction::outOfRangeText(*this, order).toHtmlEscaped() +
-                      QStringLiteral("<br>"));
-        tone_range_said = true;
-    } else if (!order.outside && tone_range_said) {
+    if (order.outside) {
+        if (stale(tone_range_said, order.outside->L)) {
+            appendMessage(QStringLiteral("<b>WARNING:</b> ") + prediction::outOfRangeText(*this, order).toHtmlEscaped() +
+                          QStringLiteral("<br>"));
+            tone_range_said = remember(order.outside->L);
+        }
+    } else if (tone_range_said.said) {
         appendMessage(QStringLiteral("<b>Tone order:</b> The lightness prediction lies within the paper white and "
                                      "black again.<br>"));
-        tone_range_said = false;
+        tone_range_said = {};
     }
 }
 

@@ -384,9 +384,11 @@ void toneReversalExample(MainWindow& w, Walk& walk)
     tonVeraDeclined(w, walk, declined, "the tone reversal");
 }
 
-// The guide quotes the message of a failed ansatz as the example data give it.
-void inkLoadExample(MainWindow& w, Walk&)
+// The guide quotes the message of a failed ansatz as the example data give it, and the line
+// that says the curves are whole again once the Ink Load is set back.
+void inkLoadExample(MainWindow& w, Walk& walk)
 {
+    const double start = w.E_inkload->value();
     w.E_inkload->setValue(50);
     const QString text = w.messageBox->toPlainText();
     const QString quoted = QStringLiteral("C: centre 84.5 lies above its right node 79.6 (the ink's density limit); "
@@ -394,6 +396,31 @@ void inkLoadExample(MainWindow& w, Walk&)
     if (!text.contains(QStringLiteral("ERROR: Cannot create the ansatz functions.")) || !text.contains(quoted)
         || text.count(quoted) != 1)
         throw GuideFault("the Ink Load example no longer holds: " + text.toStdString());
+    w.E_inkload->setValue(start);
+    const QString whole = QStringLiteral("Curves: The curves are whole again: the recomputation runs through and "
+                                         "every gray channel has its curve.");
+    const QString after = w.messageBox->toPlainText().mid(text.size());
+    if (after.count(whole) != 1 || after.contains(QStringLiteral("ERROR:")))
+        throw GuideFault("setting the Ink Load back no longer says the curves are whole: " + after.toStdString());
+    if (!walk.guideText.contains(whole))
+        throw GuideFault("the guide does not quote as the program gives it: " + whole.toStdString());
+}
+
+// Choosing "free design" at the Ink Load of the tone reversal example says the rise anew, as
+// the guide quotes it, and names no Ink Load.
+void freeDesignReversalExample(MainWindow& w, Walk& walk)
+{
+    const qsizetype before = w.messageBox->toPlainText().size();
+    choose(w.methodbox, QStringLiteral("free design"));
+    checkNoError(w, "free design at Ink Load 40");
+    const QString said = w.messageBox->toPlainText().mid(before);
+    const QString size = QStringLiteral("turns lighter again by 34.1 L*");
+    if (said.count(QStringLiteral("WARNING: Predicted tone reversal")) != 1 || !said.contains(size) ||
+        said.contains(QStringLiteral("Ink Load")))
+        throw GuideFault("\"free design\" at Ink Load 40 no longer says the rise as the guide says: " +
+                         said.toStdString());
+    if (!walk.guideText.contains(QStringLiteral("\"free design\" predicts there, 34.1 L*")))
+        throw GuideFault("the guide does not give the rise of \"free design\" at Ink Load 40 as the program does");
 }
 
 // The guide quotes the line of a black point darker than the black ink reaches.
@@ -449,7 +476,8 @@ const std::vector<Part>& parts()
          }},
         {"linearization warning", true, {{"LK ramp as linearization", linearizationWarning}}},
         {"Ink Load example", false, {{"Ink Load 50", inkLoadExample}}},
-        {"tone reversal example", false, {{"Ink Load 40", toneReversalExample}}},
+        {"tone reversal example", false,
+         {{"Ink Load 40", toneReversalExample}, {"free design at Ink Load 40", freeDesignReversalExample}}},
         {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
     };
     return walk;

@@ -102,6 +102,30 @@ QString one(double v)
     return QLocale::c().toString(v, 'f', 1);
 }
 
+// Hundredths rounded away from `bound`, at least one hundredth beyond it (the judge only
+// reports what lies beyond).
+QString hundredthsBeyond(double v, double bound, bool above)
+{
+    const double sign = above ? 1 : -1;
+    // The slack keeps a value that is a whole hundredth (0.55 held as 0.55000000000000004)
+    // from being pushed to the next one.
+    double shown = sign * std::ceil(sign * v * 100 - 1e-6) / 100;
+    if (!(sign * (shown - bound) > 1e-9))
+        shown = sign * (std::floor(sign * bound * 100 + 1e-6) + 1) / 100;
+    return QLocale::c().toString(shown, 'f', 2);
+}
+
+// An L* that lies beyond `bound` (above it, or below it), to one decimal where that still
+// reads beyond it, else to the hundredth away from it: "L* 96.9, lighter than the paper
+// (L* 96.4) by more than 0.5" would read as within.
+QString beyond(double v, double bound, bool above)
+{
+    const double tenth = std::round(v * 10) / 10;
+    if ((above ? tenth - bound : bound - tenth) > 1e-9)
+        return one(tenth);
+    return hundredthsBeyond(v, bound, above);
+}
+
 QString levels(const WorkingState& w, int a, int b)
 {
     return QStringLiteral("input levels %1 and %2 (K %3 % to %4 %)")
@@ -138,6 +162,15 @@ QString undefinedNote(const WorkingState& w, const ToneOrder& o)
 }
 
 }  // namespace
+
+QString riseText(double rise)
+{
+    if (rise >= 1)
+        return one(rise);
+    if (rise > kToneOrderTolerance)
+        return hundredthsBeyond(rise, kToneOrderTolerance, true);
+    return QLocale::c().toString(rise, 'f', 2);
+}
 
 ToneOrder judgeToneOrder(const WorkingState& w)
 {
@@ -235,7 +268,7 @@ QString reversalText(const WorkingState& w, const ToneOrder& o)
     const ToneOrder::Reversal& r = *o.reversal;
     QString text = QStringLiteral("Predicted tone reversal: toward the black the predicted print turns lighter again "
                                   "by %1 L* between %2%3")
-                       .arg(one(r.rise), levels(w, r.low(), r.high()), curvesNote(o));
+                       .arg(riseText(r.rise), levels(w, r.low(), r.high()), curvesNote(o));
     if (r.channels[1])
         text += QStringLiteral("; the curves of %1 and %2 change most there.").arg(r.channels[0]->name, r.channels[1]->name);
     else if (r.channels[0])
@@ -267,7 +300,7 @@ QString outOfRangeText(const WorkingState& w, const ToneOrder& o)
                              : QStringLiteral("darker than L* 0");
     return QStringLiteral("Prediction out of range: the lightness prediction for ink type \"%1\"%2 with the method "
                           "\"%3\" gives L* %4 at input level %5 (K %6 %)%7, %8: it cannot vouch for these curves.")
-        .arg(w.inkType, mode, w.method, one(r.L))
+        .arg(w.inkType, mode, w.method, beyond(r.L, r.bound, r.lighterThanPaper))
         .arg(r.level)
         .arg(one(w.K[r.level]), curvesNote(o), side);
 }
@@ -277,12 +310,12 @@ QString headerNote(const ToneOrder& o)
     QStringList parts;
     if (o.reversal)
         parts << QStringLiteral("predicted tone reversal of %1 L* between input levels %2 and %3")
-                     .arg(one(o.reversal->rise))
+                     .arg(riseText(o.reversal->rise))
                      .arg(o.reversal->low())
                      .arg(o.reversal->high());
     if (o.outside)
         parts << QStringLiteral("lightness prediction out of range (L* %1 at input level %2)")
-                     .arg(one(o.outside->L))
+                     .arg(beyond(o.outside->L, o.outside->bound, o.outside->lighterThanPaper))
                      .arg(o.outside->level);
     return parts.join(QStringLiteral("; "));
 }

@@ -89,8 +89,14 @@ struct ToneOrder {
 // run; throws std::runtime_error where predictLightness does.
 ToneOrder judgeToneOrder(const WorkingState& w);
 
+// The size of a rise as every text gives it: one decimal from 1 L*, hundredths below, rounded
+// up, so that a rise beyond the tolerance never reads as the tolerance ("0.55", not "0.5").
+QString riseText(double rise);
+
 // The texts for the message panel, the question before writing and the quad header. Plain
-// text (escape for HTML); one decimal for L* and K %. Empty where there is nothing to say.
+// text (escape for HTML); one decimal for L* and K %, but sizes as riseText gives them and an
+// L* out of range to the hundredth where one decimal would put it on its bound. Empty where
+// there is nothing to say.
 //
 // "Predicted tone reversal: toward the black the predicted print turns lighter again by
 // 4.4 L* between input levels 197 and 202 (K 77.3 % to 79.2 %); the curves of C and LK

@@ -466,6 +466,56 @@ TEST(ToneOrder, TheTextsAreLocaleIndependent)
     QLocale::setDefault(before);
 }
 
+// A size is never shown as the tolerance it exceeds: below 1 L* it is given in hundredths,
+// rounded up. The shipped preset at L_min 9 and Ink Load 33 rises by 0.548 L*.
+TEST(ToneOrder, ASizeBeyondTheToleranceNeverReadsAsIt)
+{
+    const struct {
+        double rise;
+        const char* text;
+    } sizes[] = {
+        {0.548046, "0.55"}, {0.55, "0.55"}, {0.501, "0.51"}, {0.5000001, "0.51"}, {0.999, "1.00"},
+        {1.0, "1.0"},       {1.04, "1.0"},  {4.375, "4.4"},  {34.154, "34.2"},
+    };
+    for (const auto& s : sizes)
+        EXPECT_EQ(riseText(s.rise), s.text) << s.rise;
+
+    auto w = shippedState();
+    w->L_min = 9;
+    autoThen(33)(*w);
+    const ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.reversal);
+    EXPECT_NEAR(o.reversal->rise, 0.548, 0.0005);
+    EXPECT_TRUE(reversalText(*w, o).startsWith("Predicted tone reversal: toward the black the predicted print turns "
+                                               "lighter again by 0.55 L* between input levels 202 and 207"))
+        << reversalText(*w, o).toStdString();
+    EXPECT_EQ(headerNote(o), "predicted tone reversal of 0.55 L* between input levels 202 and 207");
+}
+
+// An L* out of range reads beyond its bound: to one decimal where that does, else to the
+// hundredth away from the bound.
+TEST(ToneOrder, AnOutOfRangeLightnessReadsBeyondItsBound)
+{
+    auto w = shippedState();  // L_pap 96.4: lighter than 96.9 is out of range
+    const struct {
+        double L;
+        bool lighter;
+        const char* shown;
+    } cases[] = {
+        {96.93, true, "96.93"}, {96.9001, true, "96.91"}, {96.96, true, "97.0"}, {120.04, true, "120.0"},
+        {-0.03, false, "-0.03"}, {-0.001, false, "-0.01"}, {-3.3, false, "-3.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.L);
+        ToneOrder o;
+        o.judged = true;
+        o.outside = ToneOrder::OutOfRange{100, c.L, c.lighter ? 96.9 : 0.0, c.lighter};
+        EXPECT_TRUE(outOfRangeText(*w, o).contains(QStringLiteral("gives L* %1 at input level 100").arg(c.shown)))
+            << outOfRangeText(*w, o).toStdString();
+        EXPECT_EQ(headerNote(o), QStringLiteral("lightness prediction out of range (L* %1 at input level 100)").arg(c.shown));
+    }
+}
+
 // Where the model cannot run, or the file holds no tone curves, nothing is judged and the
 // reason is given.
 TEST(ToneOrder, NotJudgedWhereTheModelCannotRun)

@@ -251,6 +251,36 @@ TEST(FloatSlider, UserMovesFollowEachOtherAndReport) {
     EXPECT_EQ(w.slider->value(), 606);
 }
 
+// A drag of the handle is held from the press to the release, and reports its values on the
+// way; a key is no drag.
+TEST(FloatSlider, ADragOfTheHandleIsHeldFromThePressToTheRelease) {
+    Reports got;
+    std::vector<std::pair<bool, bool>> holds;  // what on_hold was told, and held() then
+    FloatSliderWithSpinH w("K", 0, 100, 0.1, 50, [&](double v) { got.push_back(v); });
+    w.on_hold = [&](bool held) { holds.emplace_back(held, w.held()); };
+    w.resize(400, 40);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    const QPoint handle = w.slider->rect().center();  // 50 of 0..100
+    QTest::mousePress(w.slider, Qt::LeftButton, {}, handle);
+    EXPECT_TRUE(w.held());
+    QTest::mouseMove(w.slider, handle + QPoint(40, 0));
+    QTest::mouseMove(w.slider, handle + QPoint(80, 0));
+    EXPECT_TRUE(w.held());
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_GT(w.value(), 50);
+    QTest::mouseRelease(w.slider, Qt::LeftButton, {}, handle + QPoint(80, 0));
+    EXPECT_FALSE(w.held());
+    EXPECT_EQ(holds, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+
+    holds.clear();
+    w.slider->setFocus();
+    QTest::keyClick(w.slider, Qt::Key_Right);
+    EXPECT_TRUE(holds.empty());
+    EXPECT_EQ(got.size(), 3u);
+}
+
 // Typing "5" then "5" into a box of 30..90 would take 5 (clamped to 30) on the first key.
 TEST(FloatSlider, ATypedValueArrivesWholeWhenTheBoxIsLeft) {
     Reports got;

@@ -11,7 +11,10 @@
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,48 @@ void choose(QComboBox* box, const QString& text)
     ASSERT_GE(index, 0) << text.toStdString();
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
+}
+
+// Chooses a method as the method box does.
+void chooseMethod(MainWindow& w, const char* method)
+{
+    const int index = w.methodbox->findText(QString::fromLatin1(method));
+    ASSERT_GE(index, 0) << method;
+    w.methodbox->setCurrentIndex(index);
+    Q_EMIT w.methodbox->activated(index);
+}
+
+// Chooses a correction as the correction box does.
+void correction(MainWindow& w, const char* choice)
+{
+    const int index = w.CorrectionBox->findText(QString::fromLatin1(choice));
+    ASSERT_GE(index, 0) << choice;
+    w.CorrectionBox->setCurrentIndex(index);
+    Q_EMIT w.CorrectionBox->activated(index);
+}
+
+FloatSliderWithSpin* slider(MainWindow& w, const char* tab, const char* key)
+{
+    return w.sliders.at(QString::fromLatin1(tab)).at(QString::fromLatin1(key)).data();
+}
+
+// The panel's lines that say something of the tone order, and of the curves.
+const QStringList kToneOrderLines = {"WARNING: Predicted tone reversal", "Tone order: Predicted tone order"};
+const QStringList kCurveLines = {"ERROR:", "Curves:"};
+
+QStringList linesOf(const QString& panel, const QStringList& starts)
+{
+    QStringList found;
+    for (const QString& line : panel.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (std::any_of(starts.begin(), starts.end(), [&](const QString& s) { return line.startsWith(s); }))
+            found << line;
+    return found;
+}
+
+QString newest(const QString& panel, const QStringList& starts)
+{
+    const QStringList found = linesOf(panel, starts);
+    return found.isEmpty() ? QString() : found.last();
 }
 
 class ToneOrderWindow : public Presets {
@@ -276,16 +321,23 @@ TEST_F(ToneOrderWindow, TheShippedNegativePresetIsWrittenWithoutAQuestion)
     EXPECT_TRUE(quad.contains("# Mode: negative"));
 }
 
-// The panel says it once when the order breaks, not at every step while it stays broken, and
-// once when it holds again; in "auto" it names the nearest Ink Load that holds.
+// The panel says it once when the order breaks, not at every step while it stays broken
+// within 1 L* of the size it named, again where the size moves further, and once when it
+// holds again; in "auto" it names the nearest Ink Load that holds.
 TEST_F(ToneOrderWindow, ThePanelSaysItOnceWhenItBreaksAndOnceWhenItHoldsAgain)
 {
     MainWindow w;
-    for (const char* load : {"35", "36", "37", "36"})
+    for (const char* load : {"35", "36", "35", "36"})  // 1.6 and 2.1 L*
         enter(w.E_inkload, load);
+    EXPECT_EQ(panel(w).count("WARNING: Predicted tone reversal"), 1) << panel(w).toStdString();
+    EXPECT_TRUE(panel(w).contains("In \"auto\" the Ink Load (Ink tab) places the inks: at 32 the predicted order "
+                                  "holds."))
+        << panel(w).toStdString();
+    enter(w.E_inkload, "37");  // 2.6 L*, more than 1 L* from the 1.6 L* said
+    enter(w.E_inkload, "36");
     const QString text = panel(w);
-    EXPECT_EQ(text.count("WARNING: Predicted tone reversal"), 1) << text.toStdString();
-    EXPECT_TRUE(text.contains("In \"auto\" the Ink Load (Ink tab) places the inks: at 32 the predicted order holds."))
+    EXPECT_EQ(linesOf(text, kToneOrderLines).size(), 2) << text.toStdString();
+    EXPECT_TRUE(newest(text, kToneOrderLines).contains("by 2.6 L* between input levels 198 and 202"))
         << text.toStdString();
     enter(w.E_inkload, "32");
     enter(w.E_inkload, "20");
@@ -417,6 +469,222 @@ TEST_F(ToneOrderWindow, TheTonerIsJudgedAsTheFileHoldsIt)
     EXPECT_TRUE(dlg.questions[0].contains("by 7.7 L* between input levels 200 and 230 (K 78.4 % to 90.2 %) of the "
                                           "linearized curves; the curves of LLK and LK change most there."))
         << dlg.questions[0].toStdString();
+}
+
+// A change that alters what the line would say says it again, once, of the state it leaves:
+// another size, another method (whose remedy names other controls), a load.
+TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
+{
+    const QString at35 = presetFile("inkload35.set", [](QJsonObject& o) { o["inkload"] = 35; });
+    const QString at40 = presetFile("inkload40.set", [](QJsonObject& o) { o["inkload"] = 40; });
+    const auto loadByButton = [this](const QString& path) {
+        return [this, path](MainWindow& w) {
+            dlg.openAnswers = QStringList{path};
+            w.LoadPresetsButton->click();
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> before, change;
+        const char* said;    // the newest tone-order line, said by the change
+        const char* unsaid;  // what it must not name
+    } cases[] = {
+        {"auto: Ink Load 35, then 40", [](MainWindow& w) { enter(w.E_inkload, "35"); },
+         [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 4.4 L* between "
+         "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there. In \"auto\" the "
+         "Ink Load (Ink tab) places the inks: at 32 the predicted order holds.",
+         "1.6 L*"},
+        {"auto at Ink Load 40, then free design", [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         [](MainWindow& w) { chooseMethod(w, "free design"); }, "turns lighter again by 34.1 L* between", "Ink Load"},
+        // 2.2 L* in "per channel map", 2.6 L* in "free design": the size alone would not speak.
+        {"per channel map with the right node of C at 90, then free design",
+         [](MainWindow& w) {
+             chooseMethod(w, "per channel map");
+             enter(slider(w, "right", "C_right")->spin, "90");
+         },
+         [](MainWindow& w) { chooseMethod(w, "free design"); }, "turns lighter again by 2.6 L* between", "Move the nodes"},
+        {"Ink Load 40, then a preset saved at Ink Load 35", [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         loadByButton(at35),
+         "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 1.6 L* between "
+         "input levels 196 and 201 (K 76.9 % to 78.8 %); the curves of C and LK change most there.",
+         "4.4 L*"},
+        {"Ink Load 40, then a preset saved at Ink Load 40", [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         loadByButton(at40), "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
+        // 3.9 L* linearized, 4.4 L* without: the file holds other curves.
+        {"Ink Load 40 linearized, then the correction \"none\"",
+         [this](MainWindow& w) {
+             enter(w.E_inkload, "40");
+             dlg.openAnswers = QStringList{dir.filePath("lin/R2880-gray8-linear.dat")};
+             correction(w, "linearization");
+             EXPECT_TRUE(newest(panel(w), kToneOrderLines)
+                             .contains("by 3.9 L* between input levels 197 and 200 (K 77.3 % to 78.4 %) of the "
+                                       "linearized curves"))
+                 << panel(w).toStdString();
+         },
+         [](MainWindow& w) { correction(w, "none"); },
+         "turns lighter again by 4.4 L* between input levels 200 and 203 (K 78.4 % to 79.6 %); the curves", "linearized"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.before(w);
+        EXPECT_FALSE(linesOf(panel(w), kToneOrderLines).isEmpty()) << panel(w).toStdString();
+        const qsizetype before = panel(w).size();
+        c.change(w);
+        EXPECT_FALSE(w.curves_failed) << panel(w).toStdString();
+        const QString said = panel(w).mid(before);
+        EXPECT_EQ(linesOf(said, kToneOrderLines).size(), 1) << said.toStdString();
+        const QString line = newest(panel(w), kToneOrderLines);
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.said))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QString::fromUtf8(c.unsaid))) << line.toStdString();
+        EXPECT_TRUE(said.contains(line)) << said.toStdString();
+    }
+}
+
+// After an ERROR about the curves, the first recomputation that gives every gray channel its
+// curve, and runs through, says so once: the ERROR is no longer the panel's newest word. A
+// drag through such states says it at the release.
+TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
+{
+    const QString whole =
+        "Curves: The curves are whole again: the recomputation runs through and every gray channel has its curve.";
+    const auto type = [](QDoubleSpinBox* (*box)(MainWindow&), const char* text) {
+        return [box, text](MainWindow& w) { enter(box(w), text); };
+    };
+    const auto inkLoad = [](MainWindow& w) { return w.E_inkload.data(); };
+    const auto blackPoint = [](MainWindow& w) { return w.ELmin.data(); };
+    // The custom target at K 50 dragged down to 20 (C's nodes cannot follow) and back.
+    const auto dragTarget = [](MainWindow& w) {
+        const int custom = w.Etarget->findText("custom");
+        w.Etarget->setCurrentIndex(custom);
+        Q_EMIT w.Etarget->activated(custom);
+        QSlider* handle = slider(w, "custom", "K=50_custom")->slider;
+        handle->setSliderDown(true);
+        for (const int position : {300, 200, 400, 200, 509})
+            handle->setSliderPosition(position);
+        const QString beforeRelease = w.messageBox->toPlainText();
+        EXPECT_TRUE(newest(beforeRelease, kCurveLines).startsWith("ERROR: Cannot create the ansatz functions."))
+            << beforeRelease.toStdString();
+        EXPECT_EQ(beforeRelease.count("ERROR:"), 1) << beforeRelease.toStdString();
+        handle->setSliderDown(false);
+    };
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> breakThenMend, again;
+        const char* error;  // the ERROR said before the curves are whole again
+    } cases[] = {
+        {"a channel without its curve: Ink Load 45, then 40",
+         [&](MainWindow& w) {
+             type(inkLoad, "45")(w);
+             type(inkLoad, "40")(w);
+         },
+         type(inkLoad, "38"),
+         "ERROR: Cannot create the ansatz functions. You may have to reload the default preset or to restart the "
+         "program. C: centre 80.9 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."},
+        {"a failed recomputation: L_min 1, then 5.4",
+         [&](MainWindow& w) {
+             type(blackPoint, "1")(w);
+             type(blackPoint, "5.4")(w);
+         },
+         type(blackPoint, "6"), "ERROR: L_min 1.0 is darker than the darkest black"},
+        {"a drag of the target through curves that cannot be made", dragTarget,
+         [](MainWindow& w) { enter(slider(w, "custom", "K=50_custom")->spin, "45"); },
+         "ERROR: Cannot create the ansatz functions. You may have to reload the default preset or to restart the "
+         "program. C: centre 48.9 lies above its right node 47.8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.breakThenMend(w);
+        const QStringList said = linesOf(panel(w), kCurveLines);
+        EXPECT_EQ(said.size(), 2) << panel(w).toStdString();
+        if (said.size() != 2)
+            continue;
+        EXPECT_TRUE(said[0].startsWith(QString::fromUtf8(c.error))) << said[0].toStdString();
+        EXPECT_EQ(said[1], whole);
+        if (std::string(c.name).starts_with("a channel without"))
+            saveGrab(w.messageBox, "tone_order_curves_whole_again");
+        c.again(w);
+        EXPECT_EQ(panel(w).count(whole), 1) << panel(w).toStdString();
+    }
+}
+
+// A rise just beyond the tolerance is never given as the tolerance: 0.548 L* reads "0.55 L*"
+// in the panel, in the question before writing and in the quad file's header.
+TEST_F(ToneOrderWindow, ASizeJustBeyondTheToleranceReadsBeyondIt)
+{
+    MainWindow w;
+    enter(w.ELmin, "9");
+    enter(w.E_inkload, "33");
+    const QString line = newest(panel(w), kToneOrderLines);
+    EXPECT_TRUE(line.startsWith("WARNING: Predicted tone reversal: toward the black the predicted print turns lighter "
+                                "again by 0.55 L* between input levels 202 and 207 (K 79.2 % to 81.2 %)"))
+        << line.toStdString();
+    dlg.questionAnswers = {QMessageBox::Yes};
+    const QByteArray quad = tonVera(w, "just-beyond.quad");
+    ASSERT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(dlg.questions[0].contains("turns lighter again by 0.55 L* between input levels 202 and 207"))
+        << dlg.questions[0].toStdString();
+    EXPECT_TRUE(quad.contains("# Warning: predicted tone reversal of 0.55 L* between input levels 202 and 207"))
+        << quad.left(400).toStdString();
+    for (const QString& text : {panel(w), dlg.questions[0], QString::fromUtf8(quad)}) {
+        EXPECT_FALSE(text.contains("by 0.5 L*")) << text.toStdString();
+        EXPECT_FALSE(text.contains("of 0.5 L*")) << text.toStdString();
+    }
+}
+
+// A slider held down while it passes through broken and whole states is one action: the
+// panel says nothing while it moves and one line at the release, of the state it leaves.
+// A value typed into the slider's box is an action of its own and speaks at once.
+TEST_F(ToneOrderWindow, ADragSpeaksOnceAtTheRelease)
+{
+    MainWindow w;
+    chooseMethod(w, "per channel map");
+    ASSERT_TRUE(linesOf(panel(w), kToneOrderLines).isEmpty()) << panel(w).toStdString();
+    QSlider* handle = slider(w, "right", "C_right")->slider;
+    const qsizetype before = panel(w).size();
+    handle->setSliderDown(true);
+    // 87 and 92 break the order, 82 keeps it.
+    for (const int position : {820, 870, 920, 970, 820, 920}) {
+        handle->setSliderPosition(position);
+        EXPECT_EQ(panel(w).size(), before) << position << ": " << panel(w).mid(before).toStdString();
+    }
+    EXPECT_EQ(w.ch_C.right, 92);
+    handle->setSliderDown(false);
+    const QString said = panel(w).mid(before);
+    EXPECT_EQ(linesOf(said, kToneOrderLines),
+              QStringList{"WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again "
+                          "by 3.2 L* between input levels 203 and 207 (K 79.6 % to 81.2 %); the curves of C and LK "
+                          "change most there. Move the nodes of C and LK under the Left, Center and Right tabs."})
+        << said.toStdString();
+
+    enter(slider(w, "right", "C_right")->spin, "80");
+    EXPECT_EQ(newest(panel(w), kToneOrderLines).left(32), "Tone order: Predicted tone order") << panel(w).toStdString();
+}
+
+// The line on a prediction out of range follows the same rule: not repeated while it stays
+// within 1 L* of the lightness it named, said anew for another method, and once when the
+// prediction lies within the range again.
+TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
+{
+    const QStringList rangeLines = {"WARNING: Prediction out of range", "Tone order: The lightness prediction"};
+    MainWindow w;
+    enter(w.ELpap, "15");
+    enter(w.ELpap, "15.2");
+    QStringList said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 1) << panel(w).toStdString();
+    EXPECT_TRUE(said[0].contains("with the method \"auto\" gives L* 16.2 at input level 161 (K 63.1 %), lighter than "
+                                 "the paper (L* 15.0) by more than 0.5"))
+        << said[0].toStdString();
+    chooseMethod(w, "per channel map");
+    said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 2) << panel(w).toStdString();
+    EXPECT_TRUE(said[1].contains("with the method \"per channel map\" gives L* ")) << said[1].toStdString();
+    enter(w.ELpap, "96.4");
+    said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 3) << panel(w).toStdString();
+    EXPECT_EQ(said[2], "Tone order: The lightness prediction lies within the paper white and black again.");
 }
 
 }  // namespace
