@@ -94,6 +94,9 @@ public:
     void toggle_cursor(bool checked = false);
     void toggle_scale();
     void select_mode(int val);
+    // After a load: where the preset's mode is not `before`, the panel says that the mode
+    // follows the preset (and, for a mode chosen in the box, how to get the one chosen).
+    void say_mode_of_preset(const QString& before, bool chosenInBox);
     void set_mode_style();
     void toggle_reference_lines();
     void store_for_reset();

@@ -50,8 +50,11 @@ void MainWindow::load_preset()
 {
     // A cancelled choice ends the load: the curves, the reference lines and what Reset
     // returns to stay as they are.
-    if (read_chosen_preset())
-        show_loaded_preset();
+    const QString before = mode;
+    if (!read_chosen_preset())
+        return;
+    show_loaded_preset();
+    say_mode_of_preset(before, false);
 }
 
 QString MainWindow::preset_display_name() const

@@ -193,16 +193,24 @@ void MainWindow::select_mode(int val)
         return;
     }
     show_loaded_preset();
-    // The preset carries its mode; where it is not the one chosen, the box turned back
-    // without a word but for this.
-    if (mode != chosen) {
-        const bool negative = mode == QLatin1String("negative");
-        appendMessage(QStringLiteral("<b>Mode:</b> The preset \"%1\" is a %2 preset, so the mode is now \"%3\", as the "
-                                     "preset says. For \"%4\", choose it again and load a %5 preset.<br>")
-                          .arg(preset_display_name().toHtmlEscaped(),
-                               negative ? QStringLiteral("negative") : QStringLiteral("positive"), modeItem(mode),
-                               modeItem(chosen), negative ? QStringLiteral("positive") : QStringLiteral("negative")));
-    }
+    say_mode_of_preset(chosen, true);
+}
+
+// The preset carries its mode; where it is not the one the user had, or chose in the box,
+// the box turns over without a word but for this.
+void MainWindow::say_mode_of_preset(const QString& before, bool chosenInBox)
+{
+    if (mode == before)
+        return;
+    const bool negative = mode == QLatin1String("negative");
+    QString text = QStringLiteral("<b>Mode:</b> The preset \"%1\" is a %2 preset, so the mode is now \"%3\", as the "
+                                  "preset says.")
+                       .arg(preset_display_name().toHtmlEscaped(),
+                            negative ? QStringLiteral("negative") : QStringLiteral("positive"), modeItem(mode));
+    if (chosenInBox)
+        text += QStringLiteral(" For \"%1\", choose it again and load a %2 preset.")
+                    .arg(modeItem(before), negative ? QStringLiteral("positive") : QStringLiteral("negative"));
+    appendMessage(text + QStringLiteral("<br>"));
 }
 
 void MainWindow::update_logging_from_checkbox(bool val) { LogFile = val ? 1 : 0; }

@@ -153,4 +153,36 @@ TEST_F(DigitalNegative, AModeThatFollowsThePresetIsNamed)
     }
 }
 
+// "Load" of a preset of the other mode turns the mode over, and says so.
+TEST_F(DigitalNegative, LoadOfAPresetOfTheOtherModeNamesTheMode)
+{
+    const struct {
+        const char* preset;
+        const char* mode;
+        QString line;  // empty: no mode line
+    } cases[] = {
+        {"set/negative.set", "Digital Negative",
+         "Mode: The preset \"set/negative.set\" is a negative preset, so the mode is now \"Digital Negative\", as the "
+         "preset says."},
+        {"set/default.set", "Positive",
+         "Mode: The preset \"set/default.set\" is a positive preset, so the mode is now \"Positive\", as the preset "
+         "says."},
+        {"set/default.set", "Positive", {}},
+    };
+    MainWindow w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preset);
+        const qsizetype before = w.messageBox->toPlainText().size();
+        dlg.openAnswers = {dir.filePath(c.preset)};
+        w.LoadPresetsButton->click();
+        const QString added = w.messageBox->toPlainText().mid(before);
+        EXPECT_EQ(w.selectModeBox->currentText(), c.mode);
+        EXPECT_EQ(added.count("Mode:"), c.line.isEmpty() ? 0 : 1) << added.toStdString();
+        if (!c.line.isEmpty()) {
+            EXPECT_TRUE(added.contains(c.line + "\n") || added.endsWith(c.line)) << added.toStdString();
+            EXPECT_FALSE(added.contains("choose it again")) << added.toStdString();
+        }
+    }
+}
+
 }  // namespace
