@@ -97,9 +97,21 @@ QString MainWindow::tone_order_remedy(const ToneOrder& order) const
             return QStringLiteral("In \"auto\" the Ink Load (Ink tab) places the inks: at %1 the predicted order "
                                   "holds.")
                 .arg(plain(*load));
+        // What the Ink Load does not place can be the cause: the correction and the toner curve
+        // are laid over whatever it places.
+        QStringList check;
+        if (correction == QLatin1String("linearize") && No_samples > 0)
+            check << QStringLiteral("the linearization file and the Correction Type");
+        if (Toner == 1 && tonerdefined &&
+            std::find(order.reversal->channels.begin(), order.reversal->channels.end(), tonerChannel) !=
+                order.reversal->channels.end())
+            check << QStringLiteral("the toner curve (Toner tab)");
+        check << QStringLiteral("L_pap, L_min and the target");
+        const QString last = check.takeLast();
         return QStringLiteral("In \"auto\" the Ink Load (Ink tab) places the inks, but no Ink Load within %1 of "
-                              "this one keeps the predicted order: check L_pap, L_min and the target.")
-            .arg(kInkLoadSearch);
+                              "this one keeps the predicted order: check %2.")
+            .arg(kInkLoadSearch)
+            .arg(check.isEmpty() ? last : check.join(QStringLiteral(", ")) + QStringLiteral(", and ") + last);
     }
     if (method == QLatin1String("per channel map"))
         return QStringLiteral("Move the nodes of %1 under the Left, Center and Right tabs.").arg(names);

@@ -425,6 +425,32 @@ TEST_F(ToneOrderWindow, ALinearizationIsJudgedAsSoonAsItChangesTheCurves)
     EXPECT_EQ(said.count(holds), 1);
 }
 
+// In "auto" the Ink Load places the inks, but not the correction or the toner curve laid over
+// them: where no Ink Load near keeps the order, the advice names what else is in force.
+TEST_F(ToneOrderWindow, TheAutoAdviceNamesTheCorrectionAndTheTonerInForce)
+{
+    const QString none = "no Ink Load within 40 of this one keeps the predicted order: check ";
+    {
+        MainWindow w;
+        const qsizetype start = panel(w).size();
+        dlg.openAnswers = QStringList{chartWithALightPatch()};
+        choose(w.CorrectionBox, "linearization");
+        const QString said = panel(w).mid(start);
+        EXPECT_TRUE(said.contains(none + "the linearization file and the Correction Type, and L_pap, L_min and the "
+                                         "target."))
+            << said.toStdString();
+    }
+    {
+        MainWindow w;
+        w.checkToner->click();
+        const qsizetype start = panel(w).size();
+        w.sliders.at("toner").at("K=90_toner")->setValue(50);
+        const QString said = panel(w).mid(start);
+        EXPECT_TRUE(said.contains(none + "the toner curve (Toner tab), and L_pap, L_min and the target."))
+            << said.toStdString();
+    }
+}
+
 // Reset puts back the nodes stored with the method: the order they kept holds again, said at
 // once, and a later break is said again.
 TEST_F(ToneOrderWindow, ResetIsJudgedAtOnce)
