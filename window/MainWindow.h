@@ -397,8 +397,10 @@ private:
         }
         ~UserAction()
         {
-            if (--w.actionDepth_ == 0)
+            // The word said at the end belongs to the action: it is scrolled into view too.
+            if (w.actionDepth_ == 1)
                 w.action_ended();
+            --w.actionDepth_;
         }
         UserAction(const UserAction&) = delete;
         UserAction& operator=(const UserAction&) = delete;

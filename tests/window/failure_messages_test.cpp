@@ -312,6 +312,9 @@ TEST_F(FailureMessages, WhatAnActionAddsIsScrolledIntoView)
     } cases[] = {
         {"Ink Load 45", [&] { w.E_inkload->setValue(45); }, "ERROR: Cannot create the ansatz functions."},
         {"\"Ton Vera\"", [&] { w.Tonvera->click(); }, "ERROR: Cannot write the quad file: "},
+        // The words said at the end of an action, on the state it leaves.
+        {"Ink Load 40", [&] { w.E_inkload->setValue(40); }, "WARNING: Predicted tone reversal"},
+        {"Ink Load 20", [&] { w.E_inkload->setValue(20); }, "Tone order: Predicted tone order holds again"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
