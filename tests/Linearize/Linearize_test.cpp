@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -402,9 +403,24 @@ TEST(LinearizationWarning, AsAQuestionAndAsAHeaderLine)
     EXPECT_EQ(c->note, "departure of the linearization file \"print <1>.dat\" from the target by 60.0 L* at the 30 % "
                        "patch");
 
-    w->linearization_filename = QStringLiteral("/data/lin/two\nlines\r%1.dat");
-    EXPECT_EQ(linearizationConcern(*w)->note,
-              "departure of the linearization file \"two?lines?%1.dat\" from the target by 60.0 L* at the 30 % patch");
+    // What ends a line, or hides one, becomes "?"; the rest of the name stays as it is.
+    const struct {
+        QString path;
+        const char* shown;
+    } names[] = {
+        {QStringLiteral("/data/lin/two\nlines\r%1.dat"), "two?lines?%1.dat"},
+        {QStringLiteral("/data/lin/tab\tdel\x7f.dat"), "tab?del?.dat"},
+        {QStringLiteral("/data/lin/line") + QChar(QChar::LineSeparator) + QStringLiteral("para") +
+             QChar(QChar::ParagraphSeparator) + QStringLiteral(".dat"),
+         "line?para?.dat"},
+        {QString::fromUtf8("/data/lin/Graukeil – 21 Felder.dat"), "Graukeil – 21 Felder.dat"},
+    };
+    for (const auto& n : names) {
+        w->linearization_filename = n.path;
+        EXPECT_EQ(linearizationConcern(*w)->note.toStdString(),
+                  "departure of the linearization file \"" + std::string(n.shown) +
+                      "\" from the target by 60.0 L* at the 30 % patch");
+    }
 }
 
 TEST(LinearizationWarning, NeedsARunOnTheLoadedData)

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -216,27 +217,34 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
 // A linearization file far from the target (one ink's ramp) is asked about before the name,
 // as the reversal is: the panel's warning, No the default; No writes nothing and says so; Yes
 // writes the quad file and its log, each naming the departure. The shipped test print is
-// written without a question.
+// written without a question, and so is the far file once the correction is off again: it
+// stays loaded but corrects nothing that is written.
 TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
 {
     const QString departure = "departure of the linearization file \"LK.dat\" from the target by 55.1 L* at the 30 % "
                               "patch";
     const struct {
         const char* file;
+        const char* then;  // the correction chosen after the load, if any
         bool asks;
-    } cases[] = {{"raw/LK.dat", true}, {"lin/R2880-gray8-linear.dat", false}};
+        const char* curves;  // the quad file's header line on them
+    } cases[] = {{"raw/LK.dat", nullptr, true, "# Curves: linearized"},
+                 {"lin/R2880-gray8-linear.dat", nullptr, false, "# Curves: linearized"},
+                 {"raw/LK.dat", "none", false, "# Curves: as computed"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.then ? std::string(", then ") + c.then : std::string()));
         MainWindow w;
         w.checkLog->setChecked(true);
         linearizeWith(w, c.file);
+        if (c.then)
+            correction(w, c.then);
         ASSERT_EQ(w.No_samples, 21);
         ASSERT_FALSE(panel(w).contains("ERROR")) << panel(w).toStdString();
         const qsizetype before = panel(w).size();
         const QByteArray declined = tonVera(w, "declined.quad");
         if (!c.asks) {
             EXPECT_TRUE(dlg.questions.isEmpty()) << dlg.questions.join('\n').toStdString();
-            EXPECT_TRUE(declined.contains("# Curves: linearized")) << panel(w).toStdString();
+            EXPECT_TRUE(declined.contains(c.curves)) << panel(w).toStdString();
             EXPECT_FALSE(declined.contains("# Warning"));
             EXPECT_TRUE(panel(w).mid(before).contains("has been written. Log file:")) << panel(w).toStdString();
             continue;
@@ -257,7 +265,7 @@ TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
         ASSERT_FALSE(accepted.isEmpty()) << panel(w).toStdString();
         EXPECT_EQ(accepted.count("# Warning"), 1);
         EXPECT_TRUE(accepted.contains(("\n# Warning: " + departure + "\n").toUtf8())) << accepted.left(400).toStdString();
-        EXPECT_TRUE(accepted.contains("# Curves: linearized"));
+        EXPECT_TRUE(accepted.contains(c.curves));
         const QByteArray log = readBytes(dir.filePath("quad/accepted.log"));
         EXPECT_TRUE(log.contains(("\nWarning: " + departure + "\n").toUtf8())) << log.left(400).toStdString();
         EXPECT_TRUE(panel(w).contains("\" has been written with a " + departure + ". Log file:")) << panel(w).toStdString();
