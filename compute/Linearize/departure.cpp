@@ -58,7 +58,7 @@ QString departureSentence(const WorkingState& w, const LinearizationDeparture& d
 QString oneLine(QString name)
 {
     for (QChar& c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char('?');
     return name;
 }

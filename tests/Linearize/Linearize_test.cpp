@@ -413,6 +413,8 @@ TEST(LinearizationWarning, AsAQuestionAndAsAHeaderLine)
         {QStringLiteral("/data/lin/line") + QChar(QChar::LineSeparator) + QStringLiteral("para") +
              QChar(QChar::ParagraphSeparator) + QStringLiteral(".dat"),
          "line?para?.dat"},
+        {QStringLiteral("/data/lin/next") + QChar(0x85) + QStringLiteral("c1") + QChar(0x9f) + QStringLiteral(".dat"),
+         "next?c1?.dat"},
         {QString::fromUtf8("/data/lin/Graukeil – 21 Felder.dat"), "Graukeil – 21 Felder.dat"},
     };
     for (const auto& n : names) {
