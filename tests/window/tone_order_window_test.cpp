@@ -498,7 +498,8 @@ TEST_F(ToneOrderWindow, TheTonerIsJudgedAsTheFileHoldsIt)
 }
 
 // A change that alters what the line would say says it again, once, of the state it leaves:
-// another size, another method (whose remedy names other controls), a load.
+// another size, another method (whose remedy names other controls), a load (of a preset, by
+// the button or the mode box, or of a calibration).
 TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
 {
     const QString at35 = presetFile("inkload35.set", [](QJsonObject& o) { o["inkload"] = 35; });
@@ -537,6 +538,21 @@ TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
          "4.4 L*"},
         {"Ink Load 40, then a preset saved at Ink Load 40", [](MainWindow& w) { enter(w.E_inkload, "40"); },
          loadByButton(at40), "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
+        // The same curves again: only the load speaks.
+        {"Ink Load 40, then the mode box's \"Positive\" with a preset saved at Ink Load 40",
+         [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         [this, at40](MainWindow& w) {
+             dlg.openAnswers = QStringList{at40};
+             choose(w.selectModeBox, "Positive");
+         },
+         "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
+        {"Ink Load 40, then the calibration in force loaded again", [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         [this](MainWindow& w) {
+             dlg.openAnswers = QStringList{dir.filePath("cal/R2880-gray8.cal")};
+             w.SelectCalibrationButton->click();
+             EXPECT_TRUE(panel(w).contains("has been loaded")) << panel(w).toStdString();
+         },
+         "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
         // 3.9 L* linearized, 4.4 L* without: the file holds other curves.
         {"Ink Load 40 linearized, then the correction \"none\"",
          [this](MainWindow& w) {
