@@ -706,8 +706,8 @@ TEST_F(ToneOrderWindow, ADragSpeaksOnceAtTheRelease)
 }
 
 // The line on a prediction out of range follows the same rule: not repeated while it stays
-// within 1 L* of the lightness it named, said anew for another method, and once when the
-// prediction lies within the range again.
+// within 1 L* of the lightness it named, said anew for another method or ink type, and once
+// when the prediction lies within the range again.
 TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
 {
     const QStringList rangeLines = {"WARNING: Prediction out of range", "Tone order: The lightness prediction"};
@@ -723,10 +723,17 @@ TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
     said = linesOf(panel(w), rangeLines);
     ASSERT_EQ(said.size(), 2) << panel(w).toStdString();
     EXPECT_TRUE(said[1].contains("with the method \"per channel map\" gives L* ")) << said[1].toStdString();
-    enter(w.ELpap, "96.4");
+    // The same L*, but the line names the ink type the model follows.
+    choose(w.PK_MK_Box, "MK");
     said = linesOf(panel(w), rangeLines);
     ASSERT_EQ(said.size(), 3) << panel(w).toStdString();
-    EXPECT_EQ(said[2], "Tone order: The lightness prediction lies within the paper white and black again.");
+    EXPECT_TRUE(said[2].contains("for ink type \"MK\" with the method \"per channel map\" gives L* 16.4 at input "
+                                 "level 161"))
+        << said[2].toStdString();
+    enter(w.ELpap, "96.4");
+    said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 4) << panel(w).toStdString();
+    EXPECT_EQ(said[3], "Tone order: The lightness prediction lies within the paper white and black again.");
 }
 
 }  // namespace
