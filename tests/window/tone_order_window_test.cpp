@@ -378,7 +378,8 @@ TEST_F(ToneOrderWindow, TheRemedyNamesTheControlsOfTheMethodInForce)
 }
 
 // The line on the prediction leaving the range of paper white and black is said once while
-// it stays outside, and once when it lies within again.
+// it stays outside within 1 L* of the L* it named, anew where that moves further, and once
+// when it lies within again.
 TEST_F(ToneOrderWindow, TheRangeLineIsSaidOnceWhenLeftAndOnceWhenWithinAgain)
 {
     MainWindow w;
@@ -398,6 +399,11 @@ TEST_F(ToneOrderWindow, TheRangeLineIsSaidOnceWhenLeftAndOnceWhenWithinAgain)
     EXPECT_EQ(panel(w).mid(start).count(within), 1) << panel(w).mid(start).toStdString();
     enter(w.ELpap, "15");
     EXPECT_EQ(panel(w).mid(start).count(outside), 2) << panel(w).mid(start).toStdString();
+    enter(w.ELpap, "13");  // L* 14.8, more than 1 L* from the 16.2 said
+    EXPECT_EQ(panel(w).mid(start).count(outside), 3) << panel(w).mid(start).toStdString();
+    EXPECT_TRUE(newest(panel(w), {outside}).contains("gives L* 14.8 at input level 164 (K 64.3 %), lighter than the "
+                                                     "paper (L* 13.0) by more than 0.5"))
+        << panel(w).mid(start).toStdString();
 }
 
 // Loading a test print and choosing another correction type change the curves the quad file
