@@ -658,6 +658,25 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
     }
 }
 
+// An ERROR about something else, a preset the reader refuses, leaves the curves as whole as
+// they were: the next recomputation says nothing of them, only the tone order.
+TEST_F(ToneOrderWindow, AnErrorAboutAFileIsNoErrorAboutTheCurves)
+{
+    MainWindow w;
+    const QString broken = dir.filePath("set/broken.set");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not a preset");
+    file.close();
+    dlg.openAnswers = QStringList{broken};
+    w.LoadPresetsButton->click();
+    ASSERT_TRUE(newest(panel(w), kCurveLines).startsWith("ERROR: Preset file")) << panel(w).toStdString();
+    enter(w.E_inkload, "38");
+    EXPECT_EQ(linesOf(panel(w), kCurveLines).size(), 1) << panel(w).toStdString();
+    EXPECT_TRUE(newest(panel(w), kToneOrderLines).contains("by 3.2 L* between input levels 199 and 202"))
+        << panel(w).toStdString();
+}
+
 // A rise just beyond the tolerance is never given as the tolerance: 0.548 L* reads "0.55 L*"
 // in the panel, in the question before writing and in the quad file's header.
 TEST_F(ToneOrderWindow, ASizeJustBeyondTheToleranceReadsBeyondIt)
