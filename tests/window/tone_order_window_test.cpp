@@ -432,28 +432,52 @@ TEST_F(ToneOrderWindow, ALinearizationIsJudgedAsSoonAsItChangesTheCurves)
 }
 
 // In "auto" the Ink Load places the inks, but not the correction or the toner curve laid over
-// them: where no Ink Load near keeps the order, the advice names what else is in force.
+// them: where no Ink Load near keeps the order, the advice names what else is in force, and
+// only that: not a file loaded with the correction off, nor a toner curve the reversal does
+// not involve.
 TEST_F(ToneOrderWindow, TheAutoAdviceNamesTheCorrectionAndTheTonerInForce)
 {
     const QString none = "no Ink Load within 40 of this one keeps the predicted order: check ";
-    {
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> change;
+        const char* check;
+    } cases[] = {
+        {"linearized with a patch 7 L* too light",
+         [this](MainWindow& w) {
+             dlg.openAnswers = QStringList{chartWithALightPatch()};
+             choose(w.CorrectionBox, "linearization");
+         },
+         "the linearization file and the Correction Type, and L_pap, L_min and the target."},
+        {"the toner LLK raised at K 90",
+         [](MainWindow& w) {
+             w.checkToner->click();
+             w.sliders.at("toner").at("K=90_toner")->setValue(50);
+         },
+         "the toner curve (Toner tab), and L_pap, L_min and the target."},
+        {"a linearization file loaded, the correction then \"none\", L_pap 15",
+         [this](MainWindow& w) {
+             dlg.openAnswers = QStringList{dir.filePath("lin/R2880-gray8-linear.dat")};
+             correction(w, "linearization");
+             correction(w, "none");
+             enter(w.ELpap, "15");
+         },
+         "L_pap, L_min and the target."},
+        // The reversal lies in LK alone.
+        {"the toner on, L_pap 15",
+         [](MainWindow& w) {
+             w.checkToner->click();
+             ASSERT_EQ(w.Toner, 1);
+             enter(w.ELpap, "15");
+         },
+         "L_pap, L_min and the target."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         MainWindow w;
-        const qsizetype start = panel(w).size();
-        dlg.openAnswers = QStringList{chartWithALightPatch()};
-        choose(w.CorrectionBox, "linearization");
-        const QString said = panel(w).mid(start);
-        EXPECT_TRUE(said.contains(none + "the linearization file and the Correction Type, and L_pap, L_min and the "
-                                         "target."))
-            << said.toStdString();
-    }
-    {
-        MainWindow w;
-        w.checkToner->click();
-        const qsizetype start = panel(w).size();
-        w.sliders.at("toner").at("K=90_toner")->setValue(50);
-        const QString said = panel(w).mid(start);
-        EXPECT_TRUE(said.contains(none + "the toner curve (Toner tab), and L_pap, L_min and the target."))
-            << said.toStdString();
+        c.change(w);
+        const QString line = newest(panel(w), kToneOrderLines);
+        EXPECT_TRUE(line.endsWith(none + QString::fromUtf8(c.check))) << line.toStdString();
     }
 }
 
