@@ -476,6 +476,8 @@ TEST(ToneOrder, ASizeBeyondTheToleranceNeverReadsAsIt)
     } sizes[] = {
         {0.548046, "0.55"}, {0.55, "0.55"}, {0.501, "0.51"}, {0.5000001, "0.51"}, {0.999, "1.00"},
         {1.0, "1.0"},       {1.04, "1.0"},  {4.375, "4.4"},  {34.154, "34.2"},
+        // up, not to the nearest; and a rise a hair beyond still reads a hundredth beyond
+        {0.543, "0.55"},    {0.5000000001, "0.51"},
     };
     for (const auto& s : sizes)
         EXPECT_EQ(riseText(s.rise), s.text) << s.rise;
@@ -504,6 +506,9 @@ TEST(ToneOrder, AnOutOfRangeLightnessReadsBeyondItsBound)
     } cases[] = {
         {96.93, true, "96.93"}, {96.9001, true, "96.91"}, {96.96, true, "97.0"}, {120.04, true, "120.0"},
         {-0.03, false, "-0.03"}, {-0.001, false, "-0.01"}, {-3.3, false, "-3.3"},
+        // away from the bound, not to the nearest; a hair beyond still reads a hundredth beyond
+        {96.934, true, "96.94"}, {96.9000000001, true, "96.91"}, {-0.031, false, "-0.04"},
+        {-0.0000000001, false, "-0.01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.L);

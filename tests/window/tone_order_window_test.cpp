@@ -386,7 +386,8 @@ TEST_F(ToneOrderWindow, TheRemedyNamesTheControlsOfTheMethodInForce)
 }
 
 // The line on the prediction leaving the range of paper white and black is said once while
-// it stays outside, and once when it lies within again.
+// it stays outside within 1 L* of the L* it named, anew where that moves further, and once
+// when it lies within again.
 TEST_F(ToneOrderWindow, TheRangeLineIsSaidOnceWhenLeftAndOnceWhenWithinAgain)
 {
     MainWindow w;
@@ -406,6 +407,11 @@ TEST_F(ToneOrderWindow, TheRangeLineIsSaidOnceWhenLeftAndOnceWhenWithinAgain)
     EXPECT_EQ(panel(w).mid(start).count(within), 1) << panel(w).mid(start).toStdString();
     enter(w.ELpap, "15");
     EXPECT_EQ(panel(w).mid(start).count(outside), 2) << panel(w).mid(start).toStdString();
+    enter(w.ELpap, "13");  // L* 14.8, more than 1 L* from the 16.2 said
+    EXPECT_EQ(panel(w).mid(start).count(outside), 3) << panel(w).mid(start).toStdString();
+    EXPECT_TRUE(newest(panel(w), {outside}).contains("gives L* 14.8 at input level 164 (K 64.3 %), lighter than the "
+                                                     "paper (L* 13.0) by more than 0.5"))
+        << panel(w).mid(start).toStdString();
 }
 
 // Loading a test print and choosing another correction type change the curves the quad file
@@ -434,28 +440,52 @@ TEST_F(ToneOrderWindow, ALinearizationIsJudgedAsSoonAsItChangesTheCurves)
 }
 
 // In "auto" the Ink Load places the inks, but not the correction or the toner curve laid over
-// them: where no Ink Load near keeps the order, the advice names what else is in force.
+// them: where no Ink Load near keeps the order, the advice names what else is in force, and
+// only that: not a file loaded with the correction off, nor a toner curve the reversal does
+// not involve.
 TEST_F(ToneOrderWindow, TheAutoAdviceNamesTheCorrectionAndTheTonerInForce)
 {
     const QString none = "no Ink Load within 40 of this one keeps the predicted order: check ";
-    {
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> change;
+        const char* check;
+    } cases[] = {
+        {"linearized with a patch 7 L* too light",
+         [this](MainWindow& w) {
+             dlg.openAnswers = QStringList{chartWithALightPatch()};
+             choose(w.CorrectionBox, "linearization");
+         },
+         "the linearization file and the Correction Type, and L_pap, L_min and the target."},
+        {"the toner LLK raised at K 90",
+         [](MainWindow& w) {
+             w.checkToner->click();
+             w.sliders.at("toner").at("K=90_toner")->setValue(50);
+         },
+         "the toner curve (Toner tab), and L_pap, L_min and the target."},
+        {"a linearization file loaded, the correction then \"none\", L_pap 15",
+         [this](MainWindow& w) {
+             dlg.openAnswers = QStringList{dir.filePath("lin/R2880-gray8-linear.dat")};
+             correction(w, "linearization");
+             correction(w, "none");
+             enter(w.ELpap, "15");
+         },
+         "L_pap, L_min and the target."},
+        // The reversal lies in LK alone.
+        {"the toner on, L_pap 15",
+         [](MainWindow& w) {
+             w.checkToner->click();
+             ASSERT_EQ(w.Toner, 1);
+             enter(w.ELpap, "15");
+         },
+         "L_pap, L_min and the target."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         MainWindow w;
-        const qsizetype start = panel(w).size();
-        dlg.openAnswers = QStringList{chartWithALightPatch()};
-        choose(w.CorrectionBox, "linearization");
-        const QString said = panel(w).mid(start);
-        EXPECT_TRUE(said.contains(none + "the linearization file and the Correction Type, and L_pap, L_min and the "
-                                         "target."))
-            << said.toStdString();
-    }
-    {
-        MainWindow w;
-        w.checkToner->click();
-        const qsizetype start = panel(w).size();
-        w.sliders.at("toner").at("K=90_toner")->setValue(50);
-        const QString said = panel(w).mid(start);
-        EXPECT_TRUE(said.contains(none + "the toner curve (Toner tab), and L_pap, L_min and the target."))
-            << said.toStdString();
+        c.change(w);
+        const QString line = newest(panel(w), kToneOrderLines);
+        EXPECT_TRUE(line.endsWith(none + QString::fromUtf8(c.check))) << line.toStdString();
     }
 }
 
@@ -506,7 +536,8 @@ TEST_F(ToneOrderWindow, TheTonerIsJudgedAsTheFileHoldsIt)
 }
 
 // A change that alters what the line would say says it again, once, of the state it leaves:
-// another size, another method (whose remedy names other controls), a load.
+// another size, another method (whose remedy names other controls), a load (of a preset, by
+// the button or the mode box, or of a calibration).
 TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
 {
     const QString at35 = presetFile("inkload35.set", [](QJsonObject& o) { o["inkload"] = 35; });
@@ -545,6 +576,21 @@ TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
          "4.4 L*"},
         {"Ink Load 40, then a preset saved at Ink Load 40", [](MainWindow& w) { enter(w.E_inkload, "40"); },
          loadByButton(at40), "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
+        // The same curves again: only the load speaks.
+        {"Ink Load 40, then the mode box's \"Positive\" with a preset saved at Ink Load 40",
+         [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         [this, at40](MainWindow& w) {
+             dlg.openAnswers = QStringList{at40};
+             choose(w.selectModeBox, "Positive");
+         },
+         "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
+        {"Ink Load 40, then the calibration in force loaded again", [](MainWindow& w) { enter(w.E_inkload, "40"); },
+         [this](MainWindow& w) {
+             dlg.openAnswers = QStringList{dir.filePath("cal/R2880-gray8.cal")};
+             w.SelectCalibrationButton->click();
+             EXPECT_TRUE(panel(w).contains("has been loaded")) << panel(w).toStdString();
+         },
+         "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
         // 3.9 L* linearized, 4.4 L* without: the file holds other curves.
         {"Ink Load 40 linearized, then the correction \"none\"",
          [this](MainWindow& w) {
@@ -644,6 +690,25 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
     }
 }
 
+// An ERROR about something else, a preset the reader refuses, leaves the curves as whole as
+// they were: the next recomputation says nothing of them, only the tone order.
+TEST_F(ToneOrderWindow, AnErrorAboutAFileIsNoErrorAboutTheCurves)
+{
+    MainWindow w;
+    const QString broken = dir.filePath("set/broken.set");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not a preset");
+    file.close();
+    dlg.openAnswers = QStringList{broken};
+    w.LoadPresetsButton->click();
+    ASSERT_TRUE(newest(panel(w), kCurveLines).startsWith("ERROR: Preset file")) << panel(w).toStdString();
+    enter(w.E_inkload, "38");
+    EXPECT_EQ(linesOf(panel(w), kCurveLines).size(), 1) << panel(w).toStdString();
+    EXPECT_TRUE(newest(panel(w), kToneOrderLines).contains("by 3.2 L* between input levels 199 and 202"))
+        << panel(w).toStdString();
+}
+
 // A rise just beyond the tolerance is never given as the tolerance: 0.548 L* reads "0.55 L*"
 // in the panel, in the question before writing and in the quad file's header.
 TEST_F(ToneOrderWindow, ASizeJustBeyondTheToleranceReadsBeyondIt)
@@ -698,8 +763,8 @@ TEST_F(ToneOrderWindow, ADragSpeaksOnceAtTheRelease)
 }
 
 // The line on a prediction out of range follows the same rule: not repeated while it stays
-// within 1 L* of the lightness it named, said anew for another method, and once when the
-// prediction lies within the range again.
+// within 1 L* of the lightness it named, said anew for another method or ink type, and once
+// when the prediction lies within the range again.
 TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
 {
     const QStringList rangeLines = {"WARNING: Prediction out of range", "Tone order: The lightness prediction"};
@@ -715,10 +780,17 @@ TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
     said = linesOf(panel(w), rangeLines);
     ASSERT_EQ(said.size(), 2) << panel(w).toStdString();
     EXPECT_TRUE(said[1].contains("with the method \"per channel map\" gives L* ")) << said[1].toStdString();
-    enter(w.ELpap, "96.4");
+    // The same L*, but the line names the ink type the model follows.
+    choose(w.PK_MK_Box, "MK");
     said = linesOf(panel(w), rangeLines);
     ASSERT_EQ(said.size(), 3) << panel(w).toStdString();
-    EXPECT_EQ(said[2], "Tone order: The lightness prediction lies within the paper white and black again.");
+    EXPECT_TRUE(said[2].contains("for ink type \"MK\" with the method \"per channel map\" gives L* 16.4 at input "
+                                 "level 161"))
+        << said[2].toStdString();
+    enter(w.ELpap, "96.4");
+    said = linesOf(panel(w), rangeLines);
+    ASSERT_EQ(said.size(), 4) << panel(w).toStdString();
+    EXPECT_EQ(said[3], "Tone order: The lightness prediction lies within the paper white and black again.");
 }
 
 }  // namespace
