@@ -689,6 +689,125 @@ TEST_F(PresetComputation, ValuesAreReadAsTheirBoxesShowThem)
              EXPECT_EQ(w.L_pap, 96.4);
              EXPECT_EQ(w.L_min, 5.4);
          }},
+        {"L_min, and Gamma for the gamma target",
+         [](QJsonObject& o) {
+             o["target"] = "gamma";
+             o["L_min"] = 5.44;
+             o["Gamma"] = 1.837;
+         },
+         "L_min 5.44 \u2192 5.4, Gamma 1.837 \u2192 1.84",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.L_min, 5.4);
+             EXPECT_EQ(w.ELmin->value(), 5.4);
+             EXPECT_EQ(w.Gamma, 1.84);
+             EXPECT_EQ(w.EGamma->value(), 1.84);
+         }},
+        {"the manual toner: its points, Slope and Cutoff",
+         [](QJsonObject& o) {
+             o["Toner"] = 1;
+             o["YS"] = QJsonArray{0, 2.04, 4, 6.26, 8, 10, 8, 6, 4, 2, 0};
+             o["slope"] = 30.26;
+             o["cutoff"] = 9.44;
+         },
+         "Slope 30.26 \u2192 30.3, Cutoff 9.44 \u2192 9.4, Toner K=10 2.04 \u2192 2, Toner K=30 6.26 \u2192 6.3",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.slope, 30.3);
+             EXPECT_EQ(w.Slope->value(), 30.3);
+             EXPECT_EQ(w.cutoff, 9.4);
+             EXPECT_EQ(w.Cutoff->value(), 9.4);
+             EXPECT_EQ(w.YS[1], 2);
+             EXPECT_EQ(w.YS[3], 6.3);
+             EXPECT_EQ(w.sliders.at("toner").at("K=30_toner")->value(), 6.3);
+         }},
+        {"the automatic toner: Slope and Cutoff, not the manual toner's points",
+         [](QJsonObject& o) {
+             o["Autotoner"] = 1;
+             o["YS"] = QJsonArray{0, 2, 4, 6.26, 8, 10, 8, 6, 4, 2, 0};
+             o["slope"] = 30.26;
+         },
+         "Slope 30.26 \u2192 30.3",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.slope, 30.3);
+             EXPECT_EQ(w.YS[3], 6.3);
+         }},
+        {"a custom target, its points written with the noise of binary numbers",
+         [](QJsonObject& o) {
+             o["target"] = "custom";
+             QJsonArray ct = o["CT"].toArray();
+             ct[5] = 50.96;
+             o["CT"] = ct;
+         },
+         "Target K=50 50.96 \u2192 51",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.CT[1], 87.3);
+             EXPECT_EQ(w.CT[5], 51);
+             EXPECT_EQ(w.sliders.at("custom").at("K=50_custom")->value(), 51);
+         }},
+        {"the gloss optimizer on",
+         [](QJsonObject& o) {
+             o["Gloss"] = 1;
+             o["gloss"] = QJsonArray{60.04, 10, 5.57};
+         },
+         "Gloss GO(K=0) 60.04 \u2192 60, Gloss Shape 5.57 \u2192 5.6",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.gloss[0], 60);
+             EXPECT_EQ(w.gloss[2], 5.6);
+             EXPECT_EQ(w.sliders.at("gloss").at("Shape_gloss")->value(), 5.6);
+         }},
+        {"free design: its amplitudes and exponents",
+         [](QJsonObject& o) {
+             o["method"] = "free design";
+             Presets::setChannel(o, "C", {{"amplitude", 52.34}});
+             Presets::setChannel(o, "LK", {{"power", 2.06}});
+         },
+         "Amplitude of C 52.34 \u2192 52.3, exponent of LK 2.06 \u2192 2.1",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.ch_C.amplitude, 52.3);
+             EXPECT_EQ(w.ch_LK.power, 2.1);
+             EXPECT_EQ(w.sliders.at("amplitude").at("C_amplitude")->value(), 52.3);
+             EXPECT_EQ(w.sliders.at("amplitude").at("^LK_power")->value(), 2.1);
+         }},
+        // Its amplitudes are its own computation's.
+        {"per channel map: the nodes, not the amplitudes, exponents, Ink Load or Overlap",
+         [](QJsonObject& o) {
+             o["method"] = "per channel map";
+             o["inkload"] = 20.4;
+             o["overlap"] = 15.55;
+             Presets::setChannel(o, "C",
+                                 {{"left", 40.04}, {"center", 54.37}, {"right", 88.06}, {"amplitude", 52.34},
+                                  {"power", 2.06}});
+         },
+         "Left of C 40.04 \u2192 40, Center of C 54.37 \u2192 54.4, Right of C 88.06 \u2192 88.1",
+         [](MainWindow& w) {
+             EXPECT_EQ(std::vector<double>({w.ch_C.left, w.ch_C.center, w.ch_C.right}),
+                       std::vector<double>({40, 54.4, 88.1}));
+             EXPECT_EQ(w.ch_C.power, 2.1);
+             EXPECT_EQ(w.inkload, 20);
+             EXPECT_EQ(w.overlap, 16);
+         }},
+        // Its nodes, amplitudes and target points are its own computation's.
+        {"auto: values it does not compute with",
+         [](QJsonObject& o) {
+             o["Gamma"] = 1.837;
+             o["slope"] = 30.26;
+             o["cutoff"] = 9.44;
+             o["YS"] = QJsonArray{0, 2, 4, 6.26, 8, 10, 8, 6, 4, 2, 0};
+             QJsonArray ct = o["CT"].toArray();
+             ct[5] = 50.96;
+             o["CT"] = ct;
+             o["gloss"] = QJsonArray{60.04, 10, 5};
+             Presets::setChannel(o, "C", {{"center", 54.37}, {"amplitude", 52.34}, {"power", 2.06}});
+         },
+         nullptr,
+         [](MainWindow& w) {
+             EXPECT_EQ(w.Gamma, 1.84);
+             EXPECT_EQ(w.EGamma->value(), 1.84);
+             EXPECT_EQ(w.slope, 30.3);
+             EXPECT_EQ(w.cutoff, 9.4);
+             EXPECT_EQ(w.YS[3], 6.3);
+             EXPECT_EQ(w.gloss[0], 60);
+             EXPECT_EQ(w.ch_C.power, 2.1);
+         }},
         {"the shipped preset", [](QJsonObject&) {}, nullptr, [](MainWindow&) {}},
     };
     for (const auto& c : cases) {
