@@ -835,6 +835,84 @@ TEST_F(PresetComputation, ValuesAreReadAsTheirBoxesShowThem)
     }
 }
 
+// A preset may hold more than the role boxes and the toner switches allow, as an edited file
+// may: it loads as they would settle it, at the start and on Load alike, and one line says how.
+TEST_F(PresetComputation, APresetIsSettledAsTheRoleBoxesAndSwitchesAllow)
+{
+    const QByteArray shipped = readBytes(dir.filePath("set/default.set"));
+    const QString kBothSwitches = "it switches on both the manual and the automatic toner; the manual toner stays on";
+    const auto bothSwitches = [](QJsonObject& o) {
+        o["Toner"] = 1;
+        o["Autotoner"] = 1;
+        o["YS"] = QJsonArray{0, 2, 4, 6, 8, 10, 8, 6, 4, 2, 0};
+    };
+    // The manual toner's curve passes its points: 4 at K = 20 (level 51), 8 at K = 40 (level 102).
+    const auto manualToner = [](MainWindow& w) {
+        EXPECT_EQ(w.Toner, 1);
+        EXPECT_EQ(w.Autotoner, 0);
+        EXPECT_TRUE(w.checkToner->isChecked());
+        EXPECT_FALSE(w.checkAutotoner->isChecked());
+        EXPECT_NEAR(w.ch_LLK.amount[51], 4, 1e-9);
+        EXPECT_NEAR(w.ch_LLK.amount[102], 8, 1e-9);
+    };
+    const struct {
+        const char* name;
+        std::function<void(QJsonObject&)> edit;
+        QString clauses;
+        std::function<void(MainWindow&)> check;
+    } cases[] = {
+        {"two gloss optimizer channels", [](QJsonObject& o) { Presets::setChannel(o, "K", {{"gloss", true}}); },
+         "it marks K and Y as gloss optimizer channels, where one channel takes that role: Y, the last of them",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.glossChannel, &w.ch_Y);
+             EXPECT_FALSE(w.ch_K.gloss);
+             EXPECT_FALSE(w.K_gloss->isChecked());
+             EXPECT_TRUE(w.Y_gloss->isChecked());
+         }},
+        {"both toner switches on", bothSwitches, kBothSwitches, manualToner},
+        {"two toner channels and both toner switches on",
+         [&](QJsonObject& o) {
+             bothSwitches(o);
+             Presets::setChannel(o, "C", {{"toner", true}, {"gray", false}});
+         },
+         "it marks C and LLK as toner channels, where one channel takes that role: LLK, the last of them; " +
+             kBothSwitches,
+         [&](MainWindow& w) {
+             EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+             EXPECT_FALSE(w.ch_C.toner);
+             EXPECT_FALSE(w.C_toner->isChecked());
+             manualToner(w);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = editedJson(shipped, c.edit);
+        const QString userDefault = dir.filePath("set/default.set");
+        writeBytes(userDefault, bytes);
+        MainWindow started;
+        writeBytes(userDefault, shipped);
+        MainWindow loaded;
+        const QString path = dir.filePath("set/settled.set");
+        writeBytes(path, bytes);
+        const qsizetype before = loaded.messageBox->toPlainText().size();
+        load(loaded, path);
+        for (MainWindow* w : {&started, &loaded}) {
+            const bool atStart = w == &started;
+            const QString panel = atStart ? started.messageBox->toPlainText() : addedSince(loaded, before);
+            EXPECT_EQ(w->presets_filename, atStart ? userDefault : path) << panel.toStdString();
+            EXPECT_EQ(errorLines(panel), QStringList{});
+            EXPECT_EQ(panel.count("has been loaded as the Ink tab and the switches allow it"), 1) << panel.toStdString();
+            EXPECT_TRUE(panel.contains("The preset \"" + (atStart ? userDefault : path) +
+                                       "\" has been loaded as the Ink tab and the switches allow it: " + c.clauses + "."))
+                << panel.toStdString();
+            c.check(*w);
+        }
+        for (size_t i = 0; i < started.allChannels.size(); ++i)
+            EXPECT_TRUE(sameCurve(started.allChannels[i]->amount, loaded.allChannels[i]->amount))
+                << started.allChannels[i]->name.toStdString();
+    }
+}
+
 // The start computes the preset it opens once, and the linearization it names once: neither
 // building the window nor showing the preset computes again.
 TEST_F(PresetComputation, TheStartComputesItsPresetOnce)
