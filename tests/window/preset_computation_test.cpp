@@ -913,6 +913,46 @@ TEST_F(PresetComputation, APresetIsSettledAsTheRoleBoxesAndSwitchesAllow)
     }
 }
 
+// A value entered in a box with more decimals than it shows is taken as it shows it: a preset
+// saved then loads back with the same values and nothing to round.
+TEST_F(PresetComputation, AValueEnteredInItsBoxSavesAndLoadsBackAsShown)
+{
+    MainWindow w;
+    const struct {
+        const char* name;
+        QDoubleSpinBox* box;
+        double entered, shown;
+        std::function<double(const MainWindow&)> value;
+    } cases[] = {
+        {"L_pap", w.ELpap, 96.44, 96.4, [](const MainWindow& m) { return m.L_pap; }},
+        {"L_min", w.ELmin, 5.44, 5.4, [](const MainWindow& m) { return m.L_min; }},
+        {"Gamma", w.EGamma, 1.837, 1.84, [](const MainWindow& m) { return m.Gamma; }},
+        {"Ink Load", w.E_inkload, 20.4, 20, [](const MainWindow& m) { return m.inkload; }},
+        {"Ink Overlap", w.Eoverlap, 15.55, 16, [](const MainWindow& m) { return m.overlap; }},
+        {"Slope", w.Slope, 30.26, 30.3, [](const MainWindow& m) { return m.slope; }},
+        {"Cutoff", w.Cutoff, 9.44, 9.4, [](const MainWindow& m) { return m.cutoff; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->setValue(c.entered);
+        EXPECT_EQ(c.box->value(), c.shown);
+        EXPECT_EQ(c.value(w), c.shown);
+    }
+    const QString path = dir.filePath("set/entered.set");
+    dlg.saveAnswers = QStringList{path};
+    w.SavePresetsButton->click();
+    ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
+    MainWindow again;
+    const qsizetype before = again.messageBox->toPlainText().size();
+    load(again, path);
+    const QString added = addedSince(again, before);
+    EXPECT_FALSE(added.contains("have been rounded")) << added.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value(again), c.shown) << c.name;
+    for (size_t i = 0; i < w.ac.size(); ++i)
+        EXPECT_TRUE(sameCurve(again.ac[i]->amount, w.ac[i]->amount)) << w.ac[i]->name.toStdString();
+}
+
 // The start computes the preset it opens once, and the linearization it names once: neither
 // building the window nor showing the preset computes again.
 TEST_F(PresetComputation, TheStartComputesItsPresetOnce)
