@@ -53,6 +53,29 @@ TEST_F(CalibrationTest, BlackPointIsTheDarkestPrinterInkWorkedByHand)
     }
 }
 
+// The black point is rounded once, as its box rounds the estimate: Lmin_N 5.35 is
+// 5.34999999999999964 in binary, which a box of one decimal shows as 5.3, though ten times
+// it, 53.5, rounds up; 3.25, a half in binary too, goes up as the box takes it.
+TEST_F(CalibrationTest, TheBlackPointIsRoundedAsItsBoxShowsIt)
+{
+    QTemporaryDir tmp;
+    for (const auto& [written, shown] : {std::pair{"5.35", 5.3}, std::pair{"1.15", 1.1}, std::pair{"3.25", 3.3}}) {
+        SCOPED_TRACE(written);
+        const QString path = tmp.filePath(QStringLiteral("%1.cal").arg(QLatin1String(written)));
+        writeText(path, QStringLiteral(R"({"format": "Tonvera calibration", "version": 1, "channels": {
+            "K": {"s": 0.05, "n": 1, "Linf": 4, "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": %1, "Lmax_N": 90}}})")
+                            .arg(QLatin1String(written))
+                            .toUtf8());
+        auto w = starterState();
+        read_preset(*w);
+        w->mode = "negative";
+        w->L_min = 30;
+        dlg.openAnswers = {path};
+        read_calibration(*w);
+        EXPECT_EQ(w->L_min, shown);
+    }
+}
+
 TEST_F(CalibrationTest, CancelPutsTheNameBackAndBadFilesChangeNothing)
 {
     QTemporaryDir tmp;

@@ -689,6 +689,125 @@ TEST_F(PresetComputation, ValuesAreReadAsTheirBoxesShowThem)
              EXPECT_EQ(w.L_pap, 96.4);
              EXPECT_EQ(w.L_min, 5.4);
          }},
+        {"L_min, and Gamma for the gamma target",
+         [](QJsonObject& o) {
+             o["target"] = "gamma";
+             o["L_min"] = 5.44;
+             o["Gamma"] = 1.837;
+         },
+         "L_min 5.44 \u2192 5.4, Gamma 1.837 \u2192 1.84",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.L_min, 5.4);
+             EXPECT_EQ(w.ELmin->value(), 5.4);
+             EXPECT_EQ(w.Gamma, 1.84);
+             EXPECT_EQ(w.EGamma->value(), 1.84);
+         }},
+        {"the manual toner: its points, Slope and Cutoff",
+         [](QJsonObject& o) {
+             o["Toner"] = 1;
+             o["YS"] = QJsonArray{0, 2.04, 4, 6.26, 8, 10, 8, 6, 4, 2, 0};
+             o["slope"] = 30.26;
+             o["cutoff"] = 9.44;
+         },
+         "Slope 30.26 \u2192 30.3, Cutoff 9.44 \u2192 9.4, Toner K=10 2.04 \u2192 2, Toner K=30 6.26 \u2192 6.3",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.slope, 30.3);
+             EXPECT_EQ(w.Slope->value(), 30.3);
+             EXPECT_EQ(w.cutoff, 9.4);
+             EXPECT_EQ(w.Cutoff->value(), 9.4);
+             EXPECT_EQ(w.YS[1], 2);
+             EXPECT_EQ(w.YS[3], 6.3);
+             EXPECT_EQ(w.sliders.at("toner").at("K=30_toner")->value(), 6.3);
+         }},
+        {"the automatic toner: Slope and Cutoff, not the manual toner's points",
+         [](QJsonObject& o) {
+             o["Autotoner"] = 1;
+             o["YS"] = QJsonArray{0, 2, 4, 6.26, 8, 10, 8, 6, 4, 2, 0};
+             o["slope"] = 30.26;
+         },
+         "Slope 30.26 \u2192 30.3",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.slope, 30.3);
+             EXPECT_EQ(w.YS[3], 6.3);
+         }},
+        {"a custom target, its points written with the noise of binary numbers",
+         [](QJsonObject& o) {
+             o["target"] = "custom";
+             QJsonArray ct = o["CT"].toArray();
+             ct[5] = 50.96;
+             o["CT"] = ct;
+         },
+         "Target K=50 50.96 \u2192 51",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.CT[1], 87.3);
+             EXPECT_EQ(w.CT[5], 51);
+             EXPECT_EQ(w.sliders.at("custom").at("K=50_custom")->value(), 51);
+         }},
+        {"the gloss optimizer on",
+         [](QJsonObject& o) {
+             o["Gloss"] = 1;
+             o["gloss"] = QJsonArray{60.04, 10, 5.57};
+         },
+         "Gloss GO(K=0) 60.04 \u2192 60, Gloss Shape 5.57 \u2192 5.6",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.gloss[0], 60);
+             EXPECT_EQ(w.gloss[2], 5.6);
+             EXPECT_EQ(w.sliders.at("gloss").at("Shape_gloss")->value(), 5.6);
+         }},
+        {"free design: its amplitudes and exponents",
+         [](QJsonObject& o) {
+             o["method"] = "free design";
+             Presets::setChannel(o, "C", {{"amplitude", 52.34}});
+             Presets::setChannel(o, "LK", {{"power", 2.06}});
+         },
+         "Amplitude of C 52.34 \u2192 52.3, exponent of LK 2.06 \u2192 2.1",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.ch_C.amplitude, 52.3);
+             EXPECT_EQ(w.ch_LK.power, 2.1);
+             EXPECT_EQ(w.sliders.at("amplitude").at("C_amplitude")->value(), 52.3);
+             EXPECT_EQ(w.sliders.at("amplitude").at("^LK_power")->value(), 2.1);
+         }},
+        // Its amplitudes are its own computation's.
+        {"per channel map: the nodes, not the amplitudes, exponents, Ink Load or Overlap",
+         [](QJsonObject& o) {
+             o["method"] = "per channel map";
+             o["inkload"] = 20.4;
+             o["overlap"] = 15.55;
+             Presets::setChannel(o, "C",
+                                 {{"left", 40.04}, {"center", 54.37}, {"right", 88.06}, {"amplitude", 52.34},
+                                  {"power", 2.06}});
+         },
+         "Left of C 40.04 \u2192 40, Center of C 54.37 \u2192 54.4, Right of C 88.06 \u2192 88.1",
+         [](MainWindow& w) {
+             EXPECT_EQ(std::vector<double>({w.ch_C.left, w.ch_C.center, w.ch_C.right}),
+                       std::vector<double>({40, 54.4, 88.1}));
+             EXPECT_EQ(w.ch_C.power, 2.1);
+             EXPECT_EQ(w.inkload, 20);
+             EXPECT_EQ(w.overlap, 16);
+         }},
+        // Its nodes, amplitudes and target points are its own computation's.
+        {"auto: values it does not compute with",
+         [](QJsonObject& o) {
+             o["Gamma"] = 1.837;
+             o["slope"] = 30.26;
+             o["cutoff"] = 9.44;
+             o["YS"] = QJsonArray{0, 2, 4, 6.26, 8, 10, 8, 6, 4, 2, 0};
+             QJsonArray ct = o["CT"].toArray();
+             ct[5] = 50.96;
+             o["CT"] = ct;
+             o["gloss"] = QJsonArray{60.04, 10, 5};
+             Presets::setChannel(o, "C", {{"center", 54.37}, {"amplitude", 52.34}, {"power", 2.06}});
+         },
+         nullptr,
+         [](MainWindow& w) {
+             EXPECT_EQ(w.Gamma, 1.84);
+             EXPECT_EQ(w.EGamma->value(), 1.84);
+             EXPECT_EQ(w.slope, 30.3);
+             EXPECT_EQ(w.cutoff, 9.4);
+             EXPECT_EQ(w.YS[3], 6.3);
+             EXPECT_EQ(w.gloss[0], 60);
+             EXPECT_EQ(w.ch_C.power, 2.1);
+         }},
         {"the shipped preset", [](QJsonObject&) {}, nullptr, [](MainWindow&) {}},
     };
     for (const auto& c : cases) {
@@ -714,6 +833,124 @@ TEST_F(PresetComputation, ValuesAreReadAsTheirBoxesShowThem)
         for (size_t i = 0; i < started.ac.size(); ++i)
             EXPECT_TRUE(sameCurve(started.ac[i]->amount, loaded.ac[i]->amount)) << started.ac[i]->name.toStdString();
     }
+}
+
+// A preset may hold more than the role boxes and the toner switches allow, as an edited file
+// may: it loads as they would settle it, at the start and on Load alike, and one line says how.
+TEST_F(PresetComputation, APresetIsSettledAsTheRoleBoxesAndSwitchesAllow)
+{
+    const QByteArray shipped = readBytes(dir.filePath("set/default.set"));
+    const QString kBothSwitches = "it switches on both the manual and the automatic toner; the manual toner stays on";
+    const auto bothSwitches = [](QJsonObject& o) {
+        o["Toner"] = 1;
+        o["Autotoner"] = 1;
+        o["YS"] = QJsonArray{0, 2, 4, 6, 8, 10, 8, 6, 4, 2, 0};
+    };
+    // The manual toner's curve passes its points: 4 at K = 20 (level 51), 8 at K = 40 (level 102).
+    const auto manualToner = [](MainWindow& w) {
+        EXPECT_EQ(w.Toner, 1);
+        EXPECT_EQ(w.Autotoner, 0);
+        EXPECT_TRUE(w.checkToner->isChecked());
+        EXPECT_FALSE(w.checkAutotoner->isChecked());
+        EXPECT_NEAR(w.ch_LLK.amount[51], 4, 1e-9);
+        EXPECT_NEAR(w.ch_LLK.amount[102], 8, 1e-9);
+    };
+    const struct {
+        const char* name;
+        std::function<void(QJsonObject&)> edit;
+        QString clauses;
+        std::function<void(MainWindow&)> check;
+    } cases[] = {
+        {"two gloss optimizer channels", [](QJsonObject& o) { Presets::setChannel(o, "K", {{"gloss", true}}); },
+         "it marks K and Y as gloss optimizer channels, where one channel takes that role: Y, the last of them",
+         [](MainWindow& w) {
+             EXPECT_EQ(w.glossChannel, &w.ch_Y);
+             EXPECT_FALSE(w.ch_K.gloss);
+             EXPECT_FALSE(w.K_gloss->isChecked());
+             EXPECT_TRUE(w.Y_gloss->isChecked());
+         }},
+        {"both toner switches on", bothSwitches, kBothSwitches, manualToner},
+        {"two toner channels and both toner switches on",
+         [&](QJsonObject& o) {
+             bothSwitches(o);
+             Presets::setChannel(o, "C", {{"toner", true}, {"gray", false}});
+         },
+         "it marks C and LLK as toner channels, where one channel takes that role: LLK, the last of them; " +
+             kBothSwitches,
+         [&](MainWindow& w) {
+             EXPECT_EQ(w.tonerChannel, &w.ch_LLK);
+             EXPECT_FALSE(w.ch_C.toner);
+             EXPECT_FALSE(w.C_toner->isChecked());
+             manualToner(w);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = editedJson(shipped, c.edit);
+        const QString userDefault = dir.filePath("set/default.set");
+        writeBytes(userDefault, bytes);
+        MainWindow started;
+        writeBytes(userDefault, shipped);
+        MainWindow loaded;
+        const QString path = dir.filePath("set/settled.set");
+        writeBytes(path, bytes);
+        const qsizetype before = loaded.messageBox->toPlainText().size();
+        load(loaded, path);
+        for (MainWindow* w : {&started, &loaded}) {
+            const bool atStart = w == &started;
+            const QString panel = atStart ? started.messageBox->toPlainText() : addedSince(loaded, before);
+            EXPECT_EQ(w->presets_filename, atStart ? userDefault : path) << panel.toStdString();
+            EXPECT_EQ(errorLines(panel), QStringList{});
+            EXPECT_EQ(panel.count("has been loaded as the Ink tab and the switches allow it"), 1) << panel.toStdString();
+            EXPECT_TRUE(panel.contains("The preset \"" + (atStart ? userDefault : path) +
+                                       "\" has been loaded as the Ink tab and the switches allow it: " + c.clauses + "."))
+                << panel.toStdString();
+            c.check(*w);
+        }
+        for (size_t i = 0; i < started.allChannels.size(); ++i)
+            EXPECT_TRUE(sameCurve(started.allChannels[i]->amount, loaded.allChannels[i]->amount))
+                << started.allChannels[i]->name.toStdString();
+    }
+}
+
+// A value entered in a box with more decimals than it shows is taken as it shows it: a preset
+// saved then loads back with the same values and nothing to round.
+TEST_F(PresetComputation, AValueEnteredInItsBoxSavesAndLoadsBackAsShown)
+{
+    MainWindow w;
+    const struct {
+        const char* name;
+        QDoubleSpinBox* box;
+        double entered, shown;
+        std::function<double(const MainWindow&)> value;
+    } cases[] = {
+        {"L_pap", w.ELpap, 96.44, 96.4, [](const MainWindow& m) { return m.L_pap; }},
+        {"L_min", w.ELmin, 5.44, 5.4, [](const MainWindow& m) { return m.L_min; }},
+        {"Gamma", w.EGamma, 1.837, 1.84, [](const MainWindow& m) { return m.Gamma; }},
+        {"Ink Load", w.E_inkload, 20.4, 20, [](const MainWindow& m) { return m.inkload; }},
+        {"Ink Overlap", w.Eoverlap, 15.55, 16, [](const MainWindow& m) { return m.overlap; }},
+        {"Slope", w.Slope, 30.26, 30.3, [](const MainWindow& m) { return m.slope; }},
+        {"Cutoff", w.Cutoff, 9.44, 9.4, [](const MainWindow& m) { return m.cutoff; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->setValue(c.entered);
+        EXPECT_EQ(c.box->value(), c.shown);
+        EXPECT_EQ(c.value(w), c.shown);
+    }
+    const QString path = dir.filePath("set/entered.set");
+    dlg.saveAnswers = QStringList{path};
+    w.SavePresetsButton->click();
+    ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
+    MainWindow again;
+    const qsizetype before = again.messageBox->toPlainText().size();
+    load(again, path);
+    const QString added = addedSince(again, before);
+    EXPECT_FALSE(added.contains("have been rounded")) << added.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value(again), c.shown) << c.name;
+    for (size_t i = 0; i < w.ac.size(); ++i)
+        EXPECT_TRUE(sameCurve(again.ac[i]->amount, w.ac[i]->amount)) << w.ac[i]->name.toStdString();
 }
 
 // The start computes the preset it opens once, and the linearization it names once: neither
