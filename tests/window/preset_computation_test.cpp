@@ -938,15 +938,8 @@ TEST_F(PresetComputation, AValueEnteredInItsBoxSavesAndLoadsBackAsShown)
         EXPECT_EQ(c.box->value(), c.shown);
         EXPECT_EQ(c.value(w), c.shown);
     }
-    const QString path = dir.filePath("set/entered.set");
-    dlg.saveAnswers = QStringList{path};
-    w.SavePresetsButton->click();
-    ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
     MainWindow again;
-    const qsizetype before = again.messageBox->toPlainText().size();
-    load(again, path);
-    const QString added = addedSince(again, before);
-    EXPECT_FALSE(added.contains("have been rounded")) << added.toStdString();
+    saveAndLoadBackUnrounded(w, dir.filePath("set/entered.set"), again);
     for (const auto& c : cases)
         EXPECT_EQ(c.value(again), c.shown) << c.name;
     for (size_t i = 0; i < w.ac.size(); ++i)

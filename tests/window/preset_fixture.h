@@ -14,9 +14,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 #include <cmath>
@@ -159,6 +161,19 @@ protected:
     {
         dlg.openAnswers = QStringList{path};
         w.load_preset();
+    }
+
+    // Saves the preset of `w` as `path` through the Save button and loads it into `again`:
+    // what the boxes showed was saved, so the load has nothing to round.
+    void saveAndLoadBackUnrounded(MainWindow& w, const QString& path, MainWindow& again)
+    {
+        dlg.saveAnswers = QStringList{path};
+        w.SavePresetsButton->click();
+        ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
+        const qsizetype before = again.messageBox->toPlainText().size();
+        load(again, path);
+        const QString added = again.messageBox->toPlainText().mid(before);
+        EXPECT_FALSE(added.contains("have been rounded")) << added.toStdString();
     }
 };
 

@@ -679,15 +679,8 @@ TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
     EXPECT_EQ(w.L_min, 5.4);
     EXPECT_EQ(w.ELmin->value(), 5.4);
 
-    const QString path = dir.filePath("set/after the calibration.set");
-    dlg.saveAnswers = QStringList{path};
-    w.SavePresetsButton->click();
-    ASSERT_TRUE(QFileInfo::exists(path)) << w.messageBox->toPlainText().toStdString();
     MainWindow again;
-    const qsizetype before = again.messageBox->toPlainText().size();
-    load(again, path);
-    const QString added = again.messageBox->toPlainText().mid(before);
-    EXPECT_FALSE(added.contains("have been rounded")) << added.toStdString();
+    saveAndLoadBackUnrounded(w, dir.filePath("set/after the calibration.set"), again);
     EXPECT_EQ(again.L_min, 5.4);
     ASSERT_EQ(again.gcs.size(), w.gcs.size());
     for (size_t i = 0; i < w.gcs.size(); ++i)
