@@ -188,6 +188,8 @@ void MainWindow::say_tone_order()
         appendMessage(QStringLiteral("<b>Curves:</b> The curves are whole again: the recomputation runs through and "
                                      "every gray channel has its curve.<br>"));
         curves_error_said = false;
+        // The ERRORs buried what was said on the tone order: say it again of the whole curves.
+        tone_order_anew = true;
     }
     const ToneOrder order = judge_written_curves();
     if (!order.judged)

@@ -654,8 +654,9 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
         std::function<void(MainWindow&)> breakThenMend, again;
         const char* error;  // the ERROR said before the curves are whole again
     } cases[] = {
-        {"a channel without its curve: Ink Load 45, then 40",
+        {"a channel without its curve: Ink Load 40, 45, then 40",
          [&](MainWindow& w) {
+             type(inkLoad, "40")(w);
              type(inkLoad, "45")(w);
              type(inkLoad, "40")(w);
          },
@@ -683,8 +684,15 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
             continue;
         EXPECT_TRUE(said[0].startsWith(QString::fromUtf8(c.error))) << said[0].toStdString();
         EXPECT_EQ(said[1], whole);
-        if (std::string(c.name).starts_with("a channel without"))
+        if (std::string(c.name).starts_with("a channel without")) {
+            // The reversal said at 40 before the ERRORs is said again below them, of the whole curves.
+            const QString text = panel(w);
+            const QString after = text.mid(text.lastIndexOf(whole) + whole.size());
+            EXPECT_EQ(linesOf(text, kToneOrderLines).size(), 2) << text.toStdString();
+            EXPECT_TRUE(newest(after, kToneOrderLines).contains("by 4.4 L* between input levels 200 and 203"))
+                << text.toStdString();
             saveGrab(w.messageBox, "tone_order_curves_whole_again");
+        }
         c.again(w);
         EXPECT_EQ(panel(w).count(whole), 1) << panel(w).toStdString();
     }
