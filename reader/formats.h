@@ -120,10 +120,26 @@ struct Calibration {
 
 Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, const WorkingState& w);
 QByteArray calibrationJson(const Calibration& c, const WorkingState& w);
-// Model fields onto the records, the global model, and the estimated black point.
+// Model fields onto the records, the global model, and the estimated black point: in print
+// on paper smoothBlackPoint of the darkest black, or that black where none is found (said
+// in the message panel); for a digital negative the darkest black itself.
 void applyCalibration(const Calibration& c, WorkingState& w);
-// Darkest lightness the calibrated printer channels reach.
-double estimateLmin(const Calibration& c, const WorkingState& w);
+// Darkest lightness the calibrated printer channels reach: at full ink in print on paper,
+// the lowest Lmin_N for a digital negative.
+double blackReach(const Calibration& c, const WorkingState& w);
+
+// The largest rise of a gray channel's ink from one input level to the next, in percent of
+// full ink (infinite where a gray channel has no curve).
+double largestRise(const WorkingState& w);
+// A rise the estimated black point keeps every gray channel within, and how far above the
+// darkest black it is sought.
+constexpr double kSmoothRise = 3.0;
+constexpr double kBlackPointSearch = 10.0;
+// The lowest black point, in the box's tenths from `reach` (rounded up) to kBlackPointSearch
+// above it (and 1 L* below the paper white), at which the curves that the settings of w give
+// are made and no gray channel's ink rises by more than kSmoothRise per input level. Works on
+// a copy; none where no such black point lies in that range.
+std::optional<double> smoothBlackPoint(const WorkingState& w, double reach);
 
 // ---- quad files
 

@@ -1,9 +1,11 @@
 #include "formats_json.h"
 
+#include "Pipeline.h"
 #include "ShownDecimals.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tvfile {
 
@@ -92,7 +94,7 @@ QByteArray calibrationJson(const Calibration& c, const WorkingState& w)
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
-double estimateLmin(const Calibration& c, const WorkingState& w)
+double blackReach(const Calibration& c, const WorkingState& w)
 {
     // The darkest printer channel of the calibration at full ink; all calibrated channels
     // when none of them belongs to the printer.
@@ -121,9 +123,47 @@ double estimateLmin(const Calibration& c, const WorkingState& w)
     return L;
 }
 
+double largestRise(const WorkingState& w)
+{
+    double rise = 0;
+    for (const Kanal* k : w.gcs) {
+        if (!k->hasAmount)
+            return HUGE_VAL;
+        for (int i = 0; i < 255; ++i)
+            rise = std::max(rise, k->amount[i + 1] - k->amount[i]);
+    }
+    return rise;
+}
+
+std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
+{
+    // The ink model reaches the darkest black only at full ink and approaches it ever more
+    // slowly, so a target ending at the reach makes the black climb to full ink over the
+    // last few levels. The black points are tried upwards in the steps the box shows.
+    if (!std::isfinite(reach) || !std::isfinite(w.L_pap))
+        return std::nullopt;
+    constexpr double scale = 10;  // one decimal, as the box of L_min
+    static_assert(shown_decimals::L_min == 1);
+    WorkingState scratch(w.developer);
+    copySettings(w, scratch);
+    const long first = std::lround(std::ceil(reach * scale - 1e-9));
+    const long last = std::lround(std::floor(std::min(reach + kBlackPointSearch, w.L_pap - 1) * scale));
+    for (long tenths = std::max(first, 0L); tenths <= last; ++tenths) {
+        scratch.L_min = static_cast<double>(tenths) / scale;
+        try {
+            compute_preset_curves(scratch);
+        } catch (const std::runtime_error&) {
+            continue;  // no curves at this black point: not one to suggest
+        }
+        if (largestRise(scratch) <= kSmoothRise)
+            return scratch.L_min;
+    }
+    return std::nullopt;
+}
+
 void applyCalibration(const Calibration& c, WorkingState& w)
 {
-    const double Lmin = estimateLmin(c, w);
+    const double reach = blackReach(c, w);
     for (const auto& [idx, cc] : c.channels) {
         Kanal& k = *w.ac[static_cast<size_t>(idx)];
         if (cc.positive) {
@@ -144,10 +184,27 @@ void applyCalibration(const Calibration& c, WorkingState& w)
         w.n_G = c.n_G;
         w.L_inf_G = c.L_inf_G;
     }
+    if (!std::isfinite(reach))
+        return;
     // An estimate, as its box shows it: the value the curves are computed with is the one
-    // the window shows and a preset saves.
-    if (std::isfinite(Lmin))
-        w.L_min = std::clamp(shownValue(Lmin, shown_decimals::L_min), 0.0, 100.0);
+    // the window shows and a preset saves. In print on paper it is the black point the
+    // calibrated inks reach without a climb at the end, with the settings on hand.
+    double Lmin = shownValue(reach, shown_decimals::L_min);
+    if (w.mode != QStringLiteral("negative")) {
+        if (const std::optional<double> smooth = smoothBlackPoint(w, reach))
+            Lmin = *smooth;
+        else
+            w.appendMessage(
+                QStringLiteral("<b>Calibration file:</b> No black point up to %1 L* above the darkest black the "
+                               "calibrated inks reach (L* %2) keeps the ink of every gray channel from rising by "
+                               "more than %3 % of full ink from one input level to the next with the current "
+                               "settings, so L_min is set to that darkest black; the curves may climb steeply at "
+                               "the dark end.<br>")
+                    .arg(kBlackPointSearch, 0, 'f', 0)
+                    .arg(reach, 0, 'f', 1)
+                    .arg(kSmoothRise, 0, 'f', 0));
+    }
+    w.L_min = std::clamp(Lmin, 0.0, 100.0);
 }
 
 }  // namespace tvfile

@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <stdexcept>
 
 using namespace tvfile;
 
@@ -237,7 +239,7 @@ int main(int argc, char** argv)
         w.printerName = QStringLiteral("R2880");
         w.printerChannels = w.channelsGroup8;
         w.L_pap = std::round(*cal.L_pap * 10) / 10;
-        applyCalibration(cal, w);  // also the estimated L_min
+        applyCalibration(cal, w);  // the ink models; the black point follows with the settings
         w.mode = QStringLiteral("positive");
         w.method = QStringLiteral("auto");
         w.target = QStringLiteral("linear");
@@ -249,10 +251,6 @@ int main(int argc, char** argv)
         w.inkName = kInkSet;
         w.paperName = kPaperName;
         w.inkType = QStringLiteral("PK");
-        for (int i = 0; i < 256; ++i)
-            w.L_tar[i] = w.L_pap + (w.L_min - w.L_pap) * w.K[i] / 100;
-        for (int i = 0; i < 11; ++i)
-            w.CT[i] = w.L_pap + (w.L_min - w.L_pap) * w.CS[i] / 100;
         w.s_G = cal.s_G;
         w.n_G = cal.n_G;
         w.L_inf_G = cal.L_inf_G;
@@ -275,6 +273,16 @@ int main(int argc, char** argv)
             const auto j = static_cast<Eigen::Index>(nd.ch->index);
             w.left[j] = nd.left, w.center[j] = nd.center, w.right[j] = nd.right, w.amplitude[j] = nd.amplitude;
         }
+        // The black point as Load Calibration estimates it with these settings: where the
+        // black ends without a climb to full ink.
+        const std::optional<double> black = smoothBlackPoint(w, blackReach(cal, w));
+        if (!black)
+            throw std::runtime_error("no black point keeps the default preset's curves from climbing at the end");
+        w.L_min = *black;
+        for (int i = 0; i < 256; ++i)
+            w.L_tar[i] = w.L_pap + (w.L_min - w.L_pap) * w.K[i] / 100;
+        for (int i = 0; i < 11; ++i)
+            w.CT[i] = w.L_pap + (w.L_min - w.L_pap) * w.CS[i] / 100;
         const QString presetPath = root + QStringLiteral("/set/default.set");
         saveFile(presetPath, presetJson(w));
         w.presets_filename = presetPath;

@@ -21,6 +21,10 @@ void linearize_curves(WorkingState& w);
 // The corrected curves, where the correction is on and measured patches are loaded.
 void renew_linearization(WorkingState& w);
 
+// What settings give before any correction: the toner and gloss inks from the records'
+// roles and the curves of the method. Throws where the settings give no curves.
+void compute_preset_curves(WorkingState& w);
+
 // What settings just loaded give: the toner and gloss inks from the records' roles, the
 // curves of the method and, where the correction is on, the corrected curves. The one
 // computation of the start, of every load and mode change, of the trial of a file before
