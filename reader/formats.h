@@ -129,7 +129,7 @@ void applyCalibration(const Calibration& c, WorkingState& w);
 double blackReach(const Calibration& c, const WorkingState& w);
 
 // The largest rise of a gray channel's ink from one input level to the next, in percent of
-// full ink (infinite where a gray channel has no curve).
+// full ink (infinite where a gray channel has no weight curve or no ink curve).
 double largestRise(const WorkingState& w);
 // A rise the estimated black point keeps every gray channel within, and how far above the
 // darkest black it is sought.

@@ -127,8 +127,9 @@ double largestRise(const WorkingState& w)
 {
     double rise = 0;
     for (const Kanal* k : w.gcs) {
-        if (!k->hasAmount)
-            return HUGE_VAL;
+        if (!k->hasAmount || !k->ansatz_fault.isEmpty())
+            return HUGE_VAL;  // no curve to print with
+
         for (int i = 0; i < 255; ++i)
             rise = std::max(rise, k->amount[i + 1] - k->amount[i]);
     }

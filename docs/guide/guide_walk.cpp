@@ -42,6 +42,8 @@ QImage shot(QWidget* widget)
 
 QString GuideDialogs::getOpenFileName(QWidget*, const QString& title, const QString&, const QString&)
 {
+    if (title == QLatin1String("Load Calibration"))
+        return calibration;
     return title == QLatin1String("Load Preset") ? preset : linearization;
 }
 
@@ -350,9 +352,9 @@ void linearizationWarning(MainWindow& w, Walk& walk)
     checkNoError(w, "the linearization warning");
     const QString text = w.messageBox->toPlainText();
     const QString quoted = QStringLiteral(
-        "WARNING: The linearization file \"LK.dat\" departs from the target by 55.1 L* at the 30 % patch (patch 7 of 21: "
-        "measured L* 14.0, target L* 69.1): this file does not look like a test print of the current curves; the "
-        "correction will move ink by up to 125 levels.");
+        "WARNING: The linearization file \"LK.dat\" departs from the target by 55.5 L* at the 30 % patch (patch 7 of 21: "
+        "measured L* 14.0, target L* 69.5): this file does not look like a test print of the current curves; the "
+        "correction will move ink by up to 126 levels.");
     if (text.count(QStringLiteral("WARNING:")) != 1 || !text.contains(quoted))
         throw GuideFault("the linearization warning example no longer holds: " + text.toStdString());
     if (!walk.guideText.contains(quoted))
@@ -360,7 +362,7 @@ void linearizationWarning(MainWindow& w, Walk& walk)
     walk.shots[QStringLiteral("messages_linearization_warning.png")] = shot(w.messageBox);
     tonVeraDeclined(w, walk,
                     QStringLiteral("Quad file: Nothing was written, for the departure of the linearization file "
-                                   "\"LK.dat\" from the target by 55.1 L* at the 30 % patch."),
+                                   "\"LK.dat\" from the target by 55.5 L* at the 30 % patch."),
                     "the linearization far from the target");
 }
 
@@ -371,11 +373,11 @@ void toneReversalExample(MainWindow& w, Walk& walk)
     w.E_inkload->setValue(40);
     checkNoError(w, "Ink Load 40");
     const QString quoted = QStringLiteral(
-        "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 4.4 L* between "
-        "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there. In \"auto\" the Ink "
+        "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 4.0 L* between "
+        "input levels 202 and 205 (K 79.2 % to 80.4 %); the curves of C and LK change most there. In \"auto\" the Ink "
         "Load (Ink tab) places the inks: at 32 the predicted order holds.");
     const QString declined = QStringLiteral(
-        "Quad file: Nothing was written, for the predicted tone reversal of 4.4 L* between input levels 200 and 203.");
+        "Quad file: Nothing was written, for the predicted tone reversal of 4.0 L* between input levels 202 and 205.");
     if (w.messageBox->toPlainText().count(QStringLiteral("WARNING:")) != 1 || !w.messageBox->toPlainText().contains(quoted))
         throw GuideFault("the tone reversal example no longer holds: " + w.messageBox->toPlainText().toStdString());
     walk.shots[QStringLiteral("messages_tone_reversal.png")] = shot(w.messageBox);
@@ -391,7 +393,7 @@ void inkLoadExample(MainWindow& w, Walk& walk)
     const double start = w.E_inkload->value();
     w.E_inkload->setValue(50);
     const QString text = w.messageBox->toPlainText();
-    const QString quoted = QStringLiteral("C: centre 84.5 lies above its right node 79.6 (the ink's density limit); "
+    const QString quoted = QStringLiteral("C: centre 85.6 lies above its right node 80.4 (the ink's density limit); "
                                           "lower the Ink Load.");
     if (!text.contains(QStringLiteral("ERROR: Cannot create the ansatz functions.")) || !text.contains(quoted)
         || text.count(quoted) != 1)
@@ -414,13 +416,34 @@ void freeDesignReversalExample(MainWindow& w, Walk& walk)
     choose(w.methodbox, QStringLiteral("free design"));
     checkNoError(w, "free design at Ink Load 40");
     const QString said = w.messageBox->toPlainText().mid(before);
-    const QString size = QStringLiteral("turns lighter again by 34.1 L*");
+    const QString size = QStringLiteral("turns lighter again by 38.7 L*");
     if (said.count(QStringLiteral("WARNING: Predicted tone reversal")) != 1 || !said.contains(size) ||
         said.contains(QStringLiteral("Ink Load")))
         throw GuideFault("\"free design\" at Ink Load 40 no longer says the rise as the guide says: " +
                          said.toStdString());
-    if (!walk.guideText.contains(QStringLiteral("\"free design\" predicts there, 34.1 L*")))
+    if (!walk.guideText.contains(QStringLiteral("\"free design\" predicts there, 38.7 L*")))
         throw GuideFault("the guide does not give the rise of \"free design\" at Ink Load 40 as the program does");
+}
+
+// The guide says what a black point at the black ink's reach does to the black's curve, and
+// which black point loading the shipped calibration estimates instead.
+void blackPointEstimate(MainWindow& w, Walk& walk)
+{
+    w.ELmin->setValue(5.4);
+    checkNoError(w, "L_min 5.4");
+    const Curve& LK = w.ch_LK.amount;
+    if (std::lround(LK[254] * 10) != 659 || std::lround(LK[255] * 10) != 891)
+        throw GuideFault("LK no longer climbs from 65.9 % to 89.1 % in the last level at L_min 5.4, as the guide "
+                         "says: " + std::to_string(LK[254]) + " to " + std::to_string(LK[255]));
+    walk.answers.calibration = inData(walk, "cal/R2880-gray8.cal");
+    w.SelectCalibrationButton->click();
+    checkNoError(w, "Load Calibration");
+    if (w.ELmin->value() != 6.6 || w.L_min != 6.6)
+        throw GuideFault("loading the shipped calibration no longer estimates L_min 6.6, as the guide says: " +
+                         std::to_string(w.L_min));
+    if (!walk.guideText.contains(QStringLiteral("LK would rise from 65.9 % to 89.1 % of full ink in the last level alone"))
+        || !walk.guideText.contains(QStringLiteral("with the current settings: 6.6 on the example data")))
+        throw GuideFault("the guide does not give the black point example as the program does");
 }
 
 // The guide quotes the line of a black point darker than the black ink reaches.
@@ -479,6 +502,7 @@ const std::vector<Part>& parts()
         {"tone reversal example", false,
          {{"Ink Load 40", toneReversalExample}, {"free design at Ink Load 40", freeDesignReversalExample}}},
         {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
+        {"black point estimate", false, {{"L_min 5.4, then Load Calibration", blackPointEstimate}}},
     };
     return walk;
 }

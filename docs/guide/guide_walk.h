@@ -28,12 +28,12 @@ struct GuideFault : std::runtime_error {
 };
 
 // Answers the program's questions as the guide's walk through it needs: the preset to load,
-// the test chart's linearization file and the folder of raw lightness files. A dialog of the
+// the test chart's linearization file, the calibration and the folder of raw lightness files. A dialog of the
 // program's own is photographed as it opens and then cancelled, so nothing is written.
 class GuideDialogs : public Dialogs {
 public:
     QString preset; // empty: the preset dialog is cancelled
-    QString linearization, rawFolder;
+    QString linearization, rawFolder, calibration;
     QImage lastDialog;
     QString proposedGOChannel;
     // No message box belongs to the guide's walk: each one is a fault.

@@ -1,3 +1,4 @@
+#include "Pipeline.h"
 #include "formats.h"
 #include "reader.h"
 #include "support.h"
@@ -20,18 +21,56 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
     read_calibration(*w);
     EXPECT_EQ(w->calibration_filename, resources() + "/cal/R2880-gray8.cal");
     EXPECT_NEAR(w->ch_LK.Linf, 5.434, 1e-3);
-    // The darkest printer ink at full amount, to one decimal: LK with paper 96.4 gives
-    // 5.434 + 90.966 exp(-0.052785 * 100^1.1153) = 5.4455.
-    EXPECT_EQ(w->L_min, 5.4);
+    // The darkest printer ink at full amount: LK with paper 96.4 gives
+    // 5.434 + 90.966 exp(-0.052785 * 100^1.1153) = 5.4455; the black ends without a climb
+    // only from 6.6 on (6.5 still rises 3.08 % at the last level).
+    EXPECT_NEAR(tvfile::blackReach(tvfile::parseCalibration(readText(resources() + "/cal/R2880-gray8.cal"),
+                                                            "R2880-gray8.cal", *w),
+                                   *w),
+                5.4455, 1e-4);
+    EXPECT_EQ(w->L_min, 6.6);
     EXPECT_TRUE(w->s_G && w->n_G && w->L_inf_G);
+}
+
+// The largest rise of a gray channel's ink from one input level to the next on the shipped
+// default settings, by black point: the ink model nears the darkest black only slowly, so a
+// target that ends at it makes the black climb steeply to full ink (23 % in the last level
+// at the reach, 5.4).
+TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
+{
+    auto w = starterState();
+    read_preset(*w);
+    const std::pair<double, double> table[] = {{5.4, 23.15}, {5.6, 11.99}, {5.8, 7.17}, {6.0, 5.18},
+                                               {6.5, 3.08},  {6.6, 2.85},  {7.0, 2.20}, {8.0, 1.40}};
+    for (const auto& [Lmin, rise] : table) {
+        SCOPED_TRACE(Lmin);
+        w->L_min = Lmin;
+        compute_preset_curves(*w);
+        EXPECT_NEAR(tvfile::largestRise(*w), rise, 0.005);
+    }
+    // The search starts at the reach, rounded up to the box's tenth, and takes the first
+    // black point within the rise; it works on a copy.
+    w->L_min = 30;
+    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), 6.6);
+    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 6.61), 6.7);
+    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 7.0), 7.0);
+    EXPECT_EQ(w->L_min, 30);
+    // None within 10 L* of the reach where no black point keeps a channel within 3 %: M's
+    // Center beyond its Right node leaves M without a curve at every black point.
+    w->method = "free design";
+    w->ch_M.center = 70;
+    w->ch_M.right = 66;
+    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), std::nullopt);
 }
 
 // The black point worked out by hand for a small calibration on paper L* 96:
 //   K:  4 + 92 exp(-0.05 * 100)             = 4 + 92 * 0.0067379          = 4.6199
 //   LK: 2 + 94 exp(-0.02 * 100^1.2)         = 2 + 94 exp(-5.0238) = 2.6185  -> darkest
 //   MK: 0.5 + 95.5 exp(-0.1 * 100)          = 0.504, but MK is no ink of the R2880
-// so L_min is 2.6. In negative mode it is the lowest Lmin_N of the printer's inks, K's 3.25,
-// rounded half away from zero to 3.3.
+// so the darkest black is 2.6185. In negative mode it is the lowest Lmin_N of the
+// printer's inks, K's 3.25, rounded half away from zero to 3.3, and that is the estimate.
+// On paper the estimate lies above the reach: the first tenth from 2.7 on at which no
+// gray channel's ink rises by more than 3 % per level.
 TEST_F(CalibrationTest, BlackPointIsTheDarkestPrinterInkWorkedByHand)
 {
     QTemporaryDir tmp;
@@ -40,17 +79,51 @@ TEST_F(CalibrationTest, BlackPointIsTheDarkestPrinterInkWorkedByHand)
         "K":  {"s": 0.05, "n": 1,   "Linf": 4,   "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 3.25, "Lmax_N": 90},
         "LK": {"s": 0.02, "n": 1.2, "Linf": 2,   "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 7.5,  "Lmax_N": 90},
         "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5, "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 0.5,  "Lmax_N": 90}}})");
-    for (const auto& [mode, expected] : {std::pair{"positive", 2.6}, std::pair{"negative", 3.3}}) {
+    for (const auto& [mode, reach] : {std::pair{"positive", 2.6185}, std::pair{"negative", 3.25}}) {
         SCOPED_TRACE(mode);
         auto w = starterState();
         read_preset(*w);
         w->mode = mode;
         w->L_pap = 96;
         w->L_min = 30;
+        const tvfile::Calibration cal = tvfile::parseCalibration(readText(path), path, *w);
+        EXPECT_NEAR(tvfile::blackReach(cal, *w), reach, 1e-4);
         dlg.openAnswers = {path};
         read_calibration(*w);
-        EXPECT_EQ(w->L_min, expected);
+        if (QLatin1String(mode) == QLatin1String("negative")) {
+            EXPECT_EQ(w->L_min, 3.3);
+            continue;
+        }
+        ASSERT_GT(w->L_min, 2.6);
+        EXPECT_EQ(w->L_min, std::round(w->L_min * 10) / 10);
+        const double estimate = w->L_min;
+        compute_preset_curves(*w);
+        EXPECT_LE(tvfile::largestRise(*w), 3.0);
+        w->L_min = estimate - 0.1;
+        compute_preset_curves(*w);
+        EXPECT_GT(tvfile::largestRise(*w), 3.0) << "not the lowest black point within the rise";
     }
+}
+
+// Where no black point within reach keeps the curves from climbing, the estimate is the
+// darkest black, and the panel says why.
+TEST_F(CalibrationTest, WithoutASmoothBlackPointTheReachIsKeptAndNamed)
+{
+    auto w = starterState();
+    read_preset(*w);
+    w->method = "free design";
+    w->ch_M.center = 70;
+    w->ch_M.right = 66;
+    w->pendingMessages.clear();
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
+    read_calibration(*w);
+    EXPECT_EQ(w->L_min, 5.4);
+    ASSERT_EQ(w->pendingMessages.size(), 1);
+    EXPECT_EQ(w->pendingMessages[0].toStdString(),
+              "<b>Calibration file:</b> No black point up to 10 L* above the darkest black the calibrated inks "
+              "reach (L* 5.4) keeps the ink of every gray channel from rising by more than 3 % of full ink from "
+              "one input level to the next with the current settings, so L_min is set to that darkest black; the "
+              "curves may climb steeply at the dark end.<br>");
 }
 
 // The black point is rounded once, as its box rounds the estimate: Lmin_N 5.35 is
