@@ -32,10 +32,20 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
     EXPECT_TRUE(w->s_G && w->n_G && w->L_inf_G);
 }
 
+// The largest rise of any gray channel's ink from one input level to the next.
+double largestRise(const WorkingState& w)
+{
+    double rise = 0;
+    for (const Kanal* k : w.gcs)
+        for (int i = 0; i < 255; ++i)
+            rise = std::max(rise, k->amount[i + 1] - k->amount[i]);
+    return rise;
+}
+
 // The largest rise of a gray channel's ink from one input level to the next on the shipped
 // default settings, by black point: the ink model nears the darkest black only slowly, so a
 // target that ends at it makes the black climb steeply to full ink (23 % in the last level
-// at the reach, 5.4).
+// at the reach, 5.4). It is the black's rise over the last level.
 TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
 {
     auto w = starterState();
@@ -46,7 +56,9 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
         SCOPED_TRACE(Lmin);
         w->L_min = Lmin;
         compute_preset_curves(*w);
-        EXPECT_NEAR(tvfile::largestRise(*w), rise, 0.005);
+        EXPECT_NEAR(largestRise(*w), rise, 0.005);
+        EXPECT_EQ(tvfile::blackEndRise(*w), largestRise(*w));
+        EXPECT_EQ(tvfile::blackEndRise(*w), w->ch_LK.amount[255] - w->ch_LK.amount[254]);
     }
     // The search starts at the reach, rounded up to the box's tenth, and takes the first
     // black point within the rise; it works on a copy.
@@ -61,6 +73,23 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
     w->ch_M.center = 70;
     w->ch_M.right = 66;
     EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), std::nullopt);
+}
+
+// At Ink Load 40 the ink load's handover from C to LK rises by 5.6 % per level around level
+// 203 at any black point in reach; the black's climb at the end is the black point's to mend,
+// and the estimate is the same as at Ink Load 20, not the reach with its wall.
+TEST_F(CalibrationTest, AHandoverFurtherUpIsNotTheBlackPointsToMend)
+{
+    auto w = starterState();
+    read_preset(*w);
+    w->inkload = 40;
+    w->L_min = 6.6;
+    compute_preset_curves(*w);
+    EXPECT_NEAR(largestRise(*w), 5.62, 0.005);
+    EXPECT_LE(tvfile::blackEndRise(*w), 3.0);
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
+    read_calibration(*w);
+    EXPECT_EQ(w->L_min, 6.6);
 }
 
 // The black point worked out by hand for a small calibration on paper L* 96:
@@ -98,10 +127,10 @@ TEST_F(CalibrationTest, BlackPointIsTheDarkestPrinterInkWorkedByHand)
         EXPECT_EQ(w->L_min, std::round(w->L_min * 10) / 10);
         const double estimate = w->L_min;
         compute_preset_curves(*w);
-        EXPECT_LE(tvfile::largestRise(*w), 3.0);
+        EXPECT_LE(tvfile::blackEndRise(*w), 3.0);
         w->L_min = estimate - 0.1;
         compute_preset_curves(*w);
-        EXPECT_GT(tvfile::largestRise(*w), 3.0) << "not the lowest black point within the rise";
+        EXPECT_GT(tvfile::blackEndRise(*w), 3.0) << "not the lowest black point within the rise";
     }
 }
 
@@ -121,9 +150,9 @@ TEST_F(CalibrationTest, WithoutASmoothBlackPointTheReachIsKeptAndNamed)
     ASSERT_EQ(w->pendingMessages.size(), 1);
     EXPECT_EQ(w->pendingMessages[0].toStdString(),
               "<b>Calibration file:</b> No black point up to 10 L* above the darkest black the calibrated inks "
-              "reach (L* 5.4) keeps the ink of every gray channel from rising by more than 3 % of full ink from "
-              "one input level to the next with the current settings, so L_min is set to that darkest black; the "
-              "curves may climb steeply at the dark end.<br>");
+              "reach (L* 5.4) keeps the ink of every gray channel from rising by more than 3 % of full ink in the "
+              "last input level with the current settings, so L_min is set to that darkest black; the curves may "
+              "climb steeply at the dark end.<br>");
 }
 
 // The black point is rounded once, as its box rounds the estimate: Lmin_N 5.35 is
