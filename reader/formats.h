@@ -98,6 +98,13 @@ Preset presetOf(const WorkingState& w);
 // The settings, roles, nodes and models of `from` onto `to`, as a load of `from`'s preset
 // would set them (the window arrays left ... power too).
 void copySettings(const WorkingState& from, WorkingState& to);
+// Takes what Save would write now as the settings of the preset presets_filename names,
+// loaded (saved false) or just saved.
+void rememberNamedPreset(WorkingState& w, bool saved, const QByteArray& bytes = {});
+// The preset as a quad file and its log name it: its stored path, and where what Save would
+// write now differs from the settings it held when it was loaded or saved ("Log File" aside,
+// which changes no curve), " (changed since it was loaded)" or "… saved".
+QString presetRecord(const WorkingState& w);
 // le_temp ... co_temp from the records as they are (a cancelled load keeps the user's nodes).
 void tempsFromRecords(WorkingState& w);
 // The channel group of a printer model; empty when the model is unknown.
@@ -128,17 +135,17 @@ void applyCalibration(const Calibration& c, WorkingState& w);
 // the lowest Lmin_N for a digital negative.
 double blackReach(const Calibration& c, const WorkingState& w);
 
-// The largest rise of a gray channel's ink from one input level to the next, in percent of
-// full ink (infinite where a gray channel has no weight curve or no ink curve).
-double largestRise(const WorkingState& w);
+// The largest rise of a gray channel's ink over the last input level, into the black, in
+// percent of full ink (infinite where a gray channel has no weight curve or no ink curve).
+double blackEndRise(const WorkingState& w);
 // A rise the estimated black point keeps every gray channel within, and how far above the
 // darkest black it is sought.
 constexpr double kSmoothRise = 3.0;
 constexpr double kBlackPointSearch = 10.0;
 // The lowest black point, in the box's tenths from `reach` (rounded up) to kBlackPointSearch
 // above it (and 1 L* below the paper white), at which the curves that the settings of w give
-// are made and no gray channel's ink rises by more than kSmoothRise per input level. Works on
-// a copy; none where no such black point lies in that range.
+// are made and no gray channel's ink rises by more than kSmoothRise over the last input
+// level. Works on a copy; none where no such black point lies in that range.
 std::optional<double> smoothBlackPoint(const WorkingState& w, double reach);
 
 // ---- quad files

@@ -340,6 +340,28 @@ void copySettings(const WorkingState& from, WorkingState& to)
     to.power = from.power;
 }
 
+void rememberNamedPreset(WorkingState& w, bool saved, const QByteArray& bytes)
+{
+    w.preset_as_named = bytes.isEmpty() ? presetJson(w) : bytes;
+    w.preset_as_saved = saved;
+}
+
+QString presetRecord(const WorkingState& w)
+{
+    const QString name = toStoredPath(w.presets_filename, w.user_root);
+    if (w.preset_as_named.isEmpty())
+        return name;
+    auto settings = [](const QByteArray& json) {
+        QJsonObject o = QJsonDocument::fromJson(json).object();
+        o.remove(QStringLiteral("LogFile"));
+        return o;
+    };
+    if (settings(presetJson(w)) == settings(w.preset_as_named))
+        return name;
+    return name + (w.preset_as_saved ? QStringLiteral(" (changed since it was saved)")
+                                     : QStringLiteral(" (changed since it was loaded)"));
+}
+
 void tempsFromRecords(WorkingState& w)
 {
     for (auto* v : {&w.le_temp, &w.ce_temp, &w.ri_temp, &w.am_temp, &w.po_temp, &w.co_temp})

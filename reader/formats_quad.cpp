@@ -240,7 +240,7 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when, const QStringL
     out += QStringLiteral("## QuadToneRIP ") + names.join(QLatin1Char(',')) + QLatin1Char('\n');
     out += QStringLiteral("# Program: Tonvera\n");
     out += QStringLiteral("# Version: ") + w.version + QLatin1Char('\n');
-    out += QStringLiteral("# Preset: ") + toStoredPath(w.presets_filename, w.user_root) + QLatin1Char('\n');
+    out += QStringLiteral("# Preset: ") + presetRecord(w) + QLatin1Char('\n');
     out += QStringLiteral("# Paper: ") + w.paperName + QLatin1Char('\n');
     out += QStringLiteral("# Ink: ") + w.inkName + QStringLiteral(" (") + w.inkType + QStringLiteral(")\n");
     out += QStringLiteral("# Date: ") + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n');
@@ -277,9 +277,12 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
     for (const QString& warning : warnings)
         line(QStringLiteral("Warning"), warning);
     line(QStringLiteral("Program"), QStringLiteral("Tonvera ") + w.version);
-    line(QStringLiteral("Preset"), toStoredPath(w.presets_filename, w.user_root));
+    line(QStringLiteral("Preset"), presetRecord(w));
     line(QStringLiteral("Calibration"), toStoredPath(w.calibration_filename, w.user_root));
-    line(QStringLiteral("Linearization"), toStoredPath(w.linearization_filename, w.user_root));
+    // As the Files area shows it: a file left loaded with the correction off is not in force.
+    line(QStringLiteral("Linearization"), w.correction == QLatin1String("linearize")
+                                              ? toStoredPath(w.linearization_filename, w.user_root)
+                                              : QStringLiteral("n.a."));
     line(QStringLiteral("Printer"), w.printerName);
     line(QStringLiteral("Paper"), w.paperName);
     line(QStringLiteral("Ink"), w.inkName + QStringLiteral(" (") + w.inkType + QLatin1Char(')'));

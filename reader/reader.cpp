@@ -370,6 +370,9 @@ void save_presets(WorkingState& w, const LoadCheck& check)
                                 QStringLiteral("set"), QStringLiteral("Preset"), bytes);
     if (path.isEmpty())
         return;
+    // The settings in force are now those of the file just written, under its name.
+    w.presets_filename = QDir::cleanPath(path);
+    rememberNamedPreset(w, true, bytes);
     w.appendMessage(QStringLiteral("<b>Preset:</b> The preset \"%1\" has been saved.<br>").arg(path.toHtmlEscaped()));
 }
 

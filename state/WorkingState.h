@@ -57,6 +57,11 @@ struct WorkingState {
     bool plotquad = false;
     QString presets_path;  // empty: no value yet
     QString presets_filename;
+    // What Save would have written when the preset presets_filename names was loaded or
+    // saved (empty: no preset loaded yet), and whether it was saved: the quad file and its
+    // log say whether the settings have changed since.
+    QByteArray preset_as_named;
+    bool preset_as_saved = false;
 
     // ---- channel records
     int N = 12;

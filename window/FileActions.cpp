@@ -9,6 +9,7 @@
 #include "reader.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <stdexcept>
 
@@ -19,6 +20,7 @@ void MainWindow::getCGATS_clicked() { process_cxf_batch(this, QStringLiteral("cg
 void MainWindow::save_presets_clicked()
 {
     save_presets(*this, [this](const auto& apply) { try_load(apply); });
+    PresetsFile->setText(preset_display_name());  // the file saved, where one was
 }
 
 void MainWindow::fit_ink_clicked() { fit_ink(*this); }

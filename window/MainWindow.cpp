@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
+#include "formats.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
 #include "reader.h"
@@ -113,6 +114,7 @@ void MainWindow::start_from_default_preset()
     try {
         read_preset(*this, check);
         compute_preset(*this);
+        tvfile::rememberNamedPreset(*this, false);
         return;
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
@@ -123,6 +125,7 @@ void MainWindow::start_from_default_preset()
     // and the user's file stays as it is.
     const QString starter = read_starter_preset(*this, default_path, check);
     compute_preset(*this);
+    tvfile::rememberNamedPreset(*this, false);
     const QString from = starter.isEmpty() ? QStringLiteral("the starter preset built into Tonvera")
                                            : QStringLiteral("the starter preset \"%1\"").arg(starter.toHtmlEscaped());
     appendMessage(QStringLiteral("<b>Preset:</b> The default preset \"%1\" could not be used: %2 Tonvera has started "

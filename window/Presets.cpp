@@ -42,6 +42,7 @@ bool MainWindow::read_chosen_preset()
         return false;
     }
     compute_preset(*this);
+    tvfile::rememberNamedPreset(*this, false);
     tone_order_anew = true;
     return true;
 }

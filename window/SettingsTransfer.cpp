@@ -114,8 +114,11 @@ void update_gui_entries(MainWindow& w)
 {
     selectIndexFor(*w.selectModeBox, w.mode, {"positive", "negative"});
     w.CalibrationFile->setText(pathForDisplay(w.calibration_filename, w.user_root));
-    w.LinearizationFile->setText(w.linearization_filename == QLatin1String("n.a.")
-                                     ? w.linearization_filename
+    // A file loaded before the correction was switched off is not in force: the area shows
+    // what the correction box's handler shows for "none".
+    const bool corrected = w.correction == QLatin1String("linearize");
+    w.LinearizationFile->setText(!corrected || w.linearization_filename == QLatin1String("n.a.")
+                                     ? QStringLiteral("n.a.")
                                      : pathForDisplay(w.linearization_filename, w.user_root));
     w.EInkName->setText(w.inkName);
     showWholeName(*w.EInkName);
@@ -143,8 +146,8 @@ void update_gui_entries(MainWindow& w)
     }
     selectIndexFor(*w.CorrectionBox, w.correction, {"none", "linearize"});
     // A chart of another size, or none, is no patch count to show.
-    w.NoPatchesBox->setText(w.NoPatches == 21 || w.NoPatches == 51 ? QString::number(w.NoPatches)
-                                                                   : QStringLiteral("n.a."));
+    w.NoPatchesBox->setText(corrected && (w.NoPatches == 21 || w.NoPatches == 51) ? QString::number(w.NoPatches)
+                                                                                : QStringLiteral("n.a."));
     selectText(*w.CorrectionTypeBox, w.CorrectionType);
     w.ESmoothingSpan->setValue(w.SmoothingSpan);
     setSwitch(*w.checkLog, w.LogFile);
