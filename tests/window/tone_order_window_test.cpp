@@ -131,8 +131,8 @@ protected:
         QFile in(dir.filePath("lin/R2880-gray8-linear.dat"));
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
         QByteArray text = in.readAll();
-        EXPECT_TRUE(text.contains("\n50.00\t52.95\t"));
-        text.replace("\n50.00\t52.95\t", "\n50.00\t60.00\t");
+        EXPECT_TRUE(text.contains("\n50.00\t53.55\t"));
+        text.replace("\n50.00\t53.55\t", "\n50.00\t60.55\t");
         const QString path = dir.filePath("lin/light_patch.dat");
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -155,19 +155,19 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
         {"Ink Load 20", [](MainWindow& w) { enter(w.E_inkload, "20"); }, "", ""},
         {"Ink Load 30", [](MainWindow& w) { enter(w.E_inkload, "30"); }, "", ""},
         {"Ink Load 35", [](MainWindow& w) { enter(w.E_inkload, "35"); },
-         "Predicted tone reversal: toward the black the predicted print turns lighter again by 1.6 L* between "
-         "input levels 196 and 201 (K 76.9 % to 78.8 %); the curves of C and LK change most there.",
-         "# Warning: predicted tone reversal of 1.6 L* between input levels 196 and 201"},
+         "Predicted tone reversal: toward the black the predicted print turns lighter again by 1.5 L* between "
+         "input levels 198 and 203 (K 77.6 % to 79.6 %); the curves of C and LK change most there.",
+         "# Warning: predicted tone reversal of 1.5 L* between input levels 198 and 203"},
         {"Ink Load 40", [](MainWindow& w) { enter(w.E_inkload, "40"); },
-         "Predicted tone reversal: toward the black the predicted print turns lighter again by 4.4 L* between "
-         "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there.",
-         "# Warning: predicted tone reversal of 4.4 L* between input levels 200 and 203"},
+         "Predicted tone reversal: toward the black the predicted print turns lighter again by 4.0 L* between "
+         "input levels 202 and 205 (K 79.2 % to 80.4 %); the curves of C and LK change most there.",
+         "# Warning: predicted tone reversal of 4.0 L* between input levels 202 and 205"},
         {"L_pap 15", [](MainWindow& w) { enter(w.ELpap, "15"); }, "Prediction out of range", "# Warning: "},
         // Out of range with every tone darker than the one before: asked all the same.
         {"a toner floor below L* 0", [this](MainWindow& w) { load(w, tonerBelowZero()); },
          "Prediction out of range: the lightness prediction for ink type \"PK & MK\" with the method \"auto\" gives "
-         "L* -2.5 at input level 255 (K 100.0 %), darker than L* 0",
-         "# Warning: lightness prediction out of range (L* -2.5 at input level 255)"},
+         "L* -2.1 at input level 255 (K 100.0 %), darker than L* 0",
+         "# Warning: lightness prediction out of range (L* -2.1 at input level 255)"},
         {"a custom target that turns lighter by the user's choice",
          [](MainWindow& w) {
              const int custom = w.Etarget->findText("custom");
@@ -221,7 +221,7 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
 // stays loaded but corrects nothing that is written.
 TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
 {
-    const QString departure = "departure of the linearization file \"LK.dat\" from the target by 55.1 L* at the 30 % "
+    const QString departure = "departure of the linearization file \"LK.dat\" from the target by 55.5 L* at the 30 % "
                               "patch";
     const struct {
         const char* file;
@@ -253,8 +253,8 @@ TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
         EXPECT_EQ(dlg.questionDefaults, QList{QMessageBox::No}) << "Return must not write";
         EXPECT_EQ(dlg.questions[0],
                   "Linearization far from the target: The linearization file \"LK.dat\" departs from the target by "
-                  "55.1 L* at the 30 % patch (patch 7 of 21: measured L* 14.0, target L* 69.1): this file does not "
-                  "look like a test print of the current curves; the correction will move ink by up to 125 levels."
+                  "55.5 L* at the 30 % patch (patch 7 of 21: measured L* 14.0, target L* 69.5): this file does not "
+                  "look like a test print of the current curves; the correction will move ink by up to 126 levels."
                   "\n\nWrite the quad file anyway?");
         EXPECT_TRUE(declined.isEmpty()) << "No writes nothing";
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("quad/declined.log")));
@@ -276,8 +276,8 @@ TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
 // line for each.
 TEST_F(ToneOrderWindow, AReversalAndADepartureAreAskedAboutInOneQuestion)
 {
-    const QString reversal = "predicted tone reversal of 3.8 L* between input levels 228 and 229";
-    const QString departure = "departure of the linearization file \"LK.dat\" from the target by 55.1 L* at the 30 % "
+    const QString reversal = "predicted tone reversal of 3.9 L* between input levels 229 and 230";
+    const QString departure = "departure of the linearization file \"LK.dat\" from the target by 55.5 L* at the 30 % "
                               "patch";
     MainWindow w;
     w.checkLog->setChecked(true);
@@ -290,13 +290,13 @@ TEST_F(ToneOrderWindow, AReversalAndADepartureAreAskedAboutInOneQuestion)
     EXPECT_EQ(dlg.questionDefaults, QList{QMessageBox::No}) << "Return must not write";
     const QString asked = dlg.questions[0];
     EXPECT_TRUE(asked.startsWith("Predicted tone reversal and linearization far from the target: Predicted tone "
-                                 "reversal: toward the black the predicted print turns lighter again by 3.8 L* "
-                                 "between input levels 228 and 229 (K 89.4 % to 89.8 %) of the linearized curves"))
+                                 "reversal: toward the black the predicted print turns lighter again by 3.9 L* "
+                                 "between input levels 229 and 230 (K 89.8 % to 90.2 %) of the linearized curves"))
         << asked.toStdString();
     EXPECT_TRUE(asked.endsWith("\n\nThe prediction is a model, not a measurement.\n\nThe linearization file \"LK.dat\" "
-                               "departs from the target by 55.1 L* at the 30 % patch (patch 7 of 21: measured L* 14.0, "
-                               "target L* 69.1): this file does not look like a test print of the current curves; the "
-                               "correction will move ink by up to 125 levels.\n\nWrite the quad file anyway?"))
+                               "departs from the target by 55.5 L* at the 30 % patch (patch 7 of 21: measured L* 14.0, "
+                               "target L* 69.5): this file does not look like a test print of the current curves; the "
+                               "correction will move ink by up to 126 levels.\n\nWrite the quad file anyway?"))
         << asked.toStdString();
     EXPECT_EQ(panel(w).mid(before).trimmed(),
               "Quad file: Nothing was written, for the " + reversal + " and the " + departure + ".");
@@ -335,17 +335,17 @@ TEST_F(ToneOrderWindow, TheShippedNegativePresetIsWrittenWithoutAQuestion)
 TEST_F(ToneOrderWindow, ThePanelSaysItOnceWhenItBreaksAndOnceWhenItHoldsAgain)
 {
     MainWindow w;
-    for (const char* load : {"35", "36", "35", "36"})  // 1.6 and 2.1 L*
+    for (const char* load : {"35", "36", "35", "36"})  // 1.51 and 1.98 L*
         enter(w.E_inkload, load);
     EXPECT_EQ(panel(w).count("WARNING: Predicted tone reversal"), 1) << panel(w).toStdString();
     EXPECT_TRUE(panel(w).contains("In \"auto\" the Ink Load (Ink tab) places the inks: at 32 the predicted order "
                                   "holds."))
         << panel(w).toStdString();
-    enter(w.E_inkload, "37");  // 2.6 L*, more than 1 L* from the 1.6 L* said
+    enter(w.E_inkload, "37");  // 2.54 L*, more than 1 L* from the 1.51 L* said
     enter(w.E_inkload, "36");
     const QString text = panel(w);
     EXPECT_EQ(linesOf(text, kToneOrderLines).size(), 2) << text.toStdString();
-    EXPECT_TRUE(newest(text, kToneOrderLines).contains("by 2.6 L* between input levels 198 and 202"))
+    EXPECT_TRUE(newest(text, kToneOrderLines).contains("by 2.5 L* between input levels 200 and 204"))
         << text.toStdString();
     enter(w.E_inkload, "32");
     enter(w.E_inkload, "20");
@@ -407,9 +407,9 @@ TEST_F(ToneOrderWindow, TheRangeLineIsSaidOnceWhenLeftAndOnceWhenWithinAgain)
     EXPECT_EQ(panel(w).mid(start).count(within), 1) << panel(w).mid(start).toStdString();
     enter(w.ELpap, "15");
     EXPECT_EQ(panel(w).mid(start).count(outside), 2) << panel(w).mid(start).toStdString();
-    enter(w.ELpap, "13");  // L* 14.8, more than 1 L* from the 16.2 said
+    enter(w.ELpap, "13");  // L* 14.65, more than 1 L* from the 16.15 said
     EXPECT_EQ(panel(w).mid(start).count(outside), 3) << panel(w).mid(start).toStdString();
-    EXPECT_TRUE(newest(panel(w), {outside}).contains("gives L* 14.8 at input level 164 (K 64.3 %), lighter than the "
+    EXPECT_TRUE(newest(panel(w), {outside}).contains("gives L* 14.6 at input level 183 (K 71.8 %), lighter than the "
                                                      "paper (L* 13.0) by more than 0.5"))
         << panel(w).mid(start).toStdString();
 }
@@ -521,7 +521,7 @@ TEST_F(ToneOrderWindow, TheTonerIsJudgedAsTheFileHoldsIt)
     w.sliders.at("toner").at("K=90_toner")->setValue(50);
     EXPECT_TRUE(tonVera(w, "toner.quad").isEmpty());
     ASSERT_EQ(dlg.questions.size(), 1);
-    EXPECT_TRUE(dlg.questions[0].contains("by 7.9 L* between input levels 204 and 231 (K 80.0 % to 90.6 %); the "
+    EXPECT_TRUE(dlg.questions[0].contains("by 7.6 L* between input levels 204 and 231 (K 80.0 % to 90.6 %); the "
                                           "curves of LLK and LK change most there."))
         << dlg.questions[0].toStdString();
 
@@ -530,7 +530,7 @@ TEST_F(ToneOrderWindow, TheTonerIsJudgedAsTheFileHoldsIt)
     ASSERT_EQ(w.correction, "linearize");
     EXPECT_TRUE(tonVera(w, "linearized.quad").isEmpty());
     ASSERT_EQ(dlg.questions.size(), 1);
-    EXPECT_TRUE(dlg.questions[0].contains("by 7.7 L* between input levels 200 and 230 (K 78.4 % to 90.2 %) of the "
+    EXPECT_TRUE(dlg.questions[0].contains("by 7.5 L* between input levels 200 and 230 (K 78.4 % to 90.2 %) of the "
                                           "linearized curves; the curves of LLK and LK change most there."))
         << dlg.questions[0].toStdString();
 }
@@ -556,26 +556,26 @@ TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
     } cases[] = {
         {"auto: Ink Load 35, then 40", [](MainWindow& w) { enter(w.E_inkload, "35"); },
          [](MainWindow& w) { enter(w.E_inkload, "40"); },
-         "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 4.4 L* between "
-         "input levels 200 and 203 (K 78.4 % to 79.6 %); the curves of C and LK change most there. In \"auto\" the "
+         "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 4.0 L* between "
+         "input levels 202 and 205 (K 79.2 % to 80.4 %); the curves of C and LK change most there. In \"auto\" the "
          "Ink Load (Ink tab) places the inks: at 32 the predicted order holds.",
-         "1.6 L*"},
+         "1.5 L*"},
         {"auto at Ink Load 40, then free design", [](MainWindow& w) { enter(w.E_inkload, "40"); },
-         [](MainWindow& w) { chooseMethod(w, "free design"); }, "turns lighter again by 34.1 L* between", "Ink Load"},
-        // 2.2 L* in "per channel map", 2.6 L* in "free design": the size alone would not speak.
-        {"per channel map with the right node of C at 90, then free design",
+         [](MainWindow& w) { chooseMethod(w, "free design"); }, "turns lighter again by 38.7 L* between", "Ink Load"},
+        // 3.0 L* in "per channel map", 3.2 L* in "free design": the size alone would not speak.
+        {"per channel map with the right node of C at 94, then free design",
          [](MainWindow& w) {
              chooseMethod(w, "per channel map");
-             enter(slider(w, "right", "C_right")->spin, "90");
+             enter(slider(w, "right", "C_right")->spin, "94");
          },
-         [](MainWindow& w) { chooseMethod(w, "free design"); }, "turns lighter again by 2.6 L* between", "Move the nodes"},
+         [](MainWindow& w) { chooseMethod(w, "free design"); }, "turns lighter again by 3.2 L* between", "Move the nodes"},
         {"Ink Load 40, then a preset saved at Ink Load 35", [](MainWindow& w) { enter(w.E_inkload, "40"); },
          loadByButton(at35),
-         "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 1.6 L* between "
-         "input levels 196 and 201 (K 76.9 % to 78.8 %); the curves of C and LK change most there.",
-         "4.4 L*"},
+         "WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again by 1.5 L* between "
+         "input levels 198 and 203 (K 77.6 % to 79.6 %); the curves of C and LK change most there.",
+         "4.0 L*"},
         {"Ink Load 40, then a preset saved at Ink Load 40", [](MainWindow& w) { enter(w.E_inkload, "40"); },
-         loadByButton(at40), "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
+         loadByButton(at40), "turns lighter again by 4.0 L* between input levels 202 and 205", "1.5 L*"},
         // The same curves again: only the load speaks.
         {"Ink Load 40, then the mode box's \"Positive\" with a preset saved at Ink Load 40",
          [](MainWindow& w) { enter(w.E_inkload, "40"); },
@@ -583,27 +583,30 @@ TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
              dlg.openAnswers = QStringList{at40};
              choose(w.selectModeBox, "Positive");
          },
-         "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
+         "turns lighter again by 4.0 L* between input levels 202 and 205", "1.5 L*"},
+        // At Ink Load 40 no black point keeps the curves from climbing at the dark end, so the
+        // load estimates L_min at the darkest black, 5.4: 4.4 L* there, 4.0 L* at 6.6 before.
         {"Ink Load 40, then the calibration in force loaded again", [](MainWindow& w) { enter(w.E_inkload, "40"); },
          [this](MainWindow& w) {
              dlg.openAnswers = QStringList{dir.filePath("cal/R2880-gray8.cal")};
              w.SelectCalibrationButton->click();
              EXPECT_TRUE(panel(w).contains("has been loaded")) << panel(w).toStdString();
+             EXPECT_DOUBLE_EQ(w.L_min, 5.4);
          },
-         "turns lighter again by 4.4 L* between input levels 200 and 203", "1.6 L*"},
-        // 3.9 L* linearized, 4.4 L* without: the file holds other curves.
+         "turns lighter again by 4.4 L* between input levels 200 and 203 (K 78.4 % to 79.6 %)", "4.0 L*"},
+        // 3.7 L* linearized, 4.0 L* without: the file holds other curves.
         {"Ink Load 40 linearized, then the correction \"none\"",
          [this](MainWindow& w) {
              enter(w.E_inkload, "40");
              dlg.openAnswers = QStringList{dir.filePath("lin/R2880-gray8-linear.dat")};
              correction(w, "linearization");
              EXPECT_TRUE(newest(panel(w), kToneOrderLines)
-                             .contains("by 3.9 L* between input levels 197 and 200 (K 77.3 % to 78.4 %) of the "
+                             .contains("by 3.7 L* between input levels 199 and 201 (K 78.0 % to 78.8 %) of the "
                                        "linearized curves"))
                  << panel(w).toStdString();
          },
          [](MainWindow& w) { correction(w, "none"); },
-         "turns lighter again by 4.4 L* between input levels 200 and 203 (K 78.4 % to 79.6 %); the curves", "linearized"},
+         "turns lighter again by 4.0 L* between input levels 202 and 205 (K 79.2 % to 80.4 %); the curves", "linearized"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -641,7 +644,7 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
         Q_EMIT w.Etarget->activated(custom);
         QSlider* handle = slider(w, "custom", "K=50_custom")->slider;
         handle->setSliderDown(true);
-        for (const int position : {300, 200, 400, 200, 509})
+        for (const int position : {300, 200, 400, 200, 515})
             handle->setSliderPosition(position);
         const QString beforeRelease = w.messageBox->toPlainText();
         EXPECT_TRUE(newest(beforeRelease, kCurveLines).startsWith("ERROR: Cannot create the ansatz functions."))
@@ -662,17 +665,17 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
          },
          type(inkLoad, "38"),
          "ERROR: Cannot create the ansatz functions. You may have to reload the default preset or to restart the "
-         "program. C: centre 80.9 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."},
-        {"a failed recomputation: L_min 1, then 5.4",
+         "program. C: centre 82.0 lies above its right node 80.4 (the ink's density limit); lower the Ink Load."},
+        {"a failed recomputation: L_min 1, then the shipped 6.6",
          [&](MainWindow& w) {
              type(blackPoint, "1")(w);
-             type(blackPoint, "5.4")(w);
+             type(blackPoint, "6.6")(w);
          },
          type(blackPoint, "6"), "ERROR: L_min 1.0 is darker than the darkest black"},
         {"a drag of the target through curves that cannot be made", dragTarget,
          [](MainWindow& w) { enter(slider(w, "custom", "K=50_custom")->spin, "45"); },
          "ERROR: Cannot create the ansatz functions. You may have to reload the default preset or to restart the "
-         "program. C: centre 48.9 lies above its right node 47.8"},
+         "program. C: centre 49.6 lies above its right node 47.8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -689,7 +692,7 @@ TEST_F(ToneOrderWindow, TheCurvesAreSaidWholeAgainOnce)
             const QString text = panel(w);
             const QString after = text.mid(text.lastIndexOf(whole) + whole.size());
             EXPECT_EQ(linesOf(text, kToneOrderLines).size(), 2) << text.toStdString();
-            EXPECT_TRUE(newest(after, kToneOrderLines).contains("by 4.4 L* between input levels 200 and 203"))
+            EXPECT_TRUE(newest(after, kToneOrderLines).contains("by 4.0 L* between input levels 202 and 205"))
                 << text.toStdString();
             saveGrab(w.messageBox, "tone_order_curves_whole_again");
         }
@@ -713,7 +716,7 @@ TEST_F(ToneOrderWindow, AnErrorAboutAFileIsNoErrorAboutTheCurves)
     ASSERT_TRUE(newest(panel(w), kCurveLines).startsWith("ERROR: Preset file")) << panel(w).toStdString();
     enter(w.E_inkload, "38");
     EXPECT_EQ(linesOf(panel(w), kCurveLines).size(), 1) << panel(w).toStdString();
-    EXPECT_TRUE(newest(panel(w), kToneOrderLines).contains("by 3.2 L* between input levels 199 and 202"))
+    EXPECT_TRUE(newest(panel(w), kToneOrderLines).contains("by 3.1 L* between input levels 201 and 204"))
         << panel(w).toStdString();
 }
 
@@ -752,8 +755,8 @@ TEST_F(ToneOrderWindow, ADragSpeaksOnceAtTheRelease)
     QSlider* handle = slider(w, "right", "C_right")->slider;
     const qsizetype before = panel(w).size();
     handle->setSliderDown(true);
-    // 87 and 92 break the order, 82 keeps it.
-    for (const int position : {820, 870, 920, 970, 820, 920}) {
+    // 90 and 92 break the order, 82 keeps it.
+    for (const int position : {820, 900, 920, 970, 820, 920}) {
         handle->setSliderPosition(position);
         EXPECT_EQ(panel(w).size(), before) << position << ": " << panel(w).mid(before).toStdString();
     }
@@ -762,7 +765,7 @@ TEST_F(ToneOrderWindow, ADragSpeaksOnceAtTheRelease)
     const QString said = panel(w).mid(before);
     EXPECT_EQ(linesOf(said, kToneOrderLines),
               QStringList{"WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again "
-                          "by 3.2 L* between input levels 203 and 207 (K 79.6 % to 81.2 %); the curves of C and LK "
+                          "by 2.2 L* between input levels 206 and 209 (K 80.8 % to 82.0 %); the curves of C and LK "
                           "change most there. Move the nodes of C and LK under the Left, Center and Right tabs."})
         << said.toStdString();
 
@@ -781,7 +784,7 @@ TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
     enter(w.ELpap, "15.2");
     QStringList said = linesOf(panel(w), rangeLines);
     ASSERT_EQ(said.size(), 1) << panel(w).toStdString();
-    EXPECT_TRUE(said[0].contains("with the method \"auto\" gives L* 16.2 at input level 161 (K 63.1 %), lighter than "
+    EXPECT_TRUE(said[0].contains("with the method \"auto\" gives L* 16.1 at input level 175 (K 68.6 %), lighter than "
                                  "the paper (L* 15.0) by more than 0.5"))
         << said[0].toStdString();
     chooseMethod(w, "per channel map");
@@ -792,8 +795,8 @@ TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
     choose(w.PK_MK_Box, "MK");
     said = linesOf(panel(w), rangeLines);
     ASSERT_EQ(said.size(), 3) << panel(w).toStdString();
-    EXPECT_TRUE(said[2].contains("for ink type \"MK\" with the method \"per channel map\" gives L* 16.4 at input "
-                                 "level 161"))
+    EXPECT_TRUE(said[2].contains("for ink type \"MK\" with the method \"per channel map\" gives L* 16.3 at input "
+                                 "level 174"))
         << said[2].toStdString();
     enter(w.ELpap, "96.4");
     said = linesOf(panel(w), rangeLines);
