@@ -584,16 +584,16 @@ TEST_F(ToneOrderWindow, TheNewestLineIsTrueOfTheStateShown)
              choose(w.selectModeBox, "Positive");
          },
          "turns lighter again by 4.0 L* between input levels 202 and 205", "1.5 L*"},
-        // At Ink Load 40 no black point keeps the curves from climbing at the dark end, so the
-        // load estimates L_min at the darkest black, 5.4: 4.4 L* there, 4.0 L* at 6.6 before.
+        // The load estimates the same black point, 6.6, so the curves are the same: only the
+        // load speaks.
         {"Ink Load 40, then the calibration in force loaded again", [](MainWindow& w) { enter(w.E_inkload, "40"); },
          [this](MainWindow& w) {
              dlg.openAnswers = QStringList{dir.filePath("cal/R2880-gray8.cal")};
              w.SelectCalibrationButton->click();
              EXPECT_TRUE(panel(w).contains("has been loaded")) << panel(w).toStdString();
-             EXPECT_DOUBLE_EQ(w.L_min, 5.4);
+             EXPECT_DOUBLE_EQ(w.L_min, 6.6);
          },
-         "turns lighter again by 4.4 L* between input levels 200 and 203 (K 78.4 % to 79.6 %)", "4.0 L*"},
+         "turns lighter again by 4.0 L* between input levels 202 and 205 (K 79.2 % to 80.4 %)", "1.5 L*"},
         // 3.7 L* linearized, 4.0 L* without: the file holds other curves.
         {"Ink Load 40 linearized, then the correction \"none\"",
          [this](MainWindow& w) {
