@@ -32,16 +32,6 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
     EXPECT_TRUE(w->s_G && w->n_G && w->L_inf_G);
 }
 
-// The largest rise of any gray channel's ink from one input level to the next.
-double largestRise(const WorkingState& w)
-{
-    double rise = 0;
-    for (const Kanal* k : w.gcs)
-        for (int i = 0; i < 255; ++i)
-            rise = std::max(rise, k->amount[i + 1] - k->amount[i]);
-    return rise;
-}
-
 // The largest rise of a gray channel's ink from one input level to the next on the shipped
 // default settings, by black point: the ink model nears the darkest black only slowly, so a
 // target that ends at it makes the black climb steeply to full ink (23 % in the last level

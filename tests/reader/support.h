@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 // Answers the file choosers from queues; an empty queue is a cancelled choice.
@@ -101,4 +102,15 @@ std::string failureOf(F&& f)
         return e.what();
     }
     return "(no failure)";
+}
+
+// The largest rise of any gray channel's ink from one input level to the next, in percent
+// of full ink.
+inline double largestRise(const WorkingState& w)
+{
+    double rise = 0;
+    for (const Kanal* k : w.gcs)
+        for (int i = 0; i < 255; ++i)
+            rise = std::max(rise, k->amount[i + 1] - k->amount[i]);
+    return rise;
 }

@@ -2,6 +2,7 @@
 // prediction turns lighter toward the black is written only when the user says so, and the
 // panel says when the predicted order breaks and when it holds again.
 #include "preset_fixture.h"
+#include "user_input.h"
 
 #include "FloatSlider.h"
 #include "screens.h"
@@ -23,25 +24,6 @@ QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Types `text` into a spin box and presses Return, as a user does.
-void enter(QDoubleSpinBox* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-// Picks `text` in a combo box as a user does.
-void choose(QComboBox* box, const QString& text)
-{
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
 }
 
 // Chooses a method as the method box does.

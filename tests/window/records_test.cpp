@@ -1,0 +1,304 @@
+// What the program starts a printmaker with and what it records: a black that ends without a
+// climb to full ink (the shipped default, a calibration fitted from the raw files), the
+// preset a quad file and its log name, and a Files area that shows one state whichever way
+// the window came to show it.
+#include "../reader/support.h"
+#include "MainWindow.h"
+#include "user_input.h"
+#include "screens.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+// Cancels every choice that has no scripted answer; a warning box would be a fault.
+struct RecordDialogs : ScriptedDialogs {
+    QStringList warnings;
+    void warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
+};
+
+class Records : public WindowWithDialogs<RecordDialogs> {
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(dlg.warnings.isEmpty()) << dlg.warnings.join('\n').toStdString();
+        WindowWithDialogs<RecordDialogs>::TearDown();
+    }
+
+protected:
+    QString at(const QString& relative) const { return dir.filePath(relative); }
+
+    // "Ton Vera" under quad/<name> with the log ticked; the quad's and the log's text.
+    std::pair<QString, QString> tonVera(MainWindow& w, const QString& name)
+    {
+        if (!w.checkLog->isChecked())
+            w.checkLog->click();
+        dlg.saveAnswers = {at("quad/" + name + ".quad")};
+        EXPECT_FALSE(QFile::exists(at("quad/" + name + ".quad")));
+        w.Tonvera->click();
+        return {QString::fromUtf8(readText(at("quad/" + name + ".quad"))),
+                QString::fromUtf8(readText(at("quad/" + name + ".log")))};
+    }
+    // The Preset line of the quad file and of its log, which must say the same.
+    QString presetLine(MainWindow& w, const QString& name)
+    {
+        const auto [quad, log] = tonVera(w, name);
+        const QString fromQuad = lineAfter(quad, "# Preset: ");
+        EXPECT_EQ(lineAfter(log, "Preset: ").toStdString(), fromQuad.toStdString());
+        return fromQuad;
+    }
+    static QString lineAfter(const QString& text, const QString& key)
+    {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(key))
+                return line.mid(key.size());
+        return QStringLiteral("(no line \"%1\")").arg(key);
+    }
+    void save(MainWindow& w, const QString& relative)
+    {
+        dlg.saveAnswers = {at(relative)};
+        w.SavePresetsButton->click();
+    }
+    void load(MainWindow& w, const QString& path)
+    {
+        dlg.openAnswers = {path};
+        w.LoadPresetsButton->click();
+    }
+};
+
+// The same of the curves a quad file holds (0 to 65535 for full ink).
+double largestRise(const QString& quad)
+{
+    double rise = 0;
+    int previous = -1;
+    for (const QString& line : quad.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) {
+            previous = line.endsWith(QLatin1String(" curve")) ? -1 : previous;
+            continue;
+        }
+        const int value = line.toInt();
+        if (previous >= 0)
+            rise = std::max(rise, (value - previous) / 655.35);
+        previous = value;
+    }
+    return rise;
+}
+
+QString curveValues(const QString& quad)
+{
+    QStringList out;
+    for (const QString& line : quad.split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1Char('#')))
+            out << line;
+    return out.join(QLatin1Char('\n'));
+}
+
+// The shipped default preset ends the black without a climb: at the black point 6.6 no gray
+// channel's ink rises by more than 3 % of full ink from one level to the next (LK's last
+// step, 2.85 %), where the darkest black LK reaches, 5.4, gave a rise of 23 % in the last
+// level. The sample quad is what the start computes, and holds the same.
+TEST_F(Records, TheShippedDefaultStartsWithoutAClimb)
+{
+    MainWindow w;
+    EXPECT_EQ(w.ELmin->value(), 6.6);
+    EXPECT_EQ(w.L_min, 6.6);
+    EXPECT_LE(largestRise(w), 3.0);
+    EXPECT_NEAR(largestRise(w), 2.85, 0.005);
+    const QString sample = QString::fromUtf8(readText(at("quad/R2880-gray8-sample.quad")));
+    EXPECT_LE(largestRise(sample), 3.0);
+    const auto [quad, log] = tonVera(w, "start");
+    EXPECT_EQ(curveValues(quad), curveValues(sample));
+    EXPECT_EQ(lineAfter(log, "L_min: "), "6.6");
+    saveGrab(&w, "records_shipped_default");
+}
+
+// "Calibrate" on the shipped raw lightness files, then "Load Calibration" of what it wrote:
+// the estimated black point ends the black within 3 % a level, and a tenth lower would not.
+// A black point the user types is kept, down to what the ink reaches.
+TEST_F(Records, ACalibrationFittedFromTheRawFilesEndsTheBlackWithoutAClimb)
+{
+    MainWindow w;
+    dlg.dirAnswers = {at("raw")};
+    dlg.saveAnswers = {at("cal/fitted.cal")};
+    w.findChild<QPushButton*>("FitInk")->click();
+    ASSERT_TRUE(QFile::exists(at("cal/fitted.cal"))) << w.messageBox->toPlainText().toStdString();
+    enter(w.ELmin, "5.5");
+    ASSERT_EQ(w.L_min, 5.5);
+    ASSERT_GT(largestRise(w), 3.0);
+
+    dlg.openAnswers = {at("cal/fitted.cal")};
+    w.SelectCalibrationButton->click();
+    const QString panel = w.messageBox->toPlainText();
+    EXPECT_TRUE(panel.contains("Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
+                               "value for L_min is an estimate."))
+        << panel.toStdString();
+    EXPECT_FALSE(panel.contains("ERROR:")) << panel.toStdString();
+    const double estimate = w.L_min;
+    EXPECT_EQ(w.ELmin->value(), estimate);
+    EXPECT_GT(estimate, 5.5);
+    EXPECT_LT(estimate, 8.0);
+    EXPECT_LE(largestRise(w), 3.0);
+
+    const double lower = std::round((estimate - 0.1) * 10) / 10;
+    enter(w.ELmin, QString::number(lower, 'f', 1));
+    EXPECT_EQ(w.L_min, lower) << "the typed black point is the user's";
+    EXPECT_GT(largestRise(w), 3.0) << "the estimate is not the lowest black point within 3 %";
+}
+
+// Save under a new name, then "Ton Vera": the Preset field, the quad file and its log name
+// the file saved, and the settings in force are its own.
+TEST_F(Records, APresetSavedUnderANewNameIsTheOneTheQuadNames)
+{
+    MainWindow w;
+    EXPECT_EQ(w.PresetsFile->text(), QDir::toNativeSeparators("set/default.set"));
+    choose(w.Etarget, "gamma");
+    save(w, "set/gamma16.set");
+    ASSERT_TRUE(QFile::exists(at("set/gamma16.set")));
+    EXPECT_EQ(w.PresetsFile->text(), QDir::toNativeSeparators("set/gamma16.set"));
+    EXPECT_EQ(presetLine(w, "gamma16").toStdString(), "set/gamma16.set");
+    // A cancelled Save keeps the name it had.
+    dlg.saveAnswers.clear();
+    w.SavePresetsButton->click();
+    EXPECT_EQ(w.PresetsFile->text(), QDir::toNativeSeparators("set/gamma16.set"));
+    EXPECT_EQ(presetLine(w, "gamma16 again").toStdString(), "set/gamma16.set");
+}
+
+// The Preset line says whether the settings in force are those of the preset it names, as
+// Save would write them now against what the file held when it was loaded or saved. A
+// change undone, and the Log File box, which changes no curve, are no change.
+TEST_F(Records, ThePresetLineSaysWhetherTheSettingsChangedSinceTheLoadOrSave)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> steps;
+        const char* line;
+    } cases[] = {
+        {"as started", [](MainWindow&) {}, "set/default.set"},
+        {"Ink Load 30", [](MainWindow& w) { enter(w.E_inkload, "30"); },
+         "set/default.set (changed since it was loaded)"},
+        {"Ink Load 30, then 20 again",
+         [](MainWindow& w) {
+             enter(w.E_inkload, "30");
+             enter(w.E_inkload, "20");
+         },
+         "set/default.set"},
+        {"L_min 7.0", [](MainWindow& w) { enter(w.ELmin, "7.0"); },
+         "set/default.set (changed since it was loaded)"},
+        {"the target gamma", [](MainWindow& w) { choose(w.Etarget, "gamma"); },
+         "set/default.set (changed since it was loaded)"},
+        // The preset's own calibration estimates its own black point: the settings are the
+        // preset's again.
+        {"L_min 8.0, then the preset's calibration loaded again",
+         [this](MainWindow& w) {
+             enter(w.ELmin, "8.0");
+             dlg.openAnswers = {at("cal/R2880-gray8.cal")};
+             w.SelectCalibrationButton->click();
+             EXPECT_EQ(w.L_min, 6.6);
+         },
+         "set/default.set"},
+        {"another calibration loaded",
+         [this](MainWindow& w) {
+             QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal"))).object();
+             QJsonObject channels = cal["channels"].toObject();
+             QJsonObject lk = channels["LK"].toObject();
+             lk["Linf"] = 5.2;
+             channels["LK"] = lk;
+             cal["channels"] = channels;
+             writeText(at("cal/other.cal"), QJsonDocument(cal).toJson());
+             dlg.openAnswers = {at("cal/other.cal")};
+             w.SelectCalibrationButton->click();
+             EXPECT_EQ(w.ch_LK.Linf, 5.2);
+         },
+         "set/default.set (changed since it was loaded)"},
+        {"saved, then Ink Load 25",
+         [this](MainWindow& w) {
+             enter(w.E_inkload, "30");
+             save(w, "set/mine.set");
+             enter(w.E_inkload, "25");
+         },
+         "set/mine.set (changed since it was saved)"},
+        {"saved, changed, then loaded again",
+         [this](MainWindow& w) {
+             save(w, "set/mine.set");
+             enter(w.E_inkload, "25");
+             load(w, at("set/mine.set"));
+         },
+         "set/mine.set"},
+        {"changed, then a cancelled Load",
+         [this](MainWindow& w) {
+             enter(w.E_inkload, "30");
+             dlg.openAnswers.clear();
+             w.LoadPresetsButton->click();
+         },
+         "set/default.set (changed since it was loaded)"},
+        {"changed, then a refused Load",
+         [this](MainWindow& w) {
+             enter(w.E_inkload, "30");
+             writeText(at("set/broken.set"), "{\"format\": ");
+             load(w, at("set/broken.set"));
+             EXPECT_TRUE(w.messageBox->toPlainText().contains("ERROR:"));
+         },
+         "set/default.set (changed since it was loaded)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.steps(w);
+        EXPECT_EQ(presetLine(w, QString::fromUtf8(c.name)).toStdString(), c.line);
+        EXPECT_EQ(w.PresetsFile->text(), QDir::toNativeSeparators(QString::fromUtf8(c.line).section(' ', 0, 0)));
+    }
+}
+
+// With the correction "none" the Files area shows no linearization file and no patch count,
+// however it came to show them: the correction box, a calibration load, a preset load and
+// the start; the log, written beside the quad file, names none either.
+TEST_F(Records, WithTheCorrectionNoneTheFilesAreaShowsNoLinearization)
+{
+    const auto expectNone = [](MainWindow& w, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(w.LinearizationFile->text(), "n.a.");
+        EXPECT_EQ(w.NoPatchesBox->text(), "n.a.");
+        EXPECT_EQ(w.correction, "none");
+    };
+    {
+        MainWindow w;
+        dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+        choose(w.CorrectionBox, "linearization");
+        EXPECT_EQ(w.LinearizationFile->text(), QDir::toNativeSeparators("lin/R2880-gray8-linear.dat"));
+        EXPECT_EQ(w.NoPatchesBox->text(), "21");
+        choose(w.CorrectionBox, "none");
+        expectNone(w, "the correction box");
+        dlg.openAnswers = {at("cal/R2880-gray8.cal")};
+        w.SelectCalibrationButton->click();
+        ASSERT_TRUE(w.messageBox->toPlainText().contains("has been loaded"));
+        expectNone(w, "a calibration load");
+        const auto [quad, log] = tonVera(w, "uncorrected");
+        EXPECT_TRUE(quad.contains("# Curves: as computed\n"));
+        EXPECT_EQ(lineAfter(log, "Linearization: "), "n.a.");
+        save(w, "set/none.set");
+        ASSERT_TRUE(QFile::exists(at("set/none.set")));
+        load(w, at("set/none.set"));
+        expectNone(w, "a preset load");
+    }
+    // A preset whose file is named beside the correction "none" starts without it.
+    QFile::remove(at("set/default.set"));
+    ASSERT_TRUE(QFile::copy(at("set/none.set"), at("set/default.set")));
+    MainWindow started;
+    expectNone(started, "the start");
+}
+
+}  // namespace
