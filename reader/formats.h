@@ -135,17 +135,18 @@ void applyCalibration(const Calibration& c, WorkingState& w);
 // the lowest Lmin_N for a digital negative.
 double blackReach(const Calibration& c, const WorkingState& w);
 
-// The largest rise of a gray channel's ink over the last input level, into the black, in
+// The largest rise of the gray channels' ink together from one input level to the next, in
 // percent of full ink (infinite where a gray channel has no weight curve or no ink curve).
-double blackEndRise(const WorkingState& w);
-// A rise the estimated black point keeps every gray channel within, and how far above the
+// Where the black prints alone at the dark end it is the black's own rise.
+double grayInkRise(const WorkingState& w);
+// A rise the estimated black point keeps the gray inks within, and how far above the
 // darkest black it is sought.
 constexpr double kSmoothRise = 3.0;
 constexpr double kBlackPointSearch = 10.0;
 // The lowest black point, in the box's tenths from `reach` (rounded up) to kBlackPointSearch
 // above it (and 1 L* below the paper white), at which the curves that the settings of w give
-// are made and no gray channel's ink rises by more than kSmoothRise over the last input
-// level. Works on a copy; none where no such black point lies in that range.
+// are made and the gray inks together rise by no more than kSmoothRise from one input level
+// to the next. Works on a copy; none where no such black point lies in that range.
 std::optional<double> smoothBlackPoint(const WorkingState& w, double reach);
 
 // ---- quad files

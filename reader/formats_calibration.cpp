@@ -123,13 +123,17 @@ double blackReach(const Calibration& c, const WorkingState& w)
     return L;
 }
 
-double blackEndRise(const WorkingState& w)
+double grayInkRise(const WorkingState& w)
 {
-    double rise = 0;
-    for (const Kanal* k : w.gcs) {
+    for (const Kanal* k : w.gcs)
         if (!k->hasAmount || !k->ansatz_fault.isEmpty())
             return HUGE_VAL;  // no curve to print with
-        rise = std::max(rise, k->amount[255] - k->amount[254]);
+    double rise = 0;
+    for (int i = 0; i < 255; ++i) {
+        double step = 0;
+        for (const Kanal* k : w.gcs)
+            step += k->amount[i + 1] - k->amount[i];
+        rise = std::max(rise, step);
     }
     return rise;
 }
@@ -138,9 +142,10 @@ std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
 {
     // The ink model reaches the darkest black only at full ink and approaches it ever more
     // slowly, so a target ending at the reach makes the black climb to full ink over the
-    // last few levels, most steeply in the last one. A steep rise further up the curve is
-    // the ink load's handover between inks, which no black point mends. The black points are
-    // tried upwards in the steps the box shows.
+    // last few levels, where it prints alone: the gray inks together climb as steeply. Where
+    // one ink hands over to the next further up, one rises as the other falls, a matter of
+    // the ink load that no black point mends, and together they hardly rise. The black
+    // points are tried upwards in the steps the box shows.
     if (!std::isfinite(reach) || !std::isfinite(w.L_pap))
         return std::nullopt;
     constexpr double scale = 10;  // one decimal, as the box of L_min
@@ -156,7 +161,7 @@ std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
         } catch (const std::runtime_error&) {
             continue;  // no curves at this black point: not one to suggest
         }
-        if (blackEndRise(scratch) <= kSmoothRise)
+        if (grayInkRise(scratch) <= kSmoothRise)
             return scratch.L_min;
     }
     return std::nullopt;
@@ -197,9 +202,9 @@ void applyCalibration(const Calibration& c, WorkingState& w)
         else
             w.appendMessage(
                 QStringLiteral("<b>Calibration file:</b> No black point up to %1 L* above the darkest black the "
-                               "calibrated inks reach (L* %2) keeps the ink of every gray channel from rising by "
-                               "more than %3 % of full ink in the last input level with the current settings, so "
-                               "L_min is set to that darkest black; the curves may climb steeply at the dark "
+                               "calibrated inks reach (L* %2) keeps the gray inks together from rising by more "
+                               "than %3 % of full ink from one input level to the next with the current settings, "
+                               "so L_min is set to that darkest black; the curves may climb steeply at the dark "
                                "end.<br>")
                     .arg(kBlackPointSearch, 0, 'f', 0)
                     .arg(reach, 0, 'f', 1)

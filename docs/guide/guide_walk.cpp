@@ -442,7 +442,7 @@ void blackPointEstimate(MainWindow& w, Walk& walk)
         throw GuideFault("loading the shipped calibration no longer estimates L_min 6.6, as the guide says: " +
                          std::to_string(w.L_min));
     if (!walk.guideText.contains(QStringLiteral("LK would rise from 65.9 % to 89.1 % of full ink in the last level alone"))
-        || !walk.guideText.contains(QStringLiteral("with the current settings: 6.6 on the example data")))
+        || !walk.guideText.contains(QStringLiteral("On the example data the estimate is 6.6")))
         throw GuideFault("the guide does not give the black point example as the program does");
 }
 

@@ -23,7 +23,7 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
     EXPECT_NEAR(w->ch_LK.Linf, 5.434, 1e-3);
     // The darkest printer ink at full amount: LK with paper 96.4 gives
     // 5.434 + 90.966 exp(-0.052785 * 100^1.1153) = 5.4455; the black ends without a climb
-    // only from 6.6 on (6.5 still rises 3.08 % at the last level).
+    // only from 6.6 on (at 6.5 it still rises 3.08 % in the last level).
     EXPECT_NEAR(tvfile::blackReach(tvfile::parseCalibration(readText(resources() + "/cal/R2880-gray8.cal"),
                                                             "R2880-gray8.cal", *w),
                                    *w),
@@ -35,7 +35,7 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
 // The largest rise of a gray channel's ink from one input level to the next on the shipped
 // default settings, by black point: the ink model nears the darkest black only slowly, so a
 // target that ends at it makes the black climb steeply to full ink (23 % in the last level
-// at the reach, 5.4). It is the black's rise over the last level.
+// at the reach, 5.4). LK prints alone there, so the gray inks together rise as much.
 TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
 {
     auto w = starterState();
@@ -47,8 +47,8 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
         w->L_min = Lmin;
         compute_preset_curves(*w);
         EXPECT_NEAR(largestRise(*w), rise, 0.005);
-        EXPECT_EQ(tvfile::blackEndRise(*w), largestRise(*w));
-        EXPECT_EQ(tvfile::blackEndRise(*w), w->ch_LK.amount[255] - w->ch_LK.amount[254]);
+        EXPECT_EQ(tvfile::grayInkRise(*w), largestRise(*w));
+        EXPECT_EQ(largestRise(*w), w->ch_LK.amount[255] - w->ch_LK.amount[254]);
     }
     // The search starts at the reach, rounded up to the box's tenth, and takes the first
     // black point within the rise; it works on a copy.
@@ -65,9 +65,10 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
     EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), std::nullopt);
 }
 
-// At Ink Load 40 the ink load's handover from C to LK rises by 5.6 % per level around level
-// 203 at any black point in reach; the black's climb at the end is the black point's to mend,
-// and the estimate is the same as at Ink Load 20, not the reach with its wall.
+// At Ink Load 40 the ink load's handover from C to LK makes LK rise by 5.6 % per level
+// around level 203 at any black point in reach, while C falls as steeply: a matter of the
+// ink load. The black's climb at the end is the black point's to mend, and the estimate is
+// the same as at Ink Load 20, not the reach with its wall.
 TEST_F(CalibrationTest, AHandoverFurtherUpIsNotTheBlackPointsToMend)
 {
     auto w = starterState();
@@ -76,10 +77,31 @@ TEST_F(CalibrationTest, AHandoverFurtherUpIsNotTheBlackPointsToMend)
     w->L_min = 6.6;
     compute_preset_curves(*w);
     EXPECT_NEAR(largestRise(*w), 5.62, 0.005);
-    EXPECT_LE(tvfile::blackEndRise(*w), 3.0);
+    EXPECT_NEAR(w->ch_LK.amount[203] - w->ch_LK.amount[202], 5.62, 0.005);
+    EXPECT_LE(tvfile::grayInkRise(*w), 3.0);
     dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
     read_calibration(*w);
     EXPECT_EQ(w->L_min, 6.6);
+}
+
+// On the gamma target, which flattens toward the black, the black's climb is steepest a few
+// levels before the last: at 5.5 LK rises by 3.18 % at level 253 but by less than 2 % in the
+// last level. The estimate judges every level, and is 5.6.
+TEST_F(CalibrationTest, TheClimbIsJudgedWhereverItIsSteepest)
+{
+    auto w = starterState();
+    read_preset(*w);
+    w->target = "gamma";
+    w->L_min = 5.5;
+    compute_preset_curves(*w);
+    EXPECT_NEAR(largestRise(*w), 3.18, 0.005);
+    EXPECT_NEAR(w->ch_LK.amount[253] - w->ch_LK.amount[252], 3.18, 0.005);
+    EXPECT_LT(w->ch_LK.amount[255] - w->ch_LK.amount[254], 2.0);
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
+    read_calibration(*w);
+    EXPECT_EQ(w->L_min, 5.6);
+    compute_preset_curves(*w);
+    EXPECT_LE(largestRise(*w), 3.0);
 }
 
 // The black point worked out by hand for a small calibration on paper L* 96:
@@ -117,10 +139,10 @@ TEST_F(CalibrationTest, BlackPointIsTheDarkestPrinterInkWorkedByHand)
         EXPECT_EQ(w->L_min, std::round(w->L_min * 10) / 10);
         const double estimate = w->L_min;
         compute_preset_curves(*w);
-        EXPECT_LE(tvfile::blackEndRise(*w), 3.0);
+        EXPECT_LE(tvfile::grayInkRise(*w), 3.0);
         w->L_min = estimate - 0.1;
         compute_preset_curves(*w);
-        EXPECT_GT(tvfile::blackEndRise(*w), 3.0) << "not the lowest black point within the rise";
+        EXPECT_GT(tvfile::grayInkRise(*w), 3.0) << "not the lowest black point within the rise";
     }
 }
 
@@ -140,8 +162,8 @@ TEST_F(CalibrationTest, WithoutASmoothBlackPointTheReachIsKeptAndNamed)
     ASSERT_EQ(w->pendingMessages.size(), 1);
     EXPECT_EQ(w->pendingMessages[0].toStdString(),
               "<b>Calibration file:</b> No black point up to 10 L* above the darkest black the calibrated inks "
-              "reach (L* 5.4) keeps the ink of every gray channel from rising by more than 3 % of full ink in the "
-              "last input level with the current settings, so L_min is set to that darkest black; the curves may "
+              "reach (L* 5.4) keeps the gray inks together from rising by more than 3 % of full ink from one input "
+              "level to the next with the current settings, so L_min is set to that darkest black; the curves may "
               "climb steeply at the dark end.<br>");
 }
 
