@@ -270,7 +270,7 @@ TEST_F(FixedAreas, SpinBoxesAndListBoxes)
         int decimals;
         double shown;
     } spins[] = {
-        {"ELpap", w.ELpap, 0, 100, 0.1, 1, 96.4},   {"ELmin", w.ELmin, 0, 100, 0.1, 1, 5.4},
+        {"ELpap", w.ELpap, 0, 100, 0.1, 1, 96.4},   {"ELmin", w.ELmin, 0, 100, 0.1, 1, 6.6},
         {"EGamma", w.EGamma, 1, 2.4, 0.05, 2, 1.6}, {"Slope", w.Slope, 0, 100, 0.5, 1, 25},
         {"Cutoff", w.Cutoff, 0, 100, 0.5, 1, 8.5},  {"ESmoothingSpan", w.ESmoothingSpan, 0, 100, 1, 0, 25},
     };

@@ -72,26 +72,26 @@ TEST_F(FailureMessages, NameTheChannelTheValuesAndTheSettingOncePerAction)
     } cases[] = {
         {"Ink Load typed as 50",
          [](MainWindow& w) { type(w.E_inkload, "50"); },
-         {kAnsatz + "M: centre 67.7 lies above its right node 66.7 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "C: centre 84.5 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."}},
+         {kAnsatz + "M: centre 68.6 lies above its right node 67.5 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "C: centre 85.6 lies above its right node 80.4 (the ink's density limit); lower the Ink Load."}},
         {"Ink Load typed as 100",
          [](MainWindow& w) { type(w.E_inkload, "100"); },
-         {kAnsatz + "LM: centre 40.8 lies above its right node 37.6 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "LC: centre 72.8 lies above its right node 50.2 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "M: centre 91.3 lies above its right node 66.7 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "C: centre 98.2 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."}},
+         {kAnsatz + "LM: centre 41.3 lies above its right node 38.0 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "LC: centre 73.8 lies above its right node 51.0 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "M: centre 92.6 lies above its right node 67.5 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "C: centre 99.5 lies above its right node 80.4 (the ink's density limit); lower the Ink Load."}},
         {"Ink Load typed as 200",
          [](MainWindow& w) { type(w.E_inkload, "200"); },
-         {kAnsatz + "LM: centre 67.9 lies above its right node 37.6 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "LC: centre 94.0 lies above its right node 50.2 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "M: centre 99.5 lies above its right node 66.7 (the ink's density limit); lower the Ink Load.",
-          kAnsatz + "C: centre 99.9 lies above its right node 79.6 (the ink's density limit); lower the Ink Load."}},
+         {kAnsatz + "LM: centre 68.8 lies above its right node 38.0 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "LC: centre 95.3 lies above its right node 51.0 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "M: centre 100.8 lies above its right node 67.5 (the ink's density limit); lower the Ink Load.",
+          kAnsatz + "C: centre 101.3 lies above its right node 80.4 (the ink's density limit); lower the Ink Load."}},
         {"LLK made gray, then Apply Channels",
          [](MainWindow& w) {
              w.LLK_gray->click();
              w.refresh_button->click();
          },
-         {kAnsatz + "LLK: centre 77.5 lies above its right node 27.1 (the ink's density limit); LLK stays lighter "
+         {kAnsatz + "LLK: centre 78.5 lies above its right node 27.5 (the ink's density limit); LLK stays lighter "
                     "than L* 71.4, too light to be matched to the black: take it out of the gray inks or lower the "
                     "Ink Load."}},
     };
@@ -183,8 +183,8 @@ TEST_F(FailureMessages, APresetWithItsBlackPointAbovePaperIsRefusedForThatSettin
     QFile shipped(dir.filePath("set/default.set"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     QByteArray text = shipped.readAll();
-    ASSERT_TRUE(text.contains("\"L_min\": 5.4,"));
-    text.replace("\"L_min\": 5.4,", "\"L_min\": 97.5,");
+    ASSERT_TRUE(text.contains("\"L_min\": 6.6,"));
+    text.replace("\"L_min\": 6.6,", "\"L_min\": 97.5,");
     QFile light(dir.filePath("set/light.set"));
     ASSERT_TRUE(light.open(QIODevice::WriteOnly));
     light.write(text);
@@ -259,7 +259,7 @@ TEST_F(FailureMessages, TheSameStateGivesTheSameLines)
         },
         [](MainWindow& w) {
             enter(w.ELmin, "96.4");
-            enter(w.ELmin, "5.4");
+            enter(w.ELmin, "6.6");
             type(w.E_inkload, "100");
         },
     };
@@ -355,7 +355,7 @@ TEST_F(FailureMessages, AWindowDestroyedWithTypedTextRunsNoHandler)
     auto w = std::make_unique<MainWindow>();
     w->show();
     typeOnly(w->ELmin, "96.4");
-    EXPECT_EQ(w->L_min, 5.4);
+    EXPECT_EQ(w->L_min, 6.6);
     w.reset();
 }
 

@@ -148,7 +148,7 @@ TEST_F(Handlers, EveryLinearizationFileReadIsApplied)
 }
 
 // A file far from the target of the shipped preset is most likely not a test print of its
-// curves: one ink's ramp (LK) departs by 55 L* and, as a correction, leaves the first 125
+// curves: one ink's ramp (LK) departs by 55.5 L* and, as a correction, leaves the first 127
 // input levels without ink. The load says so, and goes on; the shipped test print (2.1 L*
 // at most) loads with the reminder only.
 TEST_F(Handlers, LinearizationFileFarFromTheTargetWarns)
@@ -159,10 +159,10 @@ TEST_F(Handlers, LinearizationFileFarFromTheTargetWarns)
         int inklessLevels;    // input levels from 0 on that the corrected curves leave without ink
     } cases[] = {
         {"raw/LK.dat",
-         "WARNING: The linearization file \"LK.dat\" departs from the target by 55.1 L* at the 30 % patch "
-         "(patch 7 of 21: measured L* 14.0, target L* 69.1): this file does not look like a test print of the "
-         "current curves; the correction will move ink by up to 125 levels.",
-         125},
+         "WARNING: The linearization file \"LK.dat\" departs from the target by 55.5 L* at the 30 % patch "
+         "(patch 7 of 21: measured L* 14.0, target L* 69.5): this file does not look like a test print of the "
+         "current curves; the correction will move ink by up to 126 levels.",
+         127},
         {"lin/R2880-gray8-linear.dat", "", 1},
     };
     const QString reminder = "Linearization: Make sure the selected linearization file is compatible with the "

@@ -732,14 +732,17 @@ TEST_F(PresetComputation, ValuesAreReadAsTheirBoxesShowThem)
          }},
         {"a custom target, its points written with the noise of binary numbers",
          [](QJsonObject& o) {
+             // The shipped target's points as their sliders show them, written with the noise
+             // of binary numbers (a unit in the last place; K=100 as the shipped file has it),
+             // and K=50 with a second decimal.
              o["target"] = "custom";
-             QJsonArray ct = o["CT"].toArray();
-             ct[5] = 50.96;
-             o["CT"] = ct;
+             o["CT"] = QJsonArray{96.4, 87.39999999999999, 78.40000000000002, 69.49999999999999,
+                                  60.50000000000001, 50.96, 42.49999999999999, 33.50000000000001,
+                                  24.599999999999998, 15.600000000000001, 6.599999999999994};
          },
          "Target K=50 50.96 \u2192 51",
          [](MainWindow& w) {
-             EXPECT_EQ(w.CT[1], 87.3);
+             EXPECT_EQ(w.CT[1], 87.4);
              EXPECT_EQ(w.CT[5], 51);
              EXPECT_EQ(w.sliders.at("custom").at("K=50_custom")->value(), 51);
          }},
@@ -1012,11 +1015,11 @@ TEST_F(PresetComputation, ALoadNamesEachChannelWithoutItsCurveOnce)
         QStringList lines;
     } cases[] = {
         {"free design",
-         {kAnsatz + "M: centre 67.7 lies above its right node 66.7; move the Center or Right slider of M.",
-          kAnsatz + "C: centre 84.5 lies above its right node 79.6; move the Center or Right slider of C."}},
+         {kAnsatz + "M: centre 68.6 lies above its right node 67.5; move the Center or Right slider of M.",
+          kAnsatz + "C: centre 85.6 lies above its right node 80.4; move the Center or Right slider of C."}},
         {"per channel map",
-         {kAnsatz + "M: centre 67.7 lies above its right node 66.7; move the Center or Right slider of M.",
-          kAnsatz + "C: centre 84.5 lies above its right node 79.6; move the Center or Right slider of C."}},
+         {kAnsatz + "M: centre 68.6 lies above its right node 67.5; move the Center or Right slider of M.",
+          kAnsatz + "C: centre 85.6 lies above its right node 80.4; move the Center or Right slider of C."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
@@ -1123,7 +1126,7 @@ TEST_F(PresetComputation, SaveNamesTheRolesItsTrialFoundUnapplied)
     EXPECT_TRUE(dlg.calls.isEmpty()) << "no name asked for";
     EXPECT_EQ(errorLines(addedSince(w, before)),
               QStringList{"ERROR: Cannot save the preset: the roles ticked in the Ink tab (LK no longer black, LLK now "
-                          "gray and black and no longer toner) have not been applied, and with them the curves cannot be computed: L_min 5.4 is "
+                          "gray and black and no longer toner) have not been applied, and with them the curves cannot be computed: L_min 6.6 is "
                           "darker than the darkest black reaches (L* 75.2 at 100 % LLK), so the curves would turn "
                           "lighter again at the dark end; raise L_min to at least 75.2. Click \"Apply Channels\" to "
                           "see what they give, or tick the roles back, then save again."});

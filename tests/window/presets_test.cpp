@@ -664,27 +664,55 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
     }
 }
 
-// The black point a calibration estimates (LK at full ink: L* 5.4455 on the paper white 96.4)
-// is in force as its box shows it, 5.4: a preset saved right after the load gives back the
-// same curves, with nothing to round.
+// The black point a calibration estimates is in force as its box shows it: a preset saved
+// right after the load gives back the same curves, with nothing to round. In print on paper
+// it is sought in the box's tenths upwards from the darkest black (LK at full ink: L* 5.4455
+// on the paper white 96.4): the first at which no gray ink rises by more than 3 % of full ink
+// from one input level to the next, 6.6 (at 6.5 LK still rises 3.08 % at the last level).
+// Where no black point up to 10 L* above the darkest black keeps the inks so (Ink Overlap 0
+// at Ink Load 30 lets LK rise by 4.7 % or more where it takes over from C), the estimate is
+// the darkest black itself, rounded as its box shows it: 5.4.
 TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
 {
-    MainWindow w;
-    w.ELmin->setValue(8.0);
+    const QString noSmoothBlackPoint =
+        "Calibration file: No black point up to 10 L* above the darkest black the calibrated inks reach (L* 5.4) "
+        "keeps the ink of every gray channel from rising by more than 3 % of full ink from one input level to the "
+        "next with the current settings, so L_min is set to that darkest black; the curves may climb steeply at the "
+        "dark end.";
+    const struct {
+        const char* name;
+        double inkload, overlap;
+        double estimate;
+        bool darkestBlack;  // no black point keeps the inks from climbing: the line says so
+    } cases[] = {
+        {"the shipped Ink Load and Overlap", 20, 15, 6.6, false},
+        {"Ink Overlap 0 at Ink Load 30", 30, 0, 5.4, true},
+    };
     const QString cal = dir.filePath("cal/R2880-gray8-steeper.cal");
     ASSERT_TRUE(QFile::copy(testData("R2880-gray8-steeper.cal"), cal));
-    dlg.openAnswers = QStringList{cal};
-    w.SelectCalibrationButton->click();
-    ASSERT_EQ(w.calibration_filename, cal) << w.messageBox->toPlainText().toStdString();
-    EXPECT_EQ(w.L_min, 5.4);
-    EXPECT_EQ(w.ELmin->value(), 5.4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        w.E_inkload->setValue(c.inkload);
+        w.Eoverlap->setValue(c.overlap);
+        w.ELmin->setValue(8.0);
+        dlg.openAnswers = QStringList{cal};
+        w.SelectCalibrationButton->click();
+        ASSERT_EQ(w.calibration_filename, cal) << w.messageBox->toPlainText().toStdString();
+        EXPECT_EQ(w.L_min, c.estimate);
+        EXPECT_EQ(w.ELmin->value(), c.estimate);
+        EXPECT_EQ(w.messageBox->toPlainText().contains(noSmoothBlackPoint), c.darkestBlack)
+            << w.messageBox->toPlainText().toStdString();
+        EXPECT_EQ(w.messageBox->toPlainText().contains("No black point up to"), c.darkestBlack);
 
-    MainWindow again;
-    saveAndLoadBackUnrounded(w, dir.filePath("set/after the calibration.set"), again);
-    EXPECT_EQ(again.L_min, 5.4);
-    ASSERT_EQ(again.gcs.size(), w.gcs.size());
-    for (size_t i = 0; i < w.gcs.size(); ++i)
-        EXPECT_TRUE(sameCurve(again.gcs[i]->amount, w.gcs[i]->amount)) << w.gcs[i]->name.toStdString();
+        MainWindow again;
+        const QString saved = dir.filePath(QString("set/after the calibration %1.set").arg(&c - cases));
+        saveAndLoadBackUnrounded(w, saved, again);
+        EXPECT_EQ(again.L_min, c.estimate);
+        ASSERT_EQ(again.gcs.size(), w.gcs.size());
+        for (size_t i = 0; i < w.gcs.size(); ++i)
+            EXPECT_TRUE(sameCurve(again.gcs[i]->amount, w.gcs[i]->amount)) << w.gcs[i]->name.toStdString();
+    }
 }
 
 // The panel is rich text: a calibration's name shows as it is written, like every other

@@ -636,7 +636,7 @@ TEST_F(Traced, ResetSetsTheBoxesLiveThenRecomputesWithoutThePipeline)
     const QStringList steps = trace::stepsOf("reset_ink_curves");
     ASSERT_GE(steps.size(), 2);
     EXPECT_EQ(steps[0], "update_Lpap_spin(96.4)");
-    EXPECT_EQ(steps[1], "update_Lmin_spin(5.4)");
+    EXPECT_EQ(steps[1], "update_Lmin_spin(6.6)");
     EXPECT_EQ(steps.mid(2), (QStringList{"makeTarget", "DensityBounds", "BasisSeed", "BasisBuild", "Inkspan",
                                          "sync_sliders_from_arrays_safe", "_do_plot_ink", "_do_plot_ax2"}));
     EXPECT_EQ(trace::count("store_for_reset"), 0);

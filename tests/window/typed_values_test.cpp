@@ -385,7 +385,7 @@ TEST_F(TypedValues, AGammaTypedUnderAnotherTargetIsKeptForTheGammaTarget)
 {
     // The shipped preset's gamma target at t = K/100 = 0.6 (level 153): L_min + (L_pap -
     // L_min)(1 - t)^(1 + (Gamma - 1) t^2).
-    const auto gammaTarget = [](double gamma) { return 5.4 + 91.0 * std::pow(0.4, 1.0 + (gamma - 1.0) * 0.36); };
+    const auto gammaTarget = [](double gamma) { return 6.6 + 89.8 * std::pow(0.4, 1.0 + (gamma - 1.0) * 0.36); };
     const struct {
         const char* typed;
         double gamma;  // the box's range holds it, 1.0 to 2.4
@@ -448,7 +448,7 @@ TEST_F(TypedValues, AGammaTypedUnderAnotherTargetIsSavedWithThePreset)
     EXPECT_DOUBLE_EQ(w.Gamma, 1.2);
     EXPECT_EQ(w.EGamma->text(), "1.20");
     chooseTarget(w, "gamma");
-    EXPECT_NEAR(w.L_tar[153], 5.4 + 91.0 * std::pow(0.4, 1.072), 1e-9);
+    EXPECT_NEAR(w.L_tar[153], 6.6 + 89.8 * std::pow(0.4, 1.072), 1e-9);
 }
 
 // Reset returns the gamma to the reference only where it shaped the curves: a gamma typed

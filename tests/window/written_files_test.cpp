@@ -233,8 +233,8 @@ TEST_F(WrittenFiles, NoQuadWhileAGrayChannelHasNoWeightCurve)
          },
          inkLoad20,
          "Cannot write the quad file: the ink curves of the gray channels M and C could not be made, so their "
-         "tones would print without them. M: centre 67.7 lies above its right node 66.7 (the ink's density limit); "
-         "lower the Ink Load. C: centre 84.5 lies above its right node 79.6 (the ink's density limit); lower the "
+         "tones would print without them. M: centre 68.6 lies above its right node 67.5 (the ink's density limit); "
+         "lower the Ink Load. C: centre 85.6 lies above its right node 80.4 (the ink's density limit); lower the "
          "Ink Load. Then write the file again."},
         {"ink load 50, free design, gamma",
          [](MainWindow& w) {
