@@ -371,6 +371,7 @@ TEST(PathForDisplay, RelativeInsideFullOutsideEmptyForNone)
 TEST_F(FixedAreas, TransferShowsTheState)
 {
     MainWindow w;
+    w.correction = "linearize";
     // The patch count shows 21 and 51 only; anything else is no chart the correction can use.
     const struct {
         int patches;
@@ -387,11 +388,20 @@ TEST_F(FixedAreas, TransferShowsTheState)
     update_gui_entries(w);
     EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators("/elsewhere/x.cal"));
     EXPECT_EQ(w.LinearizationFile->text(), QDir::toNativeSeparators("lin/print.dat"));
+    // With the correction off, a file left loaded is not in force: none is shown.
+    w.NoPatches = 21;
+    w.correction = "none";
+    update_gui_entries(w);
+    EXPECT_EQ(w.LinearizationFile->text(), "n.a.");
+    EXPECT_EQ(w.NoPatchesBox->text(), "n.a.");
+    w.correction = "linearize";
     w.calibration_filename.clear();
     w.linearization_filename = "n.a.";
     update_gui_entries(w);
     EXPECT_EQ(w.CalibrationFile->text(), "");
     EXPECT_EQ(w.LinearizationFile->text(), "n.a.");
+    w.correction = "none";
+    update_gui_entries(w);
     // Values outside the known ones leave their boxes.
     w.mode = "sepia";
     w.target = "s-curve";

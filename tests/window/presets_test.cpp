@@ -667,34 +667,42 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
 // The black point a calibration estimates is in force as its box shows it: a preset saved
 // right after the load gives back the same curves, with nothing to round. In print on paper
 // it is sought in the box's tenths upwards from the darkest black (LK at full ink: L* 5.4455
-// on the paper white 96.4): the first at which no gray ink rises by more than 3 % of full ink
-// from one input level to the next, 6.6 (at 6.5 LK still rises 3.08 % at the last level).
-// Where no black point up to 10 L* above the darkest black keeps the inks so (Ink Overlap 0
-// at Ink Load 30 lets LK rise by 4.7 % or more where it takes over from C), the estimate is
-// the darkest black itself, rounded as its box shows it: 5.4.
+// on the paper white 96.4): the first at which the gray inks together rise by no more than
+// 3 % of full ink from one input level to the next, 6.6 (at 6.5 LK, alone at the dark end,
+// still rises 3.08 % in the last level). Where no black point up to 10 L* above the darkest
+// black gives curves within that (in free design with M's Center above its Right node M has
+// no curve at any), the estimate is the darkest black itself, rounded as its box shows it:
+// 5.4.
 TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
 {
     const QString noSmoothBlackPoint =
         "Calibration file: No black point up to 10 L* above the darkest black the calibrated inks reach (L* 5.4) "
-        "keeps the ink of every gray channel from rising by more than 3 % of full ink from one input level to the "
-        "next with the current settings, so L_min is set to that darkest black; the curves may climb steeply at the "
+        "keeps the gray inks together from rising by more than 3 % of full ink from one input level to the next "
+        "with the current settings, so L_min is set to that darkest black; the curves may climb steeply at the "
         "dark end.";
     const struct {
         const char* name;
-        double inkload, overlap;
+        std::function<void(MainWindow&)> prepare;
         double estimate;
         bool darkestBlack;  // no black point keeps the inks from climbing: the line says so
     } cases[] = {
-        {"the shipped Ink Load and Overlap", 20, 15, 6.6, false},
-        {"Ink Overlap 0 at Ink Load 30", 30, 0, 5.4, true},
+        {"the shipped settings", [](MainWindow&) {}, 6.6, false},
+        {"free design with M's Center above its Right node",
+         [this](MainWindow& w) {
+             load(w, presetFile("M out of order.set", [](QJsonObject& o) {
+                      o["method"] = "free design";
+                      setChannel(o, "M", {{"center", 70}, {"right", 66}});
+                  }));
+             ASSERT_FALSE(w.ch_M.ansatz_fault.isEmpty()) << w.messageBox->toPlainText().toStdString();
+         },
+         5.4, true},
     };
     const QString cal = dir.filePath("cal/R2880-gray8-steeper.cal");
     ASSERT_TRUE(QFile::copy(testData("R2880-gray8-steeper.cal"), cal));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MainWindow w;
-        w.E_inkload->setValue(c.inkload);
-        w.Eoverlap->setValue(c.overlap);
+        c.prepare(w);
         w.ELmin->setValue(8.0);
         dlg.openAnswers = QStringList{cal};
         w.SelectCalibrationButton->click();
