@@ -13,6 +13,7 @@
 #include "Linearize.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
+#include "ShownDecimals.h"
 #include "SpinBoxes.h"
 #include "updater.h"
 
@@ -124,6 +125,10 @@ void MainWindow::update_target_spin(int val)
             "no color correction (0,0), and highest quality.<br>"));
     } else if (val == 2) {
         target = QStringLiteral("custom");
+        // The points the linear or gamma target left, to the last bit, are computed with as
+        // their sliders show them, as a preset saved now and loaded again would.
+        for (double& point : CT)
+            point = shownValue(point, shown_decimals::slider);
         appendMessage(QStringLiteral("<b>Custom:</b> A custom lightness target can be created by moving the sliders or "
                                      "dials under the Target tab.<br>"));
     }

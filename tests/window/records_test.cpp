@@ -301,4 +301,27 @@ TEST_F(Records, WithTheCorrectionNoneTheFilesAreaShowsNoLinearization)
     expectNone(started, "the start");
 }
 
+// The custom target starts from the points the linear target left, which the black point
+// 6.6 puts between the tenths its sliders show (87.42 at K=10): it is computed with them as
+// the sliders show them, and a preset saved then loads back with nothing to round and the
+// same curves.
+TEST_F(Records, TheCustomTargetIsComputedWithItsPointsAsTheirSlidersShowThem)
+{
+    MainWindow w;
+    ASSERT_NEAR(w.CT[1], 87.42, 1e-9);
+    choose(w.Etarget, "custom");
+    EXPECT_EQ(w.CT[1], 87.4);
+    EXPECT_EQ(w.sliders.at("custom").at("K=10_custom")->value(), 87.4);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(w.CT[i], std::round(w.CT[i] * 10) / 10) << i;
+    save(w, "set/custom.set");
+    MainWindow again;
+    const qsizetype before = again.messageBox->toPlainText().size();
+    load(again, at("set/custom.set"));
+    const QString added = again.messageBox->toPlainText().mid(before);
+    EXPECT_FALSE(added.contains("have been rounded")) << added.toStdString();
+    for (size_t i = 0; i < w.gcs.size(); ++i)
+        EXPECT_TRUE(((again.gcs[i]->amount - w.gcs[i]->amount).abs() < 1e-12).all()) << w.gcs[i]->name.toStdString();
+}
+
 }  // namespace
