@@ -98,12 +98,16 @@ Preset presetOf(const WorkingState& w);
 // The settings, roles, nodes and models of `from` onto `to`, as a load of `from`'s preset
 // would set them (the window arrays left ... power too).
 void copySettings(const WorkingState& from, WorkingState& to);
+// How the window and the files written name the starter preset built into the program, which
+// has no path.
+inline QString builtInPresetName() { return QStringLiteral("(built-in starter preset)"); }
 // Takes what Save would write now as the settings of the preset presets_filename names,
 // loaded (saved false) or just saved.
 void rememberNamedPreset(WorkingState& w, bool saved, const QByteArray& bytes = {});
-// The preset as a quad file and its log name it: its stored path, and where what Save would
-// write now differs from the settings it held when it was loaded or saved ("Log File" aside,
-// which changes no curve), " (changed since it was loaded)" or "… saved".
+// The preset as a quad file and its log name it: its stored path (or builtInPresetName), and
+// where what Save would write now differs from the settings it held when it was loaded or
+// saved ("Log File" aside, which changes no curve), " (changed since it was loaded)" or
+// "… saved".
 QString presetRecord(const WorkingState& w);
 // le_temp ... co_temp from the records as they are (a cancelled load keeps the user's nodes).
 void tempsFromRecords(WorkingState& w);
@@ -139,14 +143,12 @@ double blackReach(const Calibration& c, const WorkingState& w);
 // percent of full ink (infinite where a gray channel has no weight curve or no ink curve).
 // Where the black prints alone at the dark end it is the black's own rise.
 double grayInkRise(const WorkingState& w);
-// A rise the estimated black point keeps the gray inks within, and how far above the
-// darkest black it is sought.
+// A rise the estimated black point keeps the gray inks within.
 constexpr double kSmoothRise = 3.0;
-constexpr double kBlackPointSearch = 10.0;
-// The lowest black point, in the box's tenths from `reach` (rounded up) to kBlackPointSearch
-// above it (and 1 L* below the paper white), at which the curves that the settings of w give
-// are made and the gray inks together rise by no more than kSmoothRise from one input level
-// to the next. Works on a copy; none where no such black point lies in that range.
+// The lowest black point, in the box's tenths from `reach` (rounded up) to the paper white, at
+// which the curves that the settings of w give are made and the gray inks together rise by no
+// more than kSmoothRise from one input level to the next. Works on a copy; none where no such
+// black point lies in that range.
 std::optional<double> smoothBlackPoint(const WorkingState& w, double reach);
 
 // ---- quad files

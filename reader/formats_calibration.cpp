@@ -152,8 +152,10 @@ std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
     static_assert(shown_decimals::L_min == 1);
     WorkingState scratch(w.developer);
     copySettings(w, scratch);
+    // Up to the paper white: black points the curves cannot follow are refused by the
+    // computation itself.
     const long first = std::lround(std::ceil(reach * scale - 1e-9));
-    const long last = std::lround(std::floor(std::min(reach + kBlackPointSearch, w.L_pap - 1) * scale));
+    const long last = std::lround(std::floor(w.L_pap * scale));
     for (long tenths = std::max(first, 0L); tenths <= last; ++tenths) {
         scratch.L_min = static_cast<double>(tenths) / scale;
         try {
@@ -201,12 +203,11 @@ void applyCalibration(const Calibration& c, WorkingState& w)
             Lmin = *smooth;
         else
             w.appendMessage(
-                QStringLiteral("<b>Calibration file:</b> No black point up to %1 L* above the darkest black the "
-                               "calibrated inks reach (L* %2) keeps the gray inks together from rising by more "
-                               "than %3 % of full ink from one input level to the next with the current settings, "
-                               "so L_min is set to that darkest black; the curves may climb steeply at the dark "
-                               "end.<br>")
-                    .arg(kBlackPointSearch, 0, 'f', 0)
+                QStringLiteral("<b>Calibration file:</b> No black point between the darkest black the calibrated "
+                               "inks reach (L* %1) and the paper white keeps the gray inks together from rising by "
+                               "more than %2 % of full ink from one input level to the next with the current "
+                               "settings, so L_min is set to that darkest black; the curves may climb steeply at "
+                               "the dark end.<br>")
                     .arg(reach, 0, 'f', 1)
                     .arg(kSmoothRise, 0, 'f', 0));
     }

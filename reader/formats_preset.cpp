@@ -348,7 +348,8 @@ void rememberNamedPreset(WorkingState& w, bool saved, const QByteArray& bytes)
 
 QString presetRecord(const WorkingState& w)
 {
-    const QString name = toStoredPath(w.presets_filename, w.user_root);
+    const QString name =
+        w.presets_filename.isEmpty() ? builtInPresetName() : toStoredPath(w.presets_filename, w.user_root);
     if (w.preset_as_named.isEmpty())
         return name;
     auto settings = [](const QByteArray& json) {

@@ -62,7 +62,7 @@ QString MainWindow::preset_display_name() const
 {
     // A preset outside the user data folder shows its whole path; the starter preset built
     // into the program has no path.
-    return presets_filename.isEmpty() ? QStringLiteral("(built-in starter preset)")
+    return presets_filename.isEmpty() ? tvfile::builtInPresetName()
                                       : pathForDisplay(presets_filename, user_root);
 }
 

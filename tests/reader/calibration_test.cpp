@@ -57,9 +57,22 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
     EXPECT_EQ(tvfile::smoothBlackPoint(*w, 6.61), 6.7);
     EXPECT_EQ(tvfile::smoothBlackPoint(*w, 7.0), 7.0);
     EXPECT_EQ(w->L_min, 30);
-    // None within 10 L* of the reach where no black point keeps a channel within 3 %: M's
-    // Center beyond its Right node leaves M without a curve at every black point.
+    // None up to the paper white where no black point gives curves within 3 %: M's Center
+    // beyond its Right node leaves M without a curve at every black point; a free-design
+    // black of amplitude 100 from K 80 on climbs by 3.2 % a level or more at every one, its
+    // own shape.
     w->method = "free design";
+    w->ch_LK.amplitude = 100;
+    w->ch_LK.left = 80;
+    w->ch_LK.power = 1;
+    for (const double Lmin : {8.0, 20.0, 90.0}) {
+        w->L_min = Lmin;
+        compute_preset_curves(*w);
+        EXPECT_GT(tvfile::grayInkRise(*w), 3.2) << Lmin;
+    }
+    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), std::nullopt);
+    w->ch_LK.amplitude = 60;
+    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), 6.8);
     w->ch_M.center = 70;
     w->ch_M.right = 66;
     EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), std::nullopt);
@@ -161,8 +174,8 @@ TEST_F(CalibrationTest, WithoutASmoothBlackPointTheReachIsKeptAndNamed)
     EXPECT_EQ(w->L_min, 5.4);
     ASSERT_EQ(w->pendingMessages.size(), 1);
     EXPECT_EQ(w->pendingMessages[0].toStdString(),
-              "<b>Calibration file:</b> No black point up to 10 L* above the darkest black the calibrated inks "
-              "reach (L* 5.4) keeps the gray inks together from rising by more than 3 % of full ink from one input "
+              "<b>Calibration file:</b> No black point between the darkest black the calibrated inks reach (L* "
+              "5.4) and the paper white keeps the gray inks together from rising by more than 3 % of full ink from one input "
               "level to the next with the current settings, so L_min is set to that darkest black; the curves may "
               "climb steeply at the dark end.<br>");
 }

@@ -669,15 +669,15 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
 // it is sought in the box's tenths upwards from the darkest black (LK at full ink: L* 5.4455
 // on the paper white 96.4): the first at which the gray inks together rise by no more than
 // 3 % of full ink from one input level to the next, 6.6 (at 6.5 LK, alone at the dark end,
-// still rises 3.08 % in the last level). Where no black point up to 10 L* above the darkest
-// black gives curves within that (in free design with M's Center above its Right node M has
+// still rises 3.08 % in the last level). Where no black point between the darkest black and
+// the paper white gives curves within that (in free design with M's Center above its Right node M has
 // no curve at any), the estimate is the darkest black itself, rounded as its box shows it:
 // 5.4.
 TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
 {
     const QString noSmoothBlackPoint =
-        "Calibration file: No black point up to 10 L* above the darkest black the calibrated inks reach (L* 5.4) "
-        "keeps the gray inks together from rising by more than 3 % of full ink from one input level to the next "
+        "Calibration file: No black point between the darkest black the calibrated inks reach (L* 5.4) and the "
+        "paper white keeps the gray inks together from rising by more than 3 % of full ink from one input level to the next "
         "with the current settings, so L_min is set to that darkest black; the curves may climb steeply at the "
         "dark end.";
     const struct {
@@ -711,7 +711,7 @@ TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
         EXPECT_EQ(w.ELmin->value(), c.estimate);
         EXPECT_EQ(w.messageBox->toPlainText().contains(noSmoothBlackPoint), c.darkestBlack)
             << w.messageBox->toPlainText().toStdString();
-        EXPECT_EQ(w.messageBox->toPlainText().contains("No black point up to"), c.darkestBlack);
+        EXPECT_EQ(w.messageBox->toPlainText().contains("No black point between"), c.darkestBlack);
 
         MainWindow again;
         const QString saved = dir.filePath(QString("set/after the calibration %1.set").arg(&c - cases));

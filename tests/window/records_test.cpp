@@ -324,4 +324,43 @@ TEST_F(Records, TheCustomTargetIsComputedWithItsPointsAsTheirSlidersShowThem)
         EXPECT_TRUE(((again.gcs[i]->amount - w.gcs[i]->amount).abs() < 1e-12).all()) << w.gcs[i]->name.toStdString();
 }
 
+// A calibration whose darkest ink is none of the inks in use (K, neither gray nor black,
+// reaching L* 1.3 at full ink) is estimated from the curves the black inks can make: the
+// black points darker than LK reaches give none and are passed over.
+TEST_F(Records, ACalibrationWhoseDarkestInkIsNotInUseIsEstimatedFromTheBlack)
+{
+    QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal"))).object();
+    QJsonObject channels = cal["channels"].toObject();
+    QJsonObject k = channels["K"].toObject();
+    k["Linf"] = 1.0;
+    channels["K"] = k;
+    cal["channels"] = channels;
+    writeText(at("cal/dark K.cal"), QJsonDocument(cal).toJson());
+    MainWindow w;
+    ASSERT_FALSE(w.ch_K.gray || w.ch_K.black);
+    enter(w.ELmin, "8.0");
+    dlg.openAnswers = {at("cal/dark K.cal")};
+    w.SelectCalibrationButton->click();
+    const QString panel = w.messageBox->toPlainText();
+    EXPECT_FALSE(panel.contains("ERROR:")) << panel.toStdString();
+    EXPECT_EQ(w.calibration_filename, at("cal/dark K.cal"));
+    EXPECT_EQ(w.ch_K.Linf, 1.0);
+    EXPECT_EQ(w.L_min, 6.6);
+}
+
+// Started on the starter preset built into the program, because the user's default preset
+// cannot be used: the quad file and its log name it as the window does, and a change since.
+TEST_F(Records, AStartOnTheBuiltInStarterPresetIsNamedAndItsChangesToo)
+{
+    writeText(at("set/default.set"), "{\"format\": ");
+    {
+        MainWindow w;
+        EXPECT_EQ(w.PresetsFile->text(), "(built-in starter preset)");
+        EXPECT_EQ(presetLine(w, "starter").toStdString(), "(built-in starter preset)");
+    }
+    MainWindow w;
+    enter(w.E_inkload, "30");
+    EXPECT_EQ(presetLine(w, "starter changed").toStdString(), "(built-in starter preset) (changed since it was loaded)");
+}
+
 }  // namespace
