@@ -131,10 +131,8 @@ struct Calibration {
 
 Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, const WorkingState& w);
 QByteArray calibrationJson(const Calibration& c, const WorkingState& w);
-// Model fields onto the records, the global model, and the estimated black point: in print
-// on paper smoothBlackPoint of the darkest black, or that black where none is found (said
-// in the message panel); for a digital negative the darkest black itself.
-void applyCalibration(const Calibration& c, WorkingState& w);
+// Model fields onto the records, and the global model.
+void applyInkModels(const Calibration& c, WorkingState& w);
 // Darkest lightness the calibrated printer channels reach: at full ink in print on paper,
 // the lowest Lmin_N for a digital negative.
 double blackReach(const Calibration& c, const WorkingState& w);
@@ -150,6 +148,15 @@ constexpr double kSmoothRise = 3.0;
 // more than kSmoothRise from one input level to the next. Works on a copy; none where no such
 // black point lies in that range.
 std::optional<double> smoothBlackPoint(const WorkingState& w, double reach);
+// The black point a calibration gives with the settings of w: in print on paper
+// smoothBlackPoint of the darkest black with the calibration's models, or that black, as its
+// box shows it, where none is found, with the panel line that says so; for a digital
+// negative the darkest black itself. None where no calibrated channel gives a darkest black.
+struct BlackPointEstimate {
+    std::optional<double> L_min;
+    QString note;  // the panel's line, where the estimate could not keep the inks smooth
+};
+BlackPointEstimate estimateBlackPoint(const Calibration& c, const WorkingState& w);
 
 // ---- quad files
 

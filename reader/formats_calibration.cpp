@@ -138,7 +138,11 @@ double grayInkRise(const WorkingState& w)
     return rise;
 }
 
-std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
+namespace {
+
+// smoothBlackPoint on `scratch` itself, whose L_min and curves it leaves as the last black
+// point tried.
+std::optional<double> searchBlackPoint(WorkingState& scratch, double reach)
 {
     // The ink model reaches the darkest black only at full ink and approaches it ever more
     // slowly, so a target ending at the reach makes the black climb to full ink over the
@@ -146,16 +150,14 @@ std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
     // one ink hands over to the next further up, one rises as the other falls, a matter of
     // the ink load that no black point mends, and together they hardly rise. The black
     // points are tried upwards in the steps the box shows.
-    if (!std::isfinite(reach) || !std::isfinite(w.L_pap))
+    if (!std::isfinite(reach) || !std::isfinite(scratch.L_pap))
         return std::nullopt;
     constexpr double scale = 10;  // one decimal, as the box of L_min
     static_assert(shown_decimals::L_min == 1);
-    WorkingState scratch(w.developer);
-    copySettings(w, scratch);
     // Up to the paper white: black points the curves cannot follow are refused by the
     // computation itself.
     const long first = std::lround(std::ceil(reach * scale - 1e-9));
-    const long last = std::lround(std::floor(w.L_pap * scale));
+    const long last = std::lround(std::floor(scratch.L_pap * scale));
     for (long tenths = std::max(first, 0L); tenths <= last; ++tenths) {
         scratch.L_min = static_cast<double>(tenths) / scale;
         try {
@@ -169,9 +171,17 @@ std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
     return std::nullopt;
 }
 
-void applyCalibration(const Calibration& c, WorkingState& w)
+}  // namespace
+
+std::optional<double> smoothBlackPoint(const WorkingState& w, double reach)
 {
-    const double reach = blackReach(c, w);
+    WorkingState scratch(w.developer);
+    copySettings(w, scratch);
+    return searchBlackPoint(scratch, reach);
+}
+
+void applyInkModels(const Calibration& c, WorkingState& w)
+{
     for (const auto& [idx, cc] : c.channels) {
         Kanal& k = *w.ac[static_cast<size_t>(idx)];
         if (cc.positive) {
@@ -192,26 +202,34 @@ void applyCalibration(const Calibration& c, WorkingState& w)
         w.n_G = c.n_G;
         w.L_inf_G = c.L_inf_G;
     }
+}
+
+BlackPointEstimate estimateBlackPoint(const Calibration& c, const WorkingState& w)
+{
+    const double reach = blackReach(c, w);
     if (!std::isfinite(reach))
-        return;
+        return {};
     // An estimate, as its box shows it: the value the curves are computed with is the one
     // the window shows and a preset saves. In print on paper it is the black point the
     // calibrated inks reach without a climb at the end, with the settings on hand.
-    double Lmin = shownValue(reach, shown_decimals::L_min);
+    BlackPointEstimate e{shownValue(reach, shown_decimals::L_min), {}};
     if (w.mode != QStringLiteral("negative")) {
-        if (const std::optional<double> smooth = smoothBlackPoint(w, reach))
-            Lmin = *smooth;
+        WorkingState scratch(w.developer);
+        copySettings(w, scratch);
+        applyInkModels(c, scratch);
+        if (const std::optional<double> smooth = searchBlackPoint(scratch, reach))
+            e.L_min = *smooth;
         else
-            w.appendMessage(
-                QStringLiteral("<b>Calibration file:</b> No black point between the darkest black the calibrated "
-                               "inks reach (L* %1) and the paper white keeps the gray inks together from rising by "
-                               "more than %2 % of full ink from one input level to the next with the current "
-                               "settings, so L_min is set to that darkest black; the curves may climb steeply at "
-                               "the dark end.<br>")
-                    .arg(reach, 0, 'f', 1)
-                    .arg(kSmoothRise, 0, 'f', 0));
+            e.note = QStringLiteral("<b>Calibration file:</b> No black point between the darkest black the calibrated "
+                                    "inks reach (L* %1) and the paper white keeps the gray inks together from rising "
+                                    "by more than %2 % of full ink from one input level to the next with the current "
+                                    "settings, so L_min is set to that darkest black; the curves may climb steeply "
+                                    "at the dark end.<br>")
+                         .arg(reach, 0, 'f', 1)
+                         .arg(kSmoothRise, 0, 'f', 0);
     }
-    w.L_min = std::clamp(Lmin, 0.0, 100.0);
+    e.L_min = std::clamp(*e.L_min, 0.0, 100.0);
+    return e;
 }
 
 }  // namespace tvfile

@@ -160,8 +160,8 @@ void makeNegativeStarterData(const QString& root, const Calibration& onPaper)
     const QString calPath = root + QStringLiteral("/cal/R2880-gray8-negative.cal");
     saveFile(calPath, calibrationJson(cal, w));
 
-    applyCalibration(onPaper, w);  // the positive models, for a later switch of the mode
-    applyCalibration(cal, w);      // the negative models
+    applyInkModels(onPaper, w);  // the positive models, for a later switch of the mode
+    applyInkModels(cal, w);      // the negative models
     // The print's black is the print under the bare film. The estimate from the calibration,
     // the lowest fitted Lmin_N, lies below it by the noise and would ask for a black that no
     // negative can give.
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
         w.printerName = QStringLiteral("R2880");
         w.printerChannels = w.channelsGroup8;
         w.L_pap = std::round(*cal.L_pap * 10) / 10;
-        applyCalibration(cal, w);  // the ink models; the black point follows with the settings
+        applyInkModels(cal, w);  // the black point follows with the settings
         w.mode = QStringLiteral("positive");
         w.method = QStringLiteral("auto");
         w.target = QStringLiteral("linear");

@@ -388,9 +388,17 @@ bool read_calibration(WorkingState& w, const LoadCheck& check)
     }
     try {
         const Calibration c = parseCalibration(readGuardedFile(path, file_kind::calibration), path, w);
-        auto apply = [&](WorkingState& s) { applyCalibration(c, s); };
+        // One estimate, for the trial and the load alike.
+        const BlackPointEstimate black = estimateBlackPoint(c, w);
+        auto apply = [&](WorkingState& s) {
+            applyInkModels(c, s);
+            if (black.L_min)
+                s.L_min = *black.L_min;
+        };
         tryBeforeApplying(check, apply, QStringLiteral("Calibration file"), path);
         apply(w);
+        if (!black.note.isEmpty())
+            w.appendMessage(black.note);
         w.calibration_filename = QDir::cleanPath(path);
     } catch (...) {
         w.calibration_filename = w.calibration_filename_remember;

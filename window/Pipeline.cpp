@@ -10,7 +10,6 @@
 #include "BasisSeed.h"
 #include "DensityBounds.h"
 #include "Inkspan.h"
-#include "Linearize.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
 #include "ShownDecimals.h"
@@ -20,7 +19,6 @@
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <cstdio>
 
 void MainWindow::compute_curves() { ::compute_curves(*this); }

@@ -68,6 +68,17 @@ protected:
                 return line.mid(key.size());
         return QStringLiteral("(no line \"%1\")").arg(key);
     }
+    // The shipped calibration with `channel`'s Linf changed, written under `relative`.
+    void shippedCalibrationWith(const QString& relative, const QString& channel, double Linf)
+    {
+        QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal"))).object();
+        QJsonObject channels = cal["channels"].toObject();
+        QJsonObject ink = channels[channel].toObject();
+        ink["Linf"] = Linf;
+        channels[channel] = ink;
+        cal["channels"] = channels;
+        writeText(at(relative), QJsonDocument(cal).toJson());
+    }
     void save(MainWindow& w, const QString& relative)
     {
         dlg.saveAnswers = {at(relative)};
@@ -212,13 +223,7 @@ TEST_F(Records, ThePresetLineSaysWhetherTheSettingsChangedSinceTheLoadOrSave)
          "set/default.set"},
         {"another calibration loaded",
          [this](MainWindow& w) {
-             QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal"))).object();
-             QJsonObject channels = cal["channels"].toObject();
-             QJsonObject lk = channels["LK"].toObject();
-             lk["Linf"] = 5.2;
-             channels["LK"] = lk;
-             cal["channels"] = channels;
-             writeText(at("cal/other.cal"), QJsonDocument(cal).toJson());
+             shippedCalibrationWith("cal/other.cal", "LK", 5.2);
              dlg.openAnswers = {at("cal/other.cal")};
              w.SelectCalibrationButton->click();
              EXPECT_EQ(w.ch_LK.Linf, 5.2);
@@ -329,13 +334,7 @@ TEST_F(Records, TheCustomTargetIsComputedWithItsPointsAsTheirSlidersShowThem)
 // black points darker than LK reaches give none and are passed over.
 TEST_F(Records, ACalibrationWhoseDarkestInkIsNotInUseIsEstimatedFromTheBlack)
 {
-    QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal"))).object();
-    QJsonObject channels = cal["channels"].toObject();
-    QJsonObject k = channels["K"].toObject();
-    k["Linf"] = 1.0;
-    channels["K"] = k;
-    cal["channels"] = channels;
-    writeText(at("cal/dark K.cal"), QJsonDocument(cal).toJson());
+    shippedCalibrationWith("cal/dark K.cal", "K", 1.0);
     MainWindow w;
     ASSERT_FALSE(w.ch_K.gray || w.ch_K.black);
     enter(w.ELmin, "8.0");
