@@ -5,6 +5,7 @@
 // WorkingState except the apply/serialize functions, which only run on checked records.
 // Every failure is a std::runtime_error whose message names the file and the value.
 
+#include "EndPoints.h"
 #include "WorkingState.h"
 
 #include <QByteArray>
@@ -133,30 +134,9 @@ Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, c
 QByteArray calibrationJson(const Calibration& c, const WorkingState& w);
 // Model fields onto the records, and the global model.
 void applyInkModels(const Calibration& c, WorkingState& w);
-// Darkest lightness the calibrated printer channels reach: at full ink in print on paper,
-// the lowest Lmin_N for a digital negative.
-double blackReach(const Calibration& c, const WorkingState& w);
-
-// The largest rise of the gray channels' ink together from one input level to the next, in
-// percent of full ink (infinite where a gray channel has no weight curve or no ink curve).
-// Where the black prints alone at the dark end it is the black's own rise.
-double grayInkRise(const WorkingState& w);
-// A rise the estimated black point keeps the gray inks within.
-constexpr double kSmoothRise = 3.0;
-// The lowest black point, in the box's tenths from `reach` (rounded up) to the paper white, at
-// which the curves that the settings of w give are made and the gray inks together rise by no
-// more than kSmoothRise from one input level to the next. Works on a copy; none where no such
-// black point lies in that range.
-std::optional<double> smoothBlackPoint(const WorkingState& w, double reach);
-// The black point a calibration gives with the settings of w: in print on paper
-// smoothBlackPoint of the darkest black with the calibration's models, or that black, as its
-// box shows it, where none is found, with the panel line that says so; for a digital
-// negative the darkest black itself. None where no calibrated channel gives a darkest black.
-struct BlackPointEstimate {
-    std::optional<double> L_min;
-    QString note;  // the panel's line, where the estimate could not keep the inks smooth
-};
-BlackPointEstimate estimateBlackPoint(const Calibration& c, const WorkingState& w);
+// The end points "Load Calibration" sets: the calibration's models applied to a copy of the
+// settings of w, and the estimates worked out there.
+endpoints::EndEstimate estimateCalibrationEnds(const Calibration& c, const WorkingState& w);
 
 // ---- quad files
 

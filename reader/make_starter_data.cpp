@@ -129,6 +129,18 @@ constexpr double kPrintPaper = 92.8;  // the contact print's paper white
 const Series kOnFilm{QStringLiteral("Hot-press cotton rag (contact print)"), QStringLiteral("Clear polyester film"),
                      QStringLiteral("Palladium")};
 
+// The end points Load Calibration would estimate with the settings of w, whose models are
+// already those of the calibration; the shipped presets are made at them.
+endpoints::EndEstimate estimatedEnds(const WorkingState& w)
+{
+    WorkingState scratch;
+    copySettings(w, scratch);
+    endpoints::EndEstimate ends = endpoints::estimateEndPoints(scratch);
+    if (!ends.note.isEmpty())
+        throw std::runtime_error("a shipped preset's curves climb at their end: " + ends.note.toStdString());
+    return ends;
+}
+
 // Negative calibration and preset: R2880 in negative mode, K as the black and LK, LLK as
 // the grays, method auto on a linear target.
 void makeNegativeStarterData(const QString& root, const Calibration& onPaper)
@@ -162,9 +174,8 @@ void makeNegativeStarterData(const QString& root, const Calibration& onPaper)
 
     applyInkModels(onPaper, w);  // the positive models, for a later switch of the mode
     applyInkModels(cal, w);      // the negative models
-    // The print's black is the print under the bare film. The estimate from the calibration,
-    // the lowest fitted Lmin_N, lies below it by the noise and would ask for a black that no
-    // negative can give.
+    // Where the film holds no ink the print is the film base; no ink however dense prints
+    // the paper's own white. Both ends are set below as Load Calibration estimates them.
     w.L_min = kFilmBase;
     w.L_pap = kPrintPaper;
     w.method = QStringLiteral("auto");
@@ -186,6 +197,9 @@ void makeNegativeStarterData(const QString& root, const Calibration& onPaper)
         ch->black = ch == &w.ch_K;
         ch->toner = ch->gloss = false;
     }
+    const endpoints::EndEstimate ends = estimatedEnds(w);
+    w.L_min = ends.L_min.value();
+    w.L_pap = ends.L_pap.value();
     // The preset keeps the nodes, correlations and amplitudes the method places for it.
     makeTarget(w);
     DensityBounds(w);
@@ -275,10 +289,7 @@ int main(int argc, char** argv)
         }
         // The black point as Load Calibration estimates it with these settings: where the
         // black ends without a climb to full ink.
-        const std::optional<double> black = smoothBlackPoint(w, blackReach(cal, w));
-        if (!black)
-            throw std::runtime_error("no black point keeps the default preset's curves from climbing at the end");
-        w.L_min = *black;
+        w.L_min = estimatedEnds(w).L_min.value();
         for (int i = 0; i < 256; ++i)
             w.L_tar[i] = w.L_pap + (w.L_min - w.L_pap) * w.K[i] / 100;
         for (int i = 0; i < 11; ++i)

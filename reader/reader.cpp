@@ -389,16 +389,18 @@ bool read_calibration(WorkingState& w, const LoadCheck& check)
     try {
         const Calibration c = parseCalibration(readGuardedFile(path, file_kind::calibration), path, w);
         // One estimate, for the trial and the load alike.
-        const BlackPointEstimate black = estimateBlackPoint(c, w);
+        const endpoints::EndEstimate ends = estimateCalibrationEnds(c, w);
         auto apply = [&](WorkingState& s) {
             applyInkModels(c, s);
-            if (black.L_min)
-                s.L_min = *black.L_min;
+            if (ends.L_min)
+                s.L_min = *ends.L_min;
+            if (ends.L_pap)
+                s.L_pap = *ends.L_pap;
         };
         tryBeforeApplying(check, apply, QStringLiteral("Calibration file"), path);
         apply(w);
-        if (!black.note.isEmpty())
-            w.appendMessage(black.note);
+        if (!ends.note.isEmpty())
+            w.appendMessage(ends.note);
         w.calibration_filename = QDir::cleanPath(path);
     } catch (...) {
         w.calibration_filename = w.calibration_filename_remember;

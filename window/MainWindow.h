@@ -334,6 +334,24 @@ public:
     ToneOrderWord tone_reversal_said, tone_range_said;
     // A load or a mode change: the next judgement says anew whatever it finds broken.
     bool tone_order_anew = false;
+
+    // ---- the climb of the gray inks (InkClimbWatch.cpp)
+    // With the tone order, after a recomputation: says once when the gray inks of the curves a
+    // quad file would hold rise together by more than 3 % of full ink from one input level to
+    // the next, with the end point from which the settings end without the climb (or that
+    // none does), and once when they no longer do; says it anew where the climb has moved to
+    // another place or ink, by more than 1 % of full ink, or after a load.
+    void say_ink_climb();
+    struct InkClimbWord {
+        bool said = false;
+        bool atEnd = false;
+        QString ink;
+        double rise = 0;
+        QString context;  // mode and method, as for the tone order
+        bool linearized = false;
+    };
+    InkClimbWord ink_climb_said;
+    bool ink_climb_anew = false;
     // The panel's newest word on the curves is an ERROR (a failed recomputation, a gray
     // channel without its curve).
     bool curves_error_said = false;

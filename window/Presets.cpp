@@ -43,7 +43,7 @@ bool MainWindow::read_chosen_preset()
     }
     compute_preset(*this);
     tvfile::rememberNamedPreset(*this, false);
-    tone_order_anew = true;
+    tone_order_anew = ink_climb_anew = true;
     return true;
 }
 
@@ -95,13 +95,18 @@ void MainWindow::load_calibration()
     if (!read_calibration(*this, [this](const auto& apply) { try_load(apply); }))
         return;
     compute_preset(*this);
-    tone_order_anew = true;
+    tone_order_anew = ink_climb_anew = true;
     for (Kanal* ch : gcs)
         ch->amount_ref = ch->amount;
     show_loaded_preset();
     appendMessage(QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename.toHtmlEscaped() +
                   QStringLiteral("\" has been loaded. Please check the minimum lightness L_min and adjust it if "
-                                 "necessary. Currently, the value for L_min is an estimate.<br>"));
+                                 "necessary. Currently, the value for L_min is an estimate.") +
+                  (mode == QLatin1String("negative")
+                       ? QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: please "
+                                        "check it as well.")
+                       : QString()) +
+                  QStringLiteral("<br>"));
 }
 
 void MainWindow::provide_default_preset()

@@ -189,8 +189,9 @@ void MainWindow::say_tone_order()
                                      "every gray channel has its curve.<br>"));
         curves_error_said = false;
         // The ERRORs buried what was said on the tone order: say it again of the whole curves.
-        tone_order_anew = true;
+        tone_order_anew = ink_climb_anew = true;
     }
+    say_ink_climb();
     const ToneOrder order = judge_written_curves();
     if (!order.judged)
         return;

@@ -49,37 +49,46 @@ void checkBlackPointBelowPaper(const WorkingState& w)
                .arg(oneDecimal(w.L_min), oneDecimal(w.L_pap)));
 }
 
+// A custom target ends at its own points, not at L_min and L_pap.
+bool endsAtTheSettings(const WorkingState& w)
+{
+    return w.target == QLatin1String("linear") || w.target == QLatin1String("gamma");
+}
+
 // The amounts are symmetric about an ink's floor, so a target darker than the inks reach is
-// not clipped but turns the curve back towards lighter tones at the dark end. The darkest
-// reachable is, in positive mode, what the darkest black prints at full ink; in negative mode
-// what the negative prints where it holds no ink (tone 0), the lowest of the gray inks' models.
+// not clipped but turns the curve back towards lighter tones at the dark end.
 void checkBlackPointReachable(const WorkingState& w, bool positive)
 {
-    if (w.target != QLatin1String("linear") && w.target != QLatin1String("gamma"))
-        return;  // a custom target does not end at L_min
-    const Kanal* darkest = nullptr;
-    double reach = numerics::inf;
-    for (const Kanal* ch : w.printerChannels) {
-        if (!isGray(ch) || (positive && !ch->black))
-            continue;
-        const double L = positive ? ch->Linf + (w.L_pap - ch->Linf) * std::exp(-ch->s * std::pow(100.0, ch->n))
-                                  : ch->Lmin_N;
-        if (L < reach) {
-            reach = L;
-            darkest = ch;
-        }
-    }
-    if (!darkest || !(tenths(w.L_min) < tenths(reach)))
+    if (!endsAtTheSettings(w))
         return;
-    const QString bound = oneDecimal(tenths(reach) / 10);
+    const std::optional<InkReach> reach = blackPointReach(w);
+    if (!reach || !(tenths(w.L_min) < tenths(reach->L)))
+        return;
+    const QString bound = oneDecimal(shownReach(reach->L));
     refuse(positive ? QStringLiteral("L_min %1 is darker than the darkest black reaches (L* %2 at 100 % %3), so "
                                      "the curves would turn lighter again at the dark end; raise L_min to at "
                                      "least %2.")
-                          .arg(oneDecimal(w.L_min), bound, darkest->name)
+                          .arg(oneDecimal(w.L_min), bound, reach->ink->name)
                     : QStringLiteral("L_min %1 is darker than the darkest the negative prints (L* %2 where it "
                                      "holds no ink, by the model of %3), so the curves would turn back at the dark "
                                      "end; raise L_min to at least %2.")
-                          .arg(oneDecimal(w.L_min), bound, darkest->name));
+                          .arg(oneDecimal(w.L_min), bound, reach->ink->name));
+}
+
+// A negative's paper white lighter than its densest ink prints at full ink is met by no
+// amount: that ink holds full ink over the lightest tones, which then print alike.
+void checkPaperWhiteReachable(const WorkingState& w)
+{
+    if (!endsAtTheSettings(w))
+        return;
+    const std::optional<InkReach> reach = paperWhiteReach(w);
+    if (!reach || !(tenths(w.L_pap) > tenths(reach->L)))
+        return;
+    const QString bound = oneDecimal(shownReach(reach->L));
+    refuse(QStringLiteral("L_pap %1 is lighter than the lightest the negative prints (L* %2 at 100 % %3, by its "
+                          "model), so %3 would hold full ink over the lightest tones and print them alike; lower "
+                          "L_pap to at most %2.")
+               .arg(oneDecimal(w.L_pap), bound, reach->ink->name));
 }
 
 // Amount at which ch prints lightness L on paper of lightness L_pap.
@@ -307,6 +316,40 @@ void copyNodesToArrays(WorkingState& w)
 
 }  // namespace
 
+double shownReach(double L) { return tenths(L) / 10; }
+
+std::optional<InkReach> blackPointReach(const WorkingState& w)
+{
+    const bool positive = w.mode == QLatin1String("positive");
+    if (!positive && w.mode != QLatin1String("negative"))
+        return std::nullopt;
+    std::optional<InkReach> darkest;
+    for (const Kanal* ch : w.printerChannels) {
+        if (!isGray(ch) || (positive && !ch->black))
+            continue;
+        const double L = positive ? ch->Linf + (w.L_pap - ch->Linf) * std::exp(-ch->s * std::pow(100.0, ch->n))
+                                  : ch->Lmin_N;
+        if (!darkest || L < darkest->L)
+            darkest = InkReach{L, ch};
+    }
+    return darkest;
+}
+
+std::optional<InkReach> paperWhiteReach(const WorkingState& w)
+{
+    if (w.mode != QLatin1String("negative"))
+        return std::nullopt;
+    std::optional<InkReach> lightest;
+    for (const Kanal* ch : w.printerChannels) {
+        if (!isGray(ch))
+            continue;
+        const double L = ch->Lmin_N + (ch->Lmax_N - ch->Lmin_N) * std::pow(1 - std::exp(-ch->A_N), ch->gam_N);
+        if (!lightest || L > lightest->L)
+            lightest = InkReach{L, ch};
+    }
+    return lightest;
+}
+
 void BasisSeed(WorkingState& w)
 {
     // Filled again on every step: after the first call these never reallocate.
@@ -318,6 +361,8 @@ void BasisSeed(WorkingState& w)
     if (positive || negative) {
         checkBlackPointBelowPaper(w);
         checkBlackPointReachable(w, positive);
+        if (negative)
+            checkPaperWhiteReachable(w);
     }
 
     KeyedList grays;

@@ -1,0 +1,247 @@
+#include "EndPoints.h"
+
+#include "BasisSeed.h"
+#include "Pipeline.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace endpoints {
+
+namespace {
+
+// Full ink, as the ink distribution clips it.
+constexpr double kFullInk = 100;
+
+bool linearizedFile(const WorkingState& w)
+{
+    return w.correction == QLatin1String("linearize") && w.No_samples > 0;
+}
+
+const Curve& curveOf(const Kanal* k, bool linearized) { return linearized ? k->amount_corr : k->amount; }
+
+bool hasCurve(const Kanal* k) { return k->hasAmount && k->ansatz_fault.isEmpty(); }
+
+// The rise from `level` to `level` + 1 of the gray inks together, and the ink that rises most.
+Step stepAt(const WorkingState& w, int level, bool linearized)
+{
+    Step s{0, level, nullptr};
+    double most = -HUGE_VAL;
+    for (const Kanal* k : w.gcs) {
+        const Curve& c = curveOf(k, linearized);
+        const double d = c[level + 1] - c[level];
+        s.rise += d;
+        if (d > most) {
+            most = d;
+            s.ink = k;
+        }
+    }
+    return s;
+}
+
+// A step of the end stretch: the end inks carry ink where it starts.
+bool inEndStretch(const WorkingState& w, int level, bool linearized)
+{
+    double endInk = 0;
+    for (const Kanal* k : w.blacks)
+        endInk += curveOf(k, linearized)[level];
+    return endInk > 0;
+}
+
+QString oneDecimal(double v) { return QLocale::c().toString(v, 'f', 1); }
+
+// A rise to the tenth above it, so that one beyond the limit never reads as the limit
+// (3.04 % reads 3.1 %) and an upper bound stays one (at most 2.85 % reads 2.9 %).
+QString riseText(double rise) { return oneDecimal(std::ceil(rise * 10 - 1e-9) / 10); }
+
+// "input levels 254 and 255 (K 99.6 % to 100 %)"
+QString levelsText(const WorkingState& w, int level)
+{
+    return QStringLiteral("input levels %1 and %2 (K %3 % to %4 %)")
+        .arg(level)
+        .arg(level + 1)
+        .arg(oneDecimal(w.K[level]), oneDecimal(w.K[level + 1]));
+}
+
+QString endName(const WorkingState& w) { return endIsPaperWhite(w) ? QStringLiteral("paper white") : QStringLiteral("black point"); }
+QString endBox(const WorkingState& w) { return endIsPaperWhite(w) ? QStringLiteral("L_pap") : QStringLiteral("L_min"); }
+QString endTones(const WorkingState& w) { return endIsPaperWhite(w) ? QStringLiteral("white") : QStringLiteral("black"); }
+
+// "From L_min 6.6 on, the current settings end without the climb."
+QString mendText(const WorkingState& w, std::optional<double> mend)
+{
+    if (mend)
+        return QStringLiteral("From %1 %2 %3, the current settings end without the climb.")
+            .arg(endBox(w), oneDecimal(*mend), endIsPaperWhite(w) ? QStringLiteral("down") : QStringLiteral("up"));
+    return QStringLiteral("No %1 between this one and the %2 ends the current settings without it.")
+        .arg(endName(w), endIsPaperWhite(w) ? QStringLiteral("black point") : QStringLiteral("paper white"));
+}
+
+// What places the ink that climbs in the middle, in the method in force.
+QString placementText(const WorkingState& w, const Kanal* ink)
+{
+    if (w.method == QLatin1String("auto"))
+        return QStringLiteral("in \"auto\" the Ink Load and the Ink Overlap (Ink tab) place the inks.");
+    if (w.method == QLatin1String("per channel map"))
+        return QStringLiteral("move the nodes of %1 under the Left, Center and Right tabs.").arg(ink->name);
+    if (w.method == QLatin1String("free design"))
+        return QStringLiteral("change the nodes of %1 (Left, Center and Right tabs) or its amplitude (Amplitude tab).")
+            .arg(ink->name);
+    return QStringLiteral("the method \"%1\" places the inks.").arg(w.method);
+}
+
+// Tenths of L* as the boxes compare them.
+long tenthsUp(double L) { return std::lround(std::ceil(L * 10 - 1e-9)); }
+long tenthsDown(double L) { return std::lround(std::floor(L * 10 + 1e-9)); }
+
+double inBoxRange(double L) { return std::clamp(L, 0.0, 100.0); }
+
+}  // namespace
+
+bool endIsPaperWhite(const WorkingState& w) { return w.mode == QLatin1String("negative"); }
+
+std::optional<Climbs> judgeClimbs(const WorkingState& w, bool written)
+{
+    if (w.curves_failed || w.blacks.empty())
+        return std::nullopt;
+    for (const Kanal* k : w.blacks)
+        if (!hasCurve(k))
+            return std::nullopt;
+    Climbs c;
+    c.linearized = written && linearizedFile(w);
+    for (int i = 0; i < 255; ++i) {
+        const Step s = stepAt(w, i, c.linearized);
+        if (s.rise > c.steepest.rise)
+            c.steepest = s;
+    }
+    int from = 255;
+    while (from > 0 && inEndStretch(w, from - 1, c.linearized))
+        --from;
+    if (from == 255)
+        return c;  // the end inks hold no ink before the last level: nothing climbs there
+    c.endFrom = from;
+    for (int i = from; i < 255; ++i) {
+        const Step s = stepAt(w, i, c.linearized);
+        if (s.rise > c.atEnd.rise)
+            c.atEnd = s;
+    }
+    for (int i = from; i <= 255 && c.fullFrom < 0; ++i)
+        for (const Kanal* k : w.blacks)
+            if (curveOf(k, c.linearized)[i] >= kFullInk)
+                c.fullFrom = i;
+    return c;
+}
+
+std::optional<double> smoothEndPoint(WorkingState& scratch, double from, bool written)
+{
+    const bool white = endIsPaperWhite(scratch);
+    double& end = white ? scratch.L_pap : scratch.L_min;
+    const double other = white ? scratch.L_min : scratch.L_pap;
+    if (!std::isfinite(from) || !std::isfinite(other))
+        return std::nullopt;
+    // Up to the other end: end points the curves cannot follow are refused by the
+    // computation itself.
+    const long first = white ? std::min(tenthsDown(from), 1000L) : std::max(tenthsUp(from), 0L);
+    const long last = white ? std::max(tenthsUp(other), 0L) : std::min(tenthsDown(other), 1000L);
+    const long step = white ? -1 : 1;
+    for (long tenths = first; white ? tenths >= last : tenths <= last; tenths += step) {
+        end = static_cast<double>(tenths) / 10;
+        try {
+            if (written)
+                compute_preset(scratch);
+            else
+                compute_preset_curves(scratch);
+        } catch (const std::runtime_error&) {
+            continue;  // no curves at this end point: not one to suggest
+        }
+        if (const std::optional<Climbs> c = judgeClimbs(scratch, written); c && c->endsSmoothly())
+            return end;
+    }
+    return std::nullopt;
+}
+
+EndEstimate estimateEndPoints(WorkingState& scratch)
+{
+    EndEstimate e;
+    const std::optional<InkReach> black = blackPointReach(scratch);
+    if (!endIsPaperWhite(scratch)) {
+        if (!black)
+            return e;
+        if (const std::optional<double> smooth = smoothEndPoint(scratch, black->L, false)) {
+            e.L_min = inBoxRange(*smooth);
+            return e;
+        }
+        e.L_min = inBoxRange(shownReach(black->L));
+        e.note = QStringLiteral("<b>Calibration file:</b> No black point between the darkest black in use reaches "
+                                "(L* %1 at 100 % %2) and the paper white ends the black without a climb with the "
+                                "current settings: the gray inks together rise by more than %3 % of full ink from one "
+                                "input level to the next there, or an ink holds full ink over more than the last "
+                                "level. L_min is set to that darkest black; the curves may climb steeply at the dark "
+                                "end.<br>")
+                     .arg(oneDecimal(shownReach(black->L)), black->ink->name)
+                     .arg(kSmoothRise, 0, 'f', 0);
+        return e;
+    }
+    // The negative prints its black where it holds no ink. Each gray ink's model gives that
+    // print as its Lmin_N, apart by the noise of the fits; from the lightest of them on no
+    // ink's curve turns back at the dark end.
+    std::optional<double> noInk;
+    for (const Kanal* k : scratch.printerChannels)
+        if (k->gray && !k->toner && !k->gloss && (!noInk || k->Lmin_N > *noInk))
+            noInk = k->Lmin_N;
+    if (!noInk && black)
+        noInk = black->L;
+    if (noInk) {
+        e.L_min = inBoxRange(static_cast<double>(tenthsUp(*noInk)) / 10);
+        scratch.L_min = *e.L_min;
+    }
+    const std::optional<InkReach> white = paperWhiteReach(scratch);
+    if (!white)
+        return e;
+    if (const std::optional<double> smooth = smoothEndPoint(scratch, shownReach(white->L), false)) {
+        e.L_pap = inBoxRange(*smooth);
+        return e;
+    }
+    e.L_pap = inBoxRange(shownReach(white->L));
+    e.note = QStringLiteral("<b>Calibration file:</b> No paper white between the lightest the negative prints (L* %1 "
+                            "at 100 % %2) and the black point ends the white without a climb with the current "
+                            "settings: the gray inks together rise by more than %3 % of full ink from one input "
+                            "level to the next there, or an ink holds full ink over more than the last level. L_pap "
+                            "is set to that lightest; the curves may climb steeply at the light end.<br>")
+                 .arg(oneDecimal(shownReach(white->L)), white->ink->name)
+                 .arg(kSmoothRise, 0, 'f', 0);
+    return e;
+}
+
+QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> mend)
+{
+    const Step& s = c.steepest;
+    const QString rise = QStringLiteral("The gray inks together rise by %1 % of full ink between %2, ")
+                             .arg(riseText(s.rise), levelsText(w, s.level));
+    if (c.steepestAtEnd())
+        return rise + QStringLiteral("where %1 climbs into the %2: the closer the %3 lies to what the inks reach, "
+                                     "the steeper the ink climbs there. %4")
+                          .arg(s.ink->name, endTones(w), endName(w), mendText(w, mend));
+    QString text = rise + QStringLiteral("where %1 climbs in the middle of the curve. No %2 mends a climb there: %3")
+                              .arg(s.ink->name, endName(w), placementText(w, s.ink));
+    if (!c.endsSmoothly())
+        text += QStringLiteral(" At the %1 end %2 climbs by %3 % too. %4")
+                    .arg(endTones(w), c.atEnd.ink ? c.atEnd.ink->name : w.blacks.front()->name,
+                         riseText(c.atEnd.rise), mendText(w, mend));
+    return text;
+}
+
+QString climbGoneText(const WorkingState& w, const Climbs& c)
+{
+    QString text = QStringLiteral("The gray inks together rise by no more than %1 % of full ink from one input level "
+                                  "to the next again")
+                       .arg(kSmoothRise, 0, 'f', 0);
+    if (c.steepest.level >= 0)
+        text += QStringLiteral(": at most %1 %, between %2").arg(riseText(c.steepest.rise), levelsText(w, c.steepest.level));
+    return text + QLatin1Char('.');
+}
+
+}  // namespace endpoints
