@@ -1,3 +1,5 @@
+#include "BasisSeed.h"
+#include "EndPoints.h"
 #include "Pipeline.h"
 #include "formats.h"
 #include "reader.h"
@@ -5,9 +7,28 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 using CalibrationTest = WithDialogs;
+
+// The climb of the curves as computed, judged with the settings of w.
+endpoints::Climbs climbs(WorkingState& w)
+{
+    compute_preset_curves(w);
+    const std::optional<endpoints::Climbs> c = endpoints::judgeClimbs(w, false);
+    EXPECT_TRUE(c.has_value());
+    return c.value_or(endpoints::Climbs{});
+}
+
+// The end point smoothEndPoint finds from `from` on a copy of the settings of w.
+std::optional<double> searched(const WorkingState& w, double from)
+{
+    WorkingState scratch;
+    tvfile::copySettings(w, scratch);
+    return endpoints::smoothEndPoint(scratch, from, false);
+}
 
 TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
 {
@@ -21,21 +42,23 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
     read_calibration(*w);
     EXPECT_EQ(w->calibration_filename, resources() + "/cal/R2880-gray8.cal");
     EXPECT_NEAR(w->ch_LK.Linf, 5.434, 1e-3);
-    // The darkest printer ink at full amount: LK with paper 96.4 gives
+    // The darkest black in use at full ink: LK with paper 96.4 gives
     // 5.434 + 90.966 exp(-0.052785 * 100^1.1153) = 5.4455; the black ends without a climb
     // only from 6.6 on (at 6.5 it still rises 3.08 % in the last level).
-    EXPECT_NEAR(tvfile::blackReach(tvfile::parseCalibration(readText(resources() + "/cal/R2880-gray8.cal"),
-                                                            "R2880-gray8.cal", *w),
-                                   *w),
-                5.4455, 1e-4);
+    const std::optional<InkReach> reach = blackPointReach(*w);
+    ASSERT_TRUE(reach);
+    EXPECT_NEAR(reach->L, 5.4455, 1e-4);
+    EXPECT_EQ(reach->ink, &w->ch_LK);
     EXPECT_EQ(w->L_min, 6.6);
+    EXPECT_EQ(w->L_pap, 96.4);  // on paper the paper white is no estimate
     EXPECT_TRUE(w->s_G && w->n_G && w->L_inf_G);
 }
 
 // The largest rise of a gray channel's ink from one input level to the next on the shipped
 // default settings, by black point: the ink model nears the darkest black only slowly, so a
 // target that ends at it makes the black climb steeply to full ink (23 % in the last level
-// at the reach, 5.4). LK prints alone there, so the gray inks together rise as much.
+// at the reach, 5.4). LK prints alone there, so the gray inks together rise as much, and
+// that is the climb of the end stretch, where the black carries ink.
 TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
 {
     auto w = starterState();
@@ -45,37 +68,80 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
     for (const auto& [Lmin, rise] : table) {
         SCOPED_TRACE(Lmin);
         w->L_min = Lmin;
-        compute_preset_curves(*w);
+        const endpoints::Climbs c = climbs(*w);
         EXPECT_NEAR(largestRise(*w), rise, 0.005);
-        EXPECT_EQ(tvfile::grayInkRise(*w), largestRise(*w));
+        EXPECT_EQ(c.steepest.rise, largestRise(*w));
+        EXPECT_EQ(c.steepest.level, 254);
+        EXPECT_EQ(c.steepest.ink, &w->ch_LK);
         EXPECT_EQ(largestRise(*w), w->ch_LK.amount[255] - w->ch_LK.amount[254]);
+        EXPECT_TRUE(c.steepestAtEnd());
+        EXPECT_EQ(c.atEnd.rise, c.steepest.rise);
+        EXPECT_GT(w->ch_LK.amount[c.endFrom], 0);
+        EXPECT_EQ(w->ch_LK.amount[c.endFrom - 1], 0);
+        EXPECT_EQ(c.fullFrom, -1);
+        EXPECT_EQ(c.endsSmoothly(), rise <= 3);
     }
     // The search starts at the reach, rounded up to the box's tenth, and takes the first
-    // black point within the rise; it works on a copy.
+    // black point at which the end stretch is within the rise.
+    EXPECT_EQ(searched(*w, 5.4455), 6.6);
+    EXPECT_EQ(searched(*w, 6.61), 6.7);
+    EXPECT_EQ(searched(*w, 7.0), 7.0);
+    // The estimate works on its own copy: the records of w, shared by no list of the copy,
+    // keep their curves and models.
     w->L_min = 30;
-    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), 6.6);
-    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 6.61), 6.7);
-    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 7.0), 7.0);
+    compute_preset_curves(*w);
+    const Curve LKbefore = w->ch_LK.amount;
+    const double LinfBefore = w->ch_LK.Linf;
+    const tvfile::Calibration cal =
+        tvfile::parseCalibration(readText(resources() + "/cal/R2880-gray8.cal"), "R2880-gray8.cal", *w);
+    EXPECT_EQ(tvfile::estimateCalibrationEnds(cal, *w).L_min, 6.6);
+    EXPECT_TRUE((w->ch_LK.amount == LKbefore).all());
+    EXPECT_EQ(w->ch_LK.Linf, LinfBefore);
     EXPECT_EQ(w->L_min, 30);
-    // None up to the paper white where no black point gives curves within 3 %: M's Center
-    // beyond its Right node leaves M without a curve at every black point; a free-design
-    // black of amplitude 100 from K 80 on climbs by 3.2 % a level or more at every one, its
-    // own shape.
+    // None up to the paper white where the black climbs by its own shape: a free-design black
+    // of amplitude 100 from K 80 on rises by 3.28 % a level or more at every black point.
+    w = starterState();
+    read_preset(*w);
     w->method = "free design";
     w->ch_LK.amplitude = 100;
     w->ch_LK.left = 80;
     w->ch_LK.power = 1;
     for (const double Lmin : {8.0, 20.0, 90.0}) {
         w->L_min = Lmin;
-        compute_preset_curves(*w);
-        EXPECT_GT(tvfile::grayInkRise(*w), 3.2) << Lmin;
+        EXPECT_GT(climbs(*w).atEnd.rise, 3.28) << Lmin;
     }
-    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), std::nullopt);
+    EXPECT_EQ(searched(*w, 5.4455), std::nullopt);
     w->ch_LK.amplitude = 60;
-    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), 6.8);
+    EXPECT_EQ(searched(*w, 5.4455), 6.8);
+    // A gray ink without its curve further up (M's centre beyond its right node) is no
+    // matter of the black point: the estimate stays where the black ends without a climb.
     w->ch_M.center = 70;
     w->ch_M.right = 66;
-    EXPECT_EQ(tvfile::smoothBlackPoint(*w, 5.4455), std::nullopt);
+    EXPECT_EQ(searched(*w, 5.4455), 6.8);
+}
+
+// The search covers the whole range of its end point and no more: a black point from the
+// start up to the paper white (there the computation itself refuses), a negative's paper
+// white from the start down to the black point.
+TEST_F(CalibrationTest, TheSearchRunsToTheOtherEnd)
+{
+    auto w = starterState();
+    read_preset(*w);
+    // The shipped default gives curves up to the black point 57.7 (above it C's centre leaves
+    // the black no room), and from 5.4 on they end without a climb.
+    EXPECT_EQ(searched(*w, 57.64), 57.7);
+    EXPECT_EQ(searched(*w, 57.8), std::nullopt);
+    EXPECT_EQ(searched(*w, 96.4), std::nullopt);
+    EXPECT_EQ(searched(*w, 120), std::nullopt);
+    auto n = starterState();
+    n->presets_filename = resources() + "/set/negative.set";
+    read_preset(*n);
+    ASSERT_EQ(n->L_min, 15.9);
+    EXPECT_EQ(searched(*n, 91.2), 90.3);
+    EXPECT_EQ(searched(*n, 60.06), 60.0);
+    EXPECT_EQ(searched(*n, 16.0), 16.0);
+    EXPECT_EQ(searched(*n, 15.9), std::nullopt);
+    EXPECT_EQ(searched(*n, -5), std::nullopt);
 }
 
 // At Ink Load 40 the ink load's handover from C to LK makes LK rise by 5.6 % per level
@@ -88,10 +154,36 @@ TEST_F(CalibrationTest, AHandoverFurtherUpIsNotTheBlackPointsToMend)
     read_preset(*w);
     w->inkload = 40;
     w->L_min = 6.6;
-    compute_preset_curves(*w);
+    const endpoints::Climbs c = climbs(*w);
     EXPECT_NEAR(largestRise(*w), 5.62, 0.005);
     EXPECT_NEAR(w->ch_LK.amount[203] - w->ch_LK.amount[202], 5.62, 0.005);
-    EXPECT_LE(tvfile::grayInkRise(*w), 3.0);
+    EXPECT_LE(c.steepest.rise, 3.0);
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
+    read_calibration(*w);
+    EXPECT_EQ(w->L_min, 6.6);
+}
+
+// At Ink Load 45 C's centre lies beyond its right node near the reach, so C has no curve;
+// M climbs to full ink and hands over to LK in the middle of the curve, the gray inks
+// together rising by 4.09 % between levels 165 and 166. No black point near the reach mends
+// that, and the estimate does not search the scale for one where it eases (24.9): it mends
+// the black's climb at the end, where LK carries ink from level 171, as at Ink Load 20.
+TEST_F(CalibrationTest, AClimbInTheMiddleLeavesTheEstimateNearTheReach)
+{
+    auto w = starterState();
+    read_preset(*w);
+    w->inkload = 45;
+    w->L_min = 6.6;
+    const endpoints::Climbs c = climbs(*w);
+    EXPECT_FALSE(w->ch_C.ansatz_fault.isEmpty());
+    EXPECT_NEAR(c.steepest.rise, 4.09, 0.005);
+    EXPECT_EQ(c.steepest.level, 165);
+    EXPECT_EQ(c.steepest.ink, &w->ch_M);
+    EXPECT_FALSE(c.steepestAtEnd());
+    EXPECT_EQ(w->ch_LK.amount[165], 0);
+    EXPECT_EQ(c.endFrom, 171);
+    EXPECT_NEAR(c.atEnd.rise, 2.85, 0.005);
+    EXPECT_TRUE(c.endsSmoothly());
     dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
     read_calibration(*w);
     EXPECT_EQ(w->L_min, 6.6);
@@ -99,108 +191,231 @@ TEST_F(CalibrationTest, AHandoverFurtherUpIsNotTheBlackPointsToMend)
 
 // On the gamma target, which flattens toward the black, the black's climb is steepest a few
 // levels before the last: at 5.5 LK rises by 3.18 % at level 253 but by less than 2 % in the
-// last level. The estimate judges every level, and is 5.6.
+// last level. The estimate judges every level of the end stretch, and is 5.6.
 TEST_F(CalibrationTest, TheClimbIsJudgedWhereverItIsSteepest)
 {
     auto w = starterState();
     read_preset(*w);
     w->target = "gamma";
     w->L_min = 5.5;
-    compute_preset_curves(*w);
+    EXPECT_NEAR(climbs(*w).atEnd.rise, 3.18, 0.005);
     EXPECT_NEAR(largestRise(*w), 3.18, 0.005);
     EXPECT_NEAR(w->ch_LK.amount[253] - w->ch_LK.amount[252], 3.18, 0.005);
     EXPECT_LT(w->ch_LK.amount[255] - w->ch_LK.amount[254], 2.0);
     dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
     read_calibration(*w);
     EXPECT_EQ(w->L_min, 5.6);
-    compute_preset_curves(*w);
-    EXPECT_LE(largestRise(*w), 3.0);
+    EXPECT_LE(climbs(*w).steepest.rise, 3.0);
 }
 
-// The black point worked out by hand for a small calibration on paper L* 96:
-//   K:  4 + 92 exp(-0.05 * 100)             = 4 + 92 * 0.0067379          = 4.6199
-//   LK: 2 + 94 exp(-0.02 * 100^1.2)         = 2 + 94 exp(-5.0238) = 2.6185  -> darkest
-//   MK: 0.5 + 95.5 exp(-0.1 * 100)          = 0.504, but MK is no ink of the R2880
-// so the darkest black is 2.6185. In negative mode it is the lowest Lmin_N of the
-// printer's inks, K's 3.25, rounded half away from zero to 3.3, and that is the estimate.
-// On paper the estimate lies above the reach: the first tenth from 2.7 on at which no
-// gray channel's ink rises by more than 3 % per level.
-TEST_F(CalibrationTest, BlackPointIsTheDarkestPrinterInkWorkedByHand)
+// A calibration of negative models n_N 1, gam_N 1 with each ink's own Lmin_N, Lmax_N and A_N.
+struct FilmInk {
+    const char* name;
+    double Lmin_N, Lmax_N;
+    double A_N = 2;
+};
+QByteArray negativeCalibration(std::initializer_list<FilmInk> inks)
+{
+    QStringList channels;
+    for (const FilmInk& ink : inks)
+        channels << QStringLiteral(R"("%1": {"A_N": %4, "n_N": 1, "gam_N": 1, "Lmin_N": %2, "Lmax_N": %3})")
+                        .arg(QLatin1String(ink.name))
+                        .arg(ink.Lmin_N, 0, 'g', 17)
+                        .arg(ink.Lmax_N, 0, 'g', 17)
+                        .arg(ink.A_N, 0, 'g', 17);
+    return (QStringLiteral(R"({"format": "Tonvera calibration", "version": 1, "channels": {)") +
+            channels.join(QStringLiteral(", ")) + QStringLiteral("}}"))
+        .toUtf8();
+}
+
+// The ends worked out by hand, on paper L* 96 and for a digital negative.
+//   Print on paper, the darkest black in use (LK; K is no gray ink, MK no ink of the R2880):
+//     K:  4 + 92 exp(-0.05 * 100)             = 4.6199
+//     LK: 2 + 94 exp(-0.02 * 100^1.2)         = 2 + 94 exp(-5.0238) = 2.6185
+//     MK: 0.5 + 95.5 exp(-0.1 * 100)          = 0.504
+//   The estimate lies above that reach: the first tenth from 2.7 on at which the black ends
+//   without a climb.
+//   Digital negative, on the roles of the shipped negative preset (K the black, LK and LLK
+//   the grays): the black point is the lightest the gray inks print where they hold no ink,
+//   LK's Lmin_N 7.51, rounded up to 7.6; the paper white lies at or below the lightest they
+//   print at full ink: K, 7.5 + 82.5 (1 - exp(-4)) = 88.4889, as its box shows it 88.5.
+TEST_F(CalibrationTest, TheEndsWorkedByHand)
 {
     QTemporaryDir tmp;
-    const QString path = tmp.filePath("hand.cal");
-    writeText(path, R"({"format": "Tonvera calibration", "version": 1, "channels": {
-        "K":  {"s": 0.05, "n": 1,   "Linf": 4,   "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 3.25, "Lmax_N": 90},
-        "LK": {"s": 0.02, "n": 1.2, "Linf": 2,   "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 7.5,  "Lmax_N": 90},
-        "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5, "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": 0.5,  "Lmax_N": 90}}})");
-    for (const auto& [mode, reach] : {std::pair{"positive", 2.6185}, std::pair{"negative", 3.25}}) {
-        SCOPED_TRACE(mode);
+    const QString paper = tmp.filePath("hand.cal");
+    writeText(paper, R"({"format": "Tonvera calibration", "version": 1, "channels": {
+        "K":  {"s": 0.05, "n": 1,   "Linf": 4},
+        "LK": {"s": 0.02, "n": 1.2, "Linf": 2},
+        "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5}}})");
+    {
         auto w = starterState();
         read_preset(*w);
-        w->mode = mode;
         w->L_pap = 96;
         w->L_min = 30;
-        const tvfile::Calibration cal = tvfile::parseCalibration(readText(path), path, *w);
-        EXPECT_NEAR(tvfile::blackReach(cal, *w), reach, 1e-4);
-        dlg.openAnswers = {path};
+        dlg.openAnswers = {paper};
         read_calibration(*w);
-        if (QLatin1String(mode) == QLatin1String("negative")) {
-            EXPECT_EQ(w->L_min, 3.3);
-            continue;
-        }
+        EXPECT_NEAR(blackPointReach(*w)->L, 2.6185, 1e-4);
         ASSERT_GT(w->L_min, 2.6);
         EXPECT_EQ(w->L_min, std::round(w->L_min * 10) / 10);
+        EXPECT_EQ(w->L_pap, 96);
         const double estimate = w->L_min;
-        compute_preset_curves(*w);
-        EXPECT_LE(tvfile::grayInkRise(*w), 3.0);
+        EXPECT_TRUE(climbs(*w).endsSmoothly());
         w->L_min = estimate - 0.1;
-        compute_preset_curves(*w);
-        EXPECT_GT(tvfile::grayInkRise(*w), 3.0) << "not the lowest black point within the rise";
+        EXPECT_FALSE(climbs(*w).endsSmoothly()) << "not the lowest black point without a climb";
     }
+    const QString negative = tmp.filePath("hand-negative.cal");
+    writeText(negative, negativeCalibration({{"K", 7.5, 90, 4}, {"LK", 7.51, 80}, {"LLK", 5.2, 70}}));
+    auto w = starterState();
+    w->presets_filename = resources() + "/set/negative.set";
+    read_preset(*w);
+    w->L_min = 30;
+    w->L_pap = 50;
+    dlg.openAnswers = {negative};
+    read_calibration(*w);
+    EXPECT_NEAR(paperWhiteReach(*w)->L, 88.4889, 1e-4);
+    EXPECT_EQ(paperWhiteReach(*w)->ink, &w->ch_K);
+    EXPECT_EQ(w->L_min, 7.6);
+    ASSERT_LT(w->L_pap, 88.5);
+    EXPECT_EQ(w->L_pap, std::round(w->L_pap * 10) / 10);
+    const double estimate = w->L_pap;
+    EXPECT_TRUE(climbs(*w).endsSmoothly());
+    w->L_pap = estimate + 0.1;
+    EXPECT_FALSE(climbs(*w).endsSmoothly()) << "not the lightest paper white without a climb";
 }
 
-// Where no black point within reach keeps the curves from climbing, the estimate is the
-// darkest black, and the panel says why.
+// The shipped negative preset on its calibration, by paper white: the densest ink K nears
+// what it prints at full ink (L* 91.2) ever more slowly, so a paper white close to it makes
+// K climb steeply, and one past it holds K at full ink over the last levels, which then print
+// alike; beyond 91.2 the paper white is refused. The estimate is the lightest paper white at
+// which K rises by no more than 3 % a level and holds no full ink before the last level.
+TEST_F(CalibrationTest, TheNegativePaperWhiteEndsTheWhiteWithoutAClimb)
+{
+    auto w = starterState();
+    w->presets_filename = resources() + "/set/negative.set";
+    read_preset(*w);
+    ASSERT_EQ(w->mode, "negative");
+    w->L_min = 15.6;  // the print under the bare film
+    EXPECT_NEAR(paperWhiteReach(*w)->L, 91.212, 1e-3);
+    EXPECT_EQ(paperWhiteReach(*w)->ink, &w->ch_K);
+    const struct {
+        double L_pap, rise;
+        int fullFrom;
+    } table[] = {{92.8, 4.43, 250}, {91.5, 5.09, 255}, {91.2, 5.06, -1}, {91.0, 4.39, -1},
+                 {90.5, 3.28, -1},  {90.3, 2.98, -1},  {90.0, 2.62, -1}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.L_pap);
+        w->L_pap = row.L_pap;
+        if (row.L_pap > 91.2) {
+            EXPECT_NE(failureOf([&] { compute_preset_curves(*w); }).find("lower L_pap to at most 91.2"),
+                      std::string::npos);
+            continue;
+        }
+        const endpoints::Climbs c = climbs(*w);
+        EXPECT_NEAR(c.atEnd.rise, row.rise, 0.005);
+        EXPECT_EQ(c.atEnd.ink, &w->ch_K);
+        EXPECT_EQ(c.fullFrom, row.fullFrom);
+        EXPECT_EQ(c.endsSmoothly(), row.rise <= 3);
+    }
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8-negative.cal"};
+    read_calibration(*w);
+    EXPECT_EQ(w->L_min, 15.9);  // K's Lmin_N 15.857, the lightest of the gray inks' models
+    EXPECT_EQ(w->L_pap, 90.3);
+    EXPECT_TRUE(climbs(*w).endsSmoothly());
+    w->L_pap = 90.4;
+    EXPECT_FALSE(climbs(*w).endsSmoothly());
+}
+
+// Where no black point within reach ends the black without a climb, the estimate is the
+// darkest black in use as its box shows it, which the reach refusal accepts, and the panel
+// says why.
 TEST_F(CalibrationTest, WithoutASmoothBlackPointTheReachIsKeptAndNamed)
 {
     auto w = starterState();
     read_preset(*w);
     w->method = "free design";
-    w->ch_M.center = 70;
-    w->ch_M.right = 66;
+    w->ch_LK.amplitude = 100;
+    w->ch_LK.left = 80;
+    w->ch_LK.power = 1;
     w->pendingMessages.clear();
     dlg.openAnswers = {resources() + "/cal/R2880-gray8.cal"};
     read_calibration(*w);
     EXPECT_EQ(w->L_min, 5.4);
+    EXPECT_NO_THROW(compute_preset_curves(*w));
     ASSERT_EQ(w->pendingMessages.size(), 1);
     EXPECT_EQ(w->pendingMessages[0].toStdString(),
-              "<b>Calibration file:</b> No black point between the darkest black the calibrated inks reach (L* "
-              "5.4) and the paper white keeps the gray inks together from rising by more than 3 % of full ink from one input "
-              "level to the next with the current settings, so L_min is set to that darkest black; the curves may "
-              "climb steeply at the dark end.<br>");
+              "<b>Calibration file:</b> No black point between the darkest black in use reaches (L* 5.4 at 100 % LK) "
+              "and the paper white ends the black without a climb with the current settings: the gray inks together "
+              "rise by more than 3 % of full ink from one input level to the next there, or an ink holds full ink "
+              "over more than the last level. L_min is set to that darkest black; the curves may climb steeply at "
+              "the dark end.<br>");
 }
 
-// The black point is rounded once, as its box rounds the estimate: Lmin_N 5.35 is
-// 5.34999999999999964 in binary, which a box of one decimal shows as 5.3, though ten times
-// it, 53.5, rounds up; 3.25, a half in binary too, goes up as the box takes it.
-TEST_F(CalibrationTest, TheBlackPointIsRoundedAsItsBoxShowsIt)
+// A negative calibration is judged for a negative alone: no search of print on paper runs,
+// and its line on a black point is never said.
+TEST_F(CalibrationTest, ANegativeCalibrationRunsNoSearchOfPrintOnPaper)
+{
+    auto w = starterState();
+    w->presets_filename = resources() + "/set/negative.set";
+    read_preset(*w);
+    // On paper LK's amplitude 100 from K 80 would find no black point.
+    w->ch_LK.amplitude = 100;
+    w->ch_LK.left = 80;
+    w->pendingMessages.clear();
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8-negative.cal"};
+    read_calibration(*w);
+    EXPECT_TRUE(w->pendingMessages.isEmpty()) << w->pendingMessages.join('\n').toStdString();
+    EXPECT_EQ(w->L_min, 15.9);
+    EXPECT_EQ(w->L_pap, 90.3);
+}
+
+// The black point of a negative is rounded up to the tenth its box shows, so that no gray
+// ink's curve turns back: Lmin_N 5.35 is 5.34999999999999964 in binary and still lies above
+// 5.3. An estimate below the box's range is its lowest value, 0.
+TEST_F(CalibrationTest, TheNegativeBlackPointIsRoundedUpWithinItsBox)
 {
     QTemporaryDir tmp;
-    for (const auto& [written, shown] : {std::pair{"5.35", 5.3}, std::pair{"1.15", 1.1}, std::pair{"3.25", 3.3}}) {
+    for (const auto& [written, shown] : {std::pair{5.35, 5.4}, std::pair{5.3, 5.3}, std::pair{1.15, 1.2},
+                                         std::pair{3.25, 3.3}, std::pair{-2.0, 0.0}}) {
         SCOPED_TRACE(written);
-        const QString path = tmp.filePath(QStringLiteral("%1.cal").arg(QLatin1String(written)));
-        writeText(path, QStringLiteral(R"({"format": "Tonvera calibration", "version": 1, "channels": {
-            "K": {"s": 0.05, "n": 1, "Linf": 4, "A_N": 1, "n_N": 1, "gam_N": 1, "Lmin_N": %1, "Lmax_N": 90}}})")
-                            .arg(QLatin1String(written))
-                            .toUtf8());
+        const QString path = tmp.filePath(QStringLiteral("%1.cal").arg(written));
+        writeText(path, negativeCalibration({{"K", written - 0.5, 90}, {"LK", written, 80}, {"LLK", written - 1, 70}}));
         auto w = starterState();
+        w->presets_filename = resources() + "/set/negative.set";
         read_preset(*w);
-        w->mode = "negative";
         w->L_min = 30;
+        w->L_pap = 50;
         dlg.openAnswers = {path};
         read_calibration(*w);
         EXPECT_EQ(w->L_min, shown);
     }
+}
+
+// A calibration refused by its trial says only its refusal: the line of an estimate that was
+// never set stays unsaid, and the settings stay. LK, the black, lighter than the paper at
+// full ink leaves no black point below the paper white.
+TEST_F(CalibrationTest, ARefusedCalibrationSaysOnlyItsRefusal)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("light.cal");
+    writeText(path, R"({"format": "Tonvera calibration", "version": 1, "channels": {
+        "LK": {"s": 0.05, "n": 1, "Linf": 97}}})");
+    auto w = starterState();
+    read_preset(*w);
+    w->pendingMessages.clear();
+    const double LminBefore = w->L_min;
+    dlg.openAnswers = {path};
+    // The window's trial: what the load would compute, on a copy.
+    const auto trial = [&](const std::function<void(WorkingState&)>& apply) {
+        WorkingState scratch;
+        tvfile::copySettings(*w, scratch);
+        apply(scratch);
+        compute_preset(scratch);
+    };
+    const std::string msg = failureOf([&] { read_calibration(*w, trial); });
+    EXPECT_NE(msg.find("L_min 97.0 must lie below L_pap 96.4"), std::string::npos) << msg;
+    EXPECT_TRUE(w->pendingMessages.isEmpty()) << w->pendingMessages.join('\n').toStdString();
+    EXPECT_EQ(w->L_min, LminBefore);
+    EXPECT_NEAR(w->ch_LK.Linf, 5.434, 1e-3);
 }
 
 TEST_F(CalibrationTest, CancelPutsTheNameBackAndBadFilesChangeNothing)

@@ -1,0 +1,332 @@
+// The ends of the target as a printmaker meets them in the window: the paper white of a
+// digital negative within what its inks reach, the estimates "Load Calibration" sets at
+// either end, and the Messages panel's line on a steep climb of the gray inks.
+#include "../reader/support.h"
+#include "EndPoints.h"
+#include "MainWindow.h"
+#include "inkfit.h"
+#include "screens.h"
+#include "user_input.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+// Cancels every choice that has no scripted answer; a warning box would be a fault.
+struct EndDialogs : ScriptedDialogs {
+    QStringList warnings;
+    void warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
+};
+
+class EndPoints : public WindowWithDialogs<EndDialogs> {
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(dlg.warnings.isEmpty()) << dlg.warnings.join('\n').toStdString();
+        WindowWithDialogs<EndDialogs>::TearDown();
+    }
+
+    QString at(const QString& relative) const { return dir.filePath(relative); }
+
+    // The panel's text from `from` on, as plain text.
+    static QString panelSince(const MainWindow& w, qsizetype from) { return w.messageBox->toPlainText().mid(from); }
+    static qsizetype panelSize(const MainWindow& w) { return w.messageBox->toPlainText().size(); }
+
+    // "Digital Negative", then the shipped negative preset in the preset dialog.
+    void negative(MainWindow& w)
+    {
+        dlg.openAnswers = {at("set/negative.set")};
+        choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+        ASSERT_EQ(w.mode, "negative");
+        ASSERT_EQ(w.presets_filename, at("set/negative.set"));
+    }
+    void loadCalibration(MainWindow& w, const QString& relative)
+    {
+        dlg.openAnswers = {at(relative)};
+        w.SelectCalibrationButton->click();
+    }
+    // The shipped negative calibration with every ink's Lmax_N scaled toward its Lmin_N by
+    // `factor`: the same film inks on a paper that prints a duller white.
+    void negativeCalibrationOnAnotherPaper(const QString& relative, double factor)
+    {
+        QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8-negative.cal"))).object();
+        QJsonObject channels = cal["channels"].toObject();
+        for (const QString& name : channels.keys()) {
+            QJsonObject ink = channels[name].toObject();
+            const double Lmin = ink["Lmin_N"].toDouble();
+            ink["Lmax_N"] = Lmin + factor * (ink["Lmax_N"].toDouble() - Lmin);
+            channels[name] = ink;
+        }
+        cal["channels"] = channels;
+        writeText(at(relative), QJsonDocument(cal).toJson());
+    }
+    bool tonVeraWrites(MainWindow& w, const QString& name)
+    {
+        dlg.saveAnswers = {at("quad/" + name + ".quad")};
+        w.Tonvera->click();
+        return QFile::exists(at("quad/" + name + ".quad"));
+    }
+};
+
+// What the curves as computed end with.
+endpoints::Climbs climbsOf(const MainWindow& w)
+{
+    const std::optional<endpoints::Climbs> c = endpoints::judgeClimbs(w, true);
+    EXPECT_TRUE(c.has_value());
+    return c.value_or(endpoints::Climbs{});
+}
+
+// Each gray ink's own largest rise from one level to the next, and the levels before the
+// last at which it holds full ink.
+void expectEachInkEndsSmoothly(const MainWindow& w)
+{
+    for (const Kanal* k : w.gcs) {
+        SCOPED_TRACE(k->name.toStdString());
+        double rise = 0;
+        int full = 0;
+        for (int i = 0; i < 255; ++i) {
+            rise = std::max(rise, k->amount[i + 1] - k->amount[i]);
+            full += k->amount[i] >= 100 ? 1 : 0;
+        }
+        EXPECT_LE(rise, 3.0);
+        EXPECT_EQ(full, 0);
+    }
+}
+
+// The shipped negative preset ends the white without a climb: its paper white 90.3 lies
+// below what K, its densest ink, prints at full ink (L* 91.2), far enough for no gray ink
+// to rise by more than 3 % a level, and none holds full ink before the last level. Loading
+// its own calibration moves neither end.
+TEST_F(EndPoints, TheShippedNegativePresetEndsWithoutAClimb)
+{
+    MainWindow w;
+    negative(w);
+    EXPECT_EQ(w.ELpap->value(), 90.3);
+    EXPECT_EQ(w.ELmin->value(), 15.9);
+    expectEachInkEndsSmoothly(w);
+    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("Ink climb:"));
+    saveGrab(&w, "end_points_negative_preset");
+
+    const qsizetype before = panelSize(w);
+    loadCalibration(w, "cal/R2880-gray8-negative.cal");
+    EXPECT_EQ(w.L_pap, 90.3);
+    EXPECT_EQ(w.L_min, 15.9);
+    EXPECT_EQ(w.ELpap->value(), 90.3);
+    const QString said = panelSince(w, before);
+    EXPECT_TRUE(said.contains("Currently, the value for L_min is an estimate. In a digital negative the paper white "
+                              "L_pap is an estimate too: please check it as well."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
+}
+
+// The shipped default with its own calibration keeps its black point 6.6 and its paper
+// white, and the panel's words after the load are those of print on paper.
+TEST_F(EndPoints, TheShippedDefaultKeepsItsEndsWithItsCalibration)
+{
+    MainWindow w;
+    const qsizetype before = panelSize(w);
+    loadCalibration(w, "cal/R2880-gray8.cal");
+    EXPECT_EQ(w.L_min, 6.6);
+    EXPECT_EQ(w.L_pap, 96.4);
+    const QString said = panelSince(w, before);
+    EXPECT_TRUE(said.contains("Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
+                              "value for L_min is an estimate.\n"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("paper white")) << said.toStdString();
+}
+
+// A paper white lighter than the negative's densest ink prints at full ink is refused as a
+// black point beyond the black's reach is on paper: the line names the value, the bound and
+// the ink; "Ton Vera" then writes nothing; and once a paper white within reach is typed the
+// curves are said to be whole again. At the bound itself K climbs steeply: the panel names
+// the paper white from which it does not.
+TEST_F(EndPoints, ANegativePaperWhitePastItsReachIsRefused)
+{
+    MainWindow w;
+    negative(w);
+    qsizetype before = panelSize(w);
+    enter(w.ELpap, "92.8");
+    EXPECT_EQ(w.L_pap, 92.8);
+    QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("ERROR:"), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("ERROR: L_pap 92.8 is lighter than the lightest the negative prints (L* 91.2 at 100 % "
+                              "K, by its model), so K would hold full ink over the lightest tones and print them "
+                              "alike; lower L_pap to at most 91.2."))
+        << said.toStdString();
+    EXPECT_TRUE(w.curves_failed);
+
+    before = panelSize(w);
+    EXPECT_FALSE(tonVeraWrites(w, "refused"));
+    said = panelSince(w, before);
+    EXPECT_TRUE(said.contains("Cannot write the quad file: the last recomputation of the curves failed"))
+        << said.toStdString();
+
+    before = panelSize(w);
+    enter(w.ELpap, "91.2");
+    said = panelSince(w, before);
+    EXPECT_EQ(said.count("The curves are whole again"), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 5.1 % of full ink between input levels 254 "
+                              "and 255 (K 99.6 % to 100.0 %), where K climbs into the white: the closer the paper "
+                              "white lies to what the inks reach, the steeper the ink climbs there. From L_pap 90.3 "
+                              "down, the current settings end without the climb."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
+    saveGrab(w.messageBox, "end_points_negative_refusal");
+
+    before = panelSize(w);
+    enter(w.ELpap, "90.3");
+    said = panelSince(w, before);
+    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by no more than 3 % of full ink from one input "
+                              "level to the next again: at most 3.0 %, between input levels 254 and 255 (K 99.6 % to "
+                              "100.0 %)."))
+        << said.toStdString();
+    EXPECT_TRUE(tonVeraWrites(w, "within"));
+}
+
+// A black point typed at the black ink's reach makes LK climb by 23.2 % of full ink in the
+// last level: the panel says so once, with the black point 6.6 from which the settings end
+// without it, says it again as the climb changes by more than 1 % of full ink, and once that
+// it is gone when 6.6 is typed.
+TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
+{
+    MainWindow w;
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("Ink climb:"));
+    qsizetype before = panelSize(w);
+    enter(w.ELmin, "5.4");
+    QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 23.2 % of full ink between input levels 254 "
+                              "and 255 (K 99.6 % to 100.0 %), where LK climbs into the black: the closer the black "
+                              "point lies to what the inks reach, the steeper the ink climbs there. From L_min 6.6 up, "
+                              "the current settings end without the climb."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
+    saveGrab(w.messageBox, "end_points_black_point_climb");
+
+    // Within 1 % of full ink of the rise said: nothing new; beyond it, the line anew. The
+    // rises are those of the black point table of the calibration tests, rounded up.
+    const struct {
+        const char* Lmin;
+        const char* said;  // empty: nothing
+    } steps[] = {
+        {"5.6", "rise by 12.0 %"},
+        {"5.8", "rise by 7.2 %"},
+        {"6.0", "rise by 5.2 %"},
+        {"6.5", "rise by 3.1 %"},
+        {"6.4", ""},
+        {"6.6", "no more than 3 % of full ink from one input level to the next again: at most 2.9 %"},
+        {"6.7", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Lmin);
+        before = panelSize(w);
+        enter(w.ELmin, step.Lmin);
+        said = panelSince(w, before);
+        if (!*step.said) {
+            EXPECT_FALSE(said.contains("Ink climb:")) << said.toStdString();
+            continue;
+        }
+        EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(step.said)) << said.toStdString();
+    }
+}
+
+// "Load Calibration" at Ink Load 45: C's centre lies beyond its right node there and M
+// climbs in the middle of the curve, neither a matter of the black point. The estimate
+// stays where the black ends without a climb, near the reach, not at 24.9.
+TEST_F(EndPoints, LoadCalibrationAtInkLoad45KeepsTheBlackPointNearTheReach)
+{
+    MainWindow w;
+    enter(w.E_inkload, "45");
+    ASSERT_EQ(w.inkload, 45);
+    loadCalibration(w, "cal/R2880-gray8.cal");
+    EXPECT_EQ(w.L_min, 6.6);
+    EXPECT_EQ(w.ELmin->value(), 6.6);
+}
+
+// A negative calibration of the same film inks on a paper with a duller white: the
+// estimate is the lightest paper white, in tenths, at which the inks end without a climb,
+// below what they reach, and a tenth lighter they climb.
+TEST_F(EndPoints, ANegativeCalibrationFromAnotherPaperGetsItsOwnPaperWhite)
+{
+    negativeCalibrationOnAnotherPaper("cal/duller.cal", 0.9);
+    MainWindow w;
+    negative(w);
+    loadCalibration(w, "cal/duller.cal");
+    ASSERT_FALSE(w.curves_failed);
+    EXPECT_EQ(w.calibration_filename, at("cal/duller.cal"));
+    const double reach = std::floor(w.ch_K.Lmin_N + 0.9 * (92.36018860818152 - w.ch_K.Lmin_N));
+    EXPECT_LT(w.L_pap, reach);
+    EXPECT_GT(w.L_pap, 70);
+    EXPECT_EQ(w.L_pap, std::round(w.L_pap * 10) / 10);
+    EXPECT_EQ(w.ELpap->value(), w.L_pap);
+    EXPECT_EQ(w.L_min, 15.9);
+    expectEachInkEndsSmoothly(w);
+    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+    const double estimate = w.L_pap;
+    enter(w.ELpap, QString::number(estimate + 0.1, 'f', 1));
+    EXPECT_FALSE(climbsOf(w).endsSmoothly());
+    EXPECT_TRUE(w.messageBox->toPlainText().contains(
+        QStringLiteral("From L_pap %1 down, the current settings end without the climb.").arg(estimate, 0, 'f', 1)));
+}
+
+// A calibration refused by its trial says only its refusal: no line of a black point set,
+// and the settings and the file shown stay. Its black, lighter than the paper at full ink,
+// leaves no black point below the paper white.
+TEST_F(EndPoints, ARefusedCalibrationSaysOnlyItsRefusal)
+{
+    QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal"))).object();
+    QJsonObject channels = cal["channels"].toObject();
+    QJsonObject LK = channels["LK"].toObject();
+    LK["Linf"] = 97;
+    channels["LK"] = LK;
+    cal["channels"] = channels;
+    writeText(at("cal/light.cal"), QJsonDocument(cal).toJson());
+
+    MainWindow w;
+    const QString shown = w.CalibrationFile->text();
+    const qsizetype before = panelSize(w);
+    loadCalibration(w, "cal/light.cal");
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith("ERROR: Calibration file")) << said.toStdString();
+    EXPECT_TRUE(said.contains("L_min 97.0 must lie below L_pap 96.4")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Calibration file: ")) << said.toStdString();
+    EXPECT_EQ(w.L_min, 6.6);
+    EXPECT_EQ(w.CalibrationFile->text(), shown);
+    EXPECT_NEAR(w.ch_LK.Linf, 5.434, 1e-3);
+}
+
+// A climb in the middle of the curve, where no black point mends it: a free-design M of
+// amplitude 100 between close nodes climbs steeply before the black prints. The line names
+// the climb and the ink, and no black point.
+TEST_F(EndPoints, AClimbInTheMiddleNamesTheInk)
+{
+    MainWindow w;
+    choose(w.methodbox, QStringLiteral("free design"));
+    const qsizetype before = panelSize(w);
+    enter(w.sliders.at("amplitude").at("M_amplitude")->spin, "100");
+    enter(w.sliders.at("left").at("M_left")->spin, "30");
+    enter(w.sliders.at("center").at("M_center")->spin, "34");
+    const QString said = panelSince(w, before);
+    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 18.3 % of full ink between input levels 82 "
+                              "and 83 (K 32.2 % to 32.5 %), where M climbs in the middle of the curve. No black point "
+                              "mends a climb there: change the nodes of M (Left, Center and Right tabs) or its "
+                              "amplitude (Amplitude tab)."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("From L_min")) << said.toStdString();
+}
+
+}  // namespace
