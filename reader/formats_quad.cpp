@@ -171,6 +171,14 @@ void checkCurve(const QString& what, const Kanal* k, const Curve& c)
     }
 }
 
+// The linearization file in force, as the Files area shows it: a file left loaded with
+// the correction off is not in force.
+QString linearizationRecord(const WorkingState& w)
+{
+    return w.correction == QLatin1String("linearize") ? toStoredPath(w.linearization_filename, w.user_root)
+                                                      : QStringLiteral("n.a.");
+}
+
 }  // namespace
 
 void checkQuadState(const WorkingState& w)
@@ -256,6 +264,7 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when, const QStringL
                (w.correction == QStringLiteral("linearize") ? QStringLiteral("linearized (") + w.CorrectionType + QLatin1Char(')')
                                                              : QStringLiteral("as computed")) +
                QLatin1Char('\n');
+        out += QStringLiteral("# Linearization: ") + linearizationRecord(w) + QLatin1Char('\n');
     }
     const QString what = w.GO_flag == 1 ? QStringLiteral("gloss-optimizer quad") : QStringLiteral("quad file");
     for (const Kanal* k : w.printerChannels) {
@@ -279,10 +288,7 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
     line(QStringLiteral("Program"), QStringLiteral("Tonvera ") + w.version);
     line(QStringLiteral("Preset"), presetRecord(w));
     line(QStringLiteral("Calibration"), toStoredPath(w.calibration_filename, w.user_root));
-    // As the Files area shows it: a file left loaded with the correction off is not in force.
-    line(QStringLiteral("Linearization"), w.correction == QLatin1String("linearize")
-                                              ? toStoredPath(w.linearization_filename, w.user_root)
-                                              : QStringLiteral("n.a."));
+    line(QStringLiteral("Linearization"), linearizationRecord(w));
     line(QStringLiteral("Printer"), w.printerName);
     line(QStringLiteral("Paper"), w.paperName);
     line(QStringLiteral("Ink"), w.inkName + QStringLiteral(" (") + w.inkType + QLatin1Char(')'));

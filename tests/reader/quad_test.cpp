@@ -2,6 +2,7 @@
 #include "reader.h"
 #include "support.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -70,11 +71,11 @@ TEST_F(QuadTest, WrittenQuadMatchesGoldenFile)
     expectGolden(bytes, "golden-1430.quad");
     const QList<QByteArray> lines = bytes.split('\n');
     EXPECT_EQ(lines[0], "## QuadToneRIP K,C,M,Y,LC,LM");
-    EXPECT_EQ(lines.size(), 1 + 8 + 6 * 257 + 1);  // header, comments, curves, final newline
+    EXPECT_EQ(lines.size(), 1 + 9 + 6 * 257 + 1);  // header, comments, curves, final newline
     // Hand-worked values: M = K/2 at K[1] = 100/255 is 0.19608 %, x 655.35 = 128.50 -> 129;
     // LM = max(K/2 - 5, 0) is 0 up to K = 10, and 45 % at K = 100 -> 29490.75 -> 29491;
     // LC = 100 - K is 80 % at K[51] = 20 -> 52428.
-    const auto at = [&](int channel, int i) { return lines[9 + channel * 257 + 1 + i]; };
+    const auto at = [&](int channel, int i) { return lines[10 + channel * 257 + 1 + i]; };
     EXPECT_EQ(at(2, 1), "129");
     EXPECT_EQ(at(5, 25), "0");
     EXPECT_EQ(at(5, 255), "29491");
@@ -129,6 +130,53 @@ TEST_F(QuadTest, LinearizedCurvesAndLogFile)
     EXPECT_EQ(q.curves[0][255], 65535);        // K as computed
     const QByteArray log = readText(tmp.filePath("out.log"));
     EXPECT_TRUE(log.contains("Correction: linearize (piecewise linear)")) << log.toStdString();
+}
+
+// The value of a "key: value" line of a log.
+QString logLine(const QString& log, const QString& key)
+{
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (line.startsWith(key + QStringLiteral(": ")))
+            return line.mid(key.size() + 2);
+    return QStringLiteral("(no line \"%1\")").arg(key);
+}
+
+QString logOf(const WorkingState& w)
+{
+    return QString::fromUtf8(tvfile::logText(w, "out.quad", QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
+}
+
+// The quad file names the linearization file in force, as its log does, on the line after
+// the curves line; the gloss-optimizer quad corrects nothing and names none.
+TEST(QuadLog, QuadHeaderNamesTheLinearizationInForce)
+{
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    const struct {
+        const char* correction;
+        int GO_flag;
+        const char* line;  // nullptr: no Linearization line
+    } cases[] = {
+        {"linearize", 0, "lin/R2880-gray8-linear.dat"},
+        {"none", 0, "n.a."},
+        {"linearize", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.correction) + " " + std::to_string(c.GO_flag));
+        auto w = curvesState();
+        w->linearization_filename = resources() + "/lin/R2880-gray8-linear.dat";  // loaded, whether in force or not
+        w->correction = c.correction;
+        w->GO_flag = c.GO_flag;
+        const QStringList lines = QString::fromUtf8(tvfile::quadText(*w, when)).split(QLatin1Char('\n'));
+        const qsizetype at = lines.indexOf(QRegularExpression("^# Linearization: .*"));
+        if (!c.line) {
+            EXPECT_EQ(at, -1) << lines.value(at).toStdString();
+            continue;
+        }
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(lines[at].toStdString(), std::string("# Linearization: ") + c.line);
+        EXPECT_TRUE(lines[at - 1].startsWith("# Curves: "));
+        EXPECT_EQ(logLine(logOf(*w), "Linearization").toStdString(), c.line);
+    }
 }
 
 TEST_F(QuadTest, NanCurveIsRefusedAndOldFileStays)
