@@ -171,6 +171,28 @@ void checkCurve(const QString& what, const Kanal* k, const Curve& c)
     }
 }
 
+// The linearization file in force, as the Files area shows it: a file left loaded with
+// the correction off is not in force.
+QString linearizationRecord(const WorkingState& w)
+{
+    return w.correction == QLatin1String("linearize") ? toStoredPath(w.linearization_filename, w.user_root)
+                                                      : QStringLiteral("n.a.");
+}
+
+// Control points with the tones they sit at, as their sliders name them: "K=0 100, K=10 87.4, ...".
+QString pointsRecord(const ControlPoints& tones, const ControlPoints& values)
+{
+    QStringList parts;
+    for (Eigen::Index i = 0; i < values.size(); ++i)
+        parts << QStringLiteral("K=%1 %2").arg(num(tones[i]), num(values[i]));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString optionalRecord(const std::optional<double>& v)
+{
+    return v ? num(*v) : QStringLiteral("n.a.");
+}
+
 }  // namespace
 
 void checkQuadState(const WorkingState& w)
@@ -256,6 +278,7 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when, const QStringL
                (w.correction == QStringLiteral("linearize") ? QStringLiteral("linearized (") + w.CorrectionType + QLatin1Char(')')
                                                              : QStringLiteral("as computed")) +
                QLatin1Char('\n');
+        out += QStringLiteral("# Linearization: ") + linearizationRecord(w) + QLatin1Char('\n');
     }
     const QString what = w.GO_flag == 1 ? QStringLiteral("gloss-optimizer quad") : QStringLiteral("quad file");
     for (const Kanal* k : w.printerChannels) {
@@ -279,10 +302,7 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
     line(QStringLiteral("Program"), QStringLiteral("Tonvera ") + w.version);
     line(QStringLiteral("Preset"), presetRecord(w));
     line(QStringLiteral("Calibration"), toStoredPath(w.calibration_filename, w.user_root));
-    // As the Files area shows it: a file left loaded with the correction off is not in force.
-    line(QStringLiteral("Linearization"), w.correction == QLatin1String("linearize")
-                                              ? toStoredPath(w.linearization_filename, w.user_root)
-                                              : QStringLiteral("n.a."));
+    line(QStringLiteral("Linearization"), linearizationRecord(w));
     line(QStringLiteral("Printer"), w.printerName);
     line(QStringLiteral("Paper"), w.paperName);
     line(QStringLiteral("Ink"), w.inkName + QStringLiteral(" (") + w.inkType + QLatin1Char(')'));
@@ -290,24 +310,42 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
     line(QStringLiteral("Method"), w.method);
     line(QStringLiteral("Target"), w.target);
     line(QStringLiteral("Correction"), w.correction + QStringLiteral(" (") + w.CorrectionType + QLatin1Char(')'));
+    line(QStringLiteral("Smoothing span"), num(w.SmoothingSpan));
+    line(QStringLiteral("Update b/w points"), QString::number(w.BW));
     line(QStringLiteral("L_pap"), num(w.L_pap));
     line(QStringLiteral("L_min"), num(w.L_min));
     line(QStringLiteral("Gamma"), num(w.Gamma));
+    line(QStringLiteral("Target points"), pointsRecord(w.CS, w.CT));
     line(QStringLiteral("Ink load"), num(w.inkload));
     line(QStringLiteral("Overlap"), num(w.overlap));
+    line(QStringLiteral("Global pigment model s_G / n_G / L_inf_G"),
+         QStringLiteral("%1 / %2 / %3").arg(optionalRecord(w.s_G), optionalRecord(w.n_G), optionalRecord(w.L_inf_G)));
     line(QStringLiteral("Toner / Autotoner / Gloss"),
          QStringLiteral("%1 / %2 / %3").arg(w.Toner).arg(w.Autotoner).arg(w.Gloss));
+    line(QStringLiteral("Toner slope"), num(w.slope));
+    line(QStringLiteral("Toner cutoff"), num(w.cutoff));
+    line(QStringLiteral("Toner points"), pointsRecord(w.KS, w.YS));
+    line(QStringLiteral("Gloss GO(K=0) / GO(K=100) / Shape"),
+         QStringLiteral("%1 / %2 / %3").arg(num(w.gloss[0]), num(w.gloss[1]), num(w.gloss[2])));
     if (w.GO_flag == 1)
         line(QStringLiteral("Gloss optimizer"), QStringLiteral("%1, %2 %, %3").arg(w.GOChannel, num(w.GOAmount), w.GOCover));
-    out += QStringLiteral("\nchannel\tgray\tblack\ttoner\tgloss\tcorr\tleft\tcenter\tright\tamplitude\ts\tn\tLinf\tmax amount\n");
+    // The lightness models the curves were made with: the negative ones in negative mode.
+    const bool negative = w.mode == QLatin1String("negative");
+    const QStringList models = negative ? QStringList{"A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"}
+                                        : QStringList{"s", "n", "Linf"};
+    out += QStringLiteral("\nchannel\tgray\tblack\ttoner\tgloss\tcorr\tleft\tcenter\tright\tamplitude\tpower\t") +
+           models.join(QLatin1Char('\t')) + QStringLiteral("\tmax amount\n");
     for (const Kanal* k : w.printerChannels) {
         const double peak = k->hasAmount ? k->amount.maxCoeff() : 0.0;
-        out += QStringList{k->name, QString::number(k->gray), QString::number(k->black),
-                           QString::number(k->toner), QString::number(k->gloss), num(k->corr),
-                           num(k->left), num(k->center), num(k->right), num(k->amplitude),
-                           num(k->s), num(k->n), num(k->Linf), num(peak)}
-                   .join(QLatin1Char('\t')) +
-               QLatin1Char('\n');
+        QStringList row{k->name, QString::number(k->gray), QString::number(k->black),
+                        QString::number(k->toner), QString::number(k->gloss), num(k->corr),
+                        num(k->left), num(k->center), num(k->right), num(k->amplitude), num(k->power)};
+        if (negative)
+            row << num(k->A_N) << num(k->n_N) << num(k->gam_N) << num(k->Lmin_N) << num(k->Lmax_N);
+        else
+            row << num(k->s) << num(k->n) << num(k->Linf);
+        row << num(peak);
+        out += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return out.toUtf8();
 }

@@ -2,7 +2,11 @@
 #include "reader.h"
 #include "support.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -70,11 +74,11 @@ TEST_F(QuadTest, WrittenQuadMatchesGoldenFile)
     expectGolden(bytes, "golden-1430.quad");
     const QList<QByteArray> lines = bytes.split('\n');
     EXPECT_EQ(lines[0], "## QuadToneRIP K,C,M,Y,LC,LM");
-    EXPECT_EQ(lines.size(), 1 + 8 + 6 * 257 + 1);  // header, comments, curves, final newline
+    EXPECT_EQ(lines.size(), 1 + 9 + 6 * 257 + 1);  // header, comments, curves, final newline
     // Hand-worked values: M = K/2 at K[1] = 100/255 is 0.19608 %, x 655.35 = 128.50 -> 129;
     // LM = max(K/2 - 5, 0) is 0 up to K = 10, and 45 % at K = 100 -> 29490.75 -> 29491;
     // LC = 100 - K is 80 % at K[51] = 20 -> 52428.
-    const auto at = [&](int channel, int i) { return lines[9 + channel * 257 + 1 + i]; };
+    const auto at = [&](int channel, int i) { return lines[10 + channel * 257 + 1 + i]; };
     EXPECT_EQ(at(2, 1), "129");
     EXPECT_EQ(at(5, 25), "0");
     EXPECT_EQ(at(5, 255), "29491");
@@ -129,6 +133,156 @@ TEST_F(QuadTest, LinearizedCurvesAndLogFile)
     EXPECT_EQ(q.curves[0][255], 65535);        // K as computed
     const QByteArray log = readText(tmp.filePath("out.log"));
     EXPECT_TRUE(log.contains("Correction: linearize (piecewise linear)")) << log.toStdString();
+}
+
+// The value of a "key: value" line of a log, or of a column of its channel table.
+QString logLine(const QString& log, const QString& key)
+{
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (line.startsWith(key + QStringLiteral(": ")))
+            return line.mid(key.size() + 2);
+    return QStringLiteral("(no line \"%1\")").arg(key);
+}
+
+QStringList tableHeader(const QString& log)
+{
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("channel\t")))
+            return line.split(QLatin1Char('\t'));
+    return {};
+}
+
+QString tableCell(const QString& log, const QString& channel, const QString& column)
+{
+    const qsizetype at = tableHeader(log).indexOf(column);
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (line.startsWith(channel + QLatin1Char('\t')) && at >= 0)
+            return line.split(QLatin1Char('\t')).value(at);
+    return QStringLiteral("(no cell %1 %2)").arg(channel, column);
+}
+
+QString logOf(const WorkingState& w)
+{
+    return QString::fromUtf8(tvfile::logText(w, "out.quad", QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
+}
+
+// Every setting the curves are made with is in the log: each one changed changes its line
+// (or its cell of the channel table) to the value set.
+TEST(QuadLog, NamesEverySettingThatMakesTheCurves)
+{
+    const struct {
+        const char* key;
+        const char* channel;  // a cell of the table; nullptr: a line
+        std::function<void(WorkingState&)> change;
+        const char* value;
+    } cases[] = {
+        {"Smoothing span", nullptr, [](WorkingState& w) { w.SmoothingSpan = 60; }, "60"},
+        {"Update b/w points", nullptr, [](WorkingState& w) { w.BW = 1; }, "1"},
+        {"Target points", nullptr, [](WorkingState& w) { w.CT = 100 - 8.5 * w.CS / 10; },
+         "K=0 100, K=10 91.5, K=20 83, K=30 74.5, K=40 66, K=50 57.5, K=60 49, K=70 40.5, K=80 32, K=90 23.5, "
+         "K=100 15"},
+        {"Toner slope", nullptr, [](WorkingState& w) { w.slope = 31.5; }, "31.5"},
+        {"Toner cutoff", nullptr, [](WorkingState& w) { w.cutoff = 12; }, "12"},
+        {"Toner points", nullptr, [](WorkingState& w) { w.YS = w.KS / 20; },
+         "K=0 0, K=10 0.5, K=20 1, K=30 1.5, K=40 2, K=50 2.5, K=60 3, K=70 3.5, K=80 4, K=90 4.5, K=100 5"},
+        {"Gloss GO(K=0) / GO(K=100) / Shape", nullptr, [](WorkingState& w) { w.gloss = {45, 2.5, 7.25}; },
+         "45 / 2.5 / 7.25"},
+        {"Global pigment model s_G / n_G / L_inf_G", nullptr,
+         [](WorkingState& w) {
+             w.s_G = 0.0125;
+             w.n_G = 1.5;
+             w.L_inf_G = 3.25;
+         },
+         "0.0125 / 1.5 / 3.25"},
+        {"power", "M", [](WorkingState& w) { w.ch_M.power = 1.75; }, "1.75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto w = curvesState();
+        const auto field = [&](const QString& log) {
+            return c.channel ? tableCell(log, c.channel, c.key) : logLine(log, c.key);
+        };
+        const QString before = logOf(*w);
+        EXPECT_NE(field(before).toStdString(), c.value);
+        c.change(*w);
+        const QString after = logOf(*w);
+        EXPECT_EQ(field(after).toStdString(), c.value);
+    }
+    // Without a global pigment model its values are not available.
+    EXPECT_EQ(logLine(logOf(*curvesState()), "Global pigment model s_G / n_G / L_inf_G").toStdString(),
+              "n.a. / n.a. / n.a.");
+}
+
+// The channel table lists the lightness models the curves were made with: the negative
+// ones in negative mode, the positive ones otherwise.
+TEST(QuadLog, TableListsTheModelsOfTheMode)
+{
+    const struct {
+        const char* mode;
+        QStringList columns;
+        std::vector<double Kanal::*> fields;
+    } cases[] = {
+        {"positive", {"s", "n", "Linf"}, {&Kanal::s, &Kanal::n, &Kanal::Linf}},
+        {"negative",
+         {"A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"},
+         {&Kanal::A_N, &Kanal::n_N, &Kanal::gam_N, &Kanal::Lmin_N, &Kanal::Lmax_N}},
+    };
+    const QStringList all{"s", "n", "Linf", "A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto w = curvesState();
+        w->mode = c.mode;
+        // Values of their own for every model field of every record.
+        double v = 0.25;
+        for (Kanal* k : w->printerChannels)
+            for (double Kanal::*f : {&Kanal::s, &Kanal::n, &Kanal::Linf, &Kanal::A_N, &Kanal::n_N, &Kanal::gam_N,
+                                     &Kanal::Lmin_N, &Kanal::Lmax_N})
+                k->*f = (v += 1.5);
+        const QString log = logOf(*w);
+        EXPECT_EQ(tableHeader(log).join(' ').toStdString(),
+                  "channel gray black toner gloss corr left center right amplitude power " +
+                      c.columns.join(' ').toStdString() + " max amount");
+        for (const QString& other : all)
+            EXPECT_EQ(tableHeader(log).contains(other), c.columns.contains(other)) << other.toStdString();
+        for (const Kanal* k : w->printerChannels)
+            for (size_t i = 0; i < c.fields.size(); ++i)
+                EXPECT_EQ(tableCell(log, k->name, c.columns[static_cast<qsizetype>(i)]).toStdString(),
+                          QLocale::c().toString(k->*c.fields[i], 'g', QLocale::FloatingPointShortest).toStdString())
+                    << k->name.toStdString() << " " << c.columns[static_cast<qsizetype>(i)].toStdString();
+    }
+}
+
+// The quad file names the linearization file in force, as its log does, on the line after
+// the curves line; the gloss-optimizer quad corrects nothing and names none.
+TEST(QuadLog, QuadHeaderNamesTheLinearizationInForce)
+{
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    const struct {
+        const char* correction;
+        int GO_flag;
+        const char* line;  // nullptr: no Linearization line
+    } cases[] = {
+        {"linearize", 0, "lin/R2880-gray8-linear.dat"},
+        {"none", 0, "n.a."},
+        {"linearize", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.correction) + " " + std::to_string(c.GO_flag));
+        auto w = curvesState();
+        w->linearization_filename = resources() + "/lin/R2880-gray8-linear.dat";  // loaded, whether in force or not
+        w->correction = c.correction;
+        w->GO_flag = c.GO_flag;
+        const QStringList lines = QString::fromUtf8(tvfile::quadText(*w, when)).split(QLatin1Char('\n'));
+        const qsizetype at = lines.indexOf(QRegularExpression("^# Linearization: .*"));
+        if (!c.line) {
+            EXPECT_EQ(at, -1) << lines.value(at).toStdString();
+            continue;
+        }
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(lines[at].toStdString(), std::string("# Linearization: ") + c.line);
+        EXPECT_TRUE(lines[at - 1].startsWith("# Curves: "));
+        EXPECT_EQ(logLine(logOf(*w), "Linearization").toStdString(), c.line);
+    }
 }
 
 TEST_F(QuadTest, NanCurveIsRefusedAndOldFileStays)

@@ -16,7 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 
@@ -360,6 +362,73 @@ TEST_F(Records, AStartOnTheBuiltInStarterPresetIsNamedAndItsChangesToo)
     MainWindow w;
     enter(w.E_inkload, "30");
     EXPECT_EQ(presetLine(w, "starter changed").toStdString(), "(built-in starter preset) (changed since it was loaded)");
+}
+
+// The smoothing span changes the linearized curves: logs written with two spans say so in
+// their "Smoothing span" line, and their other settings lines and tables are the same.
+TEST_F(Records, TheLogNamesTheSmoothingSpanOfTheLinearization)
+{
+    MainWindow w;
+    dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+    choose(w.CorrectionBox, "linearization");
+    choose(w.CorrectionTypeBox, "moving averages");
+    ASSERT_EQ(w.correction, "linearize");
+    enter(w.ESmoothingSpan, "60");
+    const auto [quad60, log60] = tonVera(w, "span60");
+    enter(w.ESmoothingSpan, "25");
+    const auto [quad25, log25] = tonVera(w, "span25");
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR:")) << w.messageBox->toPlainText().toStdString();
+    ASSERT_NE(curveValues(quad60), curveValues(quad25));
+
+    EXPECT_EQ(lineAfter(log60, "Smoothing span: ").toStdString(), "60");
+    EXPECT_EQ(lineAfter(log25, "Smoothing span: ").toStdString(), "25");
+    const QStringList lines60 = log60.split(QLatin1Char('\n')), lines25 = log25.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines60.size(), lines25.size());
+    QStringList differing;
+    for (qsizetype i = 0; i < lines60.size(); ++i)
+        if (lines60[i] != lines25[i])
+            differing << lines60[i].section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(differing.join(", ").toStdString(), "Quad file, Smoothing span");
+
+    // Both files name the linearization file in force.
+    for (const QString& quad : {quad60, quad25})
+        EXPECT_EQ(lineAfter(quad, "# Linearization: ").toStdString(), "lin/R2880-gray8-linear.dat");
+    EXPECT_EQ(lineAfter(log60, "Linearization: ").toStdString(), "lin/R2880-gray8-linear.dat");
+}
+
+// In negative mode the curves are made with the negative lightness models: the log's table
+// lists those of every channel, as the records hold them, and not the positive ones.
+TEST_F(Records, ANegativeLogListsTheNegativeModels)
+{
+    MainWindow w;
+    dlg.openAnswers = {at("set/negative.set")};
+    choose(w.selectModeBox, "Digital Negative");
+    ASSERT_EQ(w.mode, "negative");
+    ASSERT_FALSE(w.messageBox->toPlainText().contains("ERROR:")) << w.messageBox->toPlainText().toStdString();
+    const auto [quad, log] = tonVera(w, "negative");
+    EXPECT_TRUE(quad.contains("\n# Mode: negative\n"));
+
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    const qsizetype head = lines.indexOf(QRegularExpression("^channel\t.*"));
+    ASSERT_GE(head, 0) << log.toStdString();
+    const QStringList columns = lines[head].split(QLatin1Char('\t'));
+    const QStringList models{"A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"};
+    EXPECT_EQ(columns.mid(columns.indexOf("power") + 1, 5).join(' ').toStdString(), "A_N n_N gam_N Lmin_N Lmax_N");
+    for (const char* positive : {"s", "n", "Linf"})
+        EXPECT_FALSE(columns.contains(positive)) << positive;
+    ASSERT_EQ(static_cast<size_t>(lines.size()), head + 1 + w.printerChannels.size() + 1);  // rows, final newline
+    for (size_t r = 0; r < w.printerChannels.size(); ++r) {
+        const Kanal* k = w.printerChannels[r];
+        const QStringList row = lines[head + 1 + static_cast<qsizetype>(r)].split(QLatin1Char('\t'));
+        ASSERT_EQ(row.value(0).toStdString(), k->name.toStdString());
+        const double held[] = {k->A_N, k->n_N, k->gam_N, k->Lmin_N, k->Lmax_N};
+        for (qsizetype m = 0; m < models.size(); ++m) {
+            bool ok = false;
+            EXPECT_EQ(QLocale::c().toDouble(row.value(columns.indexOf(models[m])), &ok), held[m])
+                << k->name.toStdString() << " " << models[m].toStdString();
+            EXPECT_TRUE(ok);
+        }
+    }
 }
 
 }  // namespace
