@@ -219,8 +219,10 @@ EndEstimate estimateEndPoints(WorkingState& scratch)
 QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> mend)
 {
     const Step& s = c.steepest;
-    const QString rise = QStringLiteral("The gray inks together rise by %1 % of full ink between %2, ")
-                             .arg(riseText(s.rise), levelsText(w, s.level));
+    const QString rise = QStringLiteral("The gray inks together rise by %1 % of full ink%2 between %3, ")
+                             .arg(riseText(s.rise),
+                                  c.linearized ? QStringLiteral(" in the linearized curves") : QString(),
+                                  levelsText(w, s.level));
     if (c.steepestAtEnd())
         return rise + QStringLiteral("where %1 climbs into the %2: the closer the %3 lies to what the inks reach, "
                                      "the steeper the ink climbs there. %4")

@@ -144,6 +144,7 @@ TEST_F(PredictionPlots, NegativeMode)
         ch->Lmin_N = 2;
         ch->Lmax_N = 96;
     }
+    w.L_pap = 88;  // within what these inks print at full ink: 2 + 94 (1 - exp(-2.5)) = 88.28
     recompute();
     plot_L_predict(w);
     Axes& ax2 = *w.ax2;

@@ -175,9 +175,13 @@ TEST_F(Handlers, LinearizationFileFarFromTheTargetWarns)
         const QStringList lines = w.messageBox->toPlainText().split('\n', Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
         if (*c.warning) {
-            ASSERT_GE(lines.size(), 2);
-            EXPECT_EQ(lines.last(), QString::fromUtf8(c.warning));
-            EXPECT_EQ(lines[lines.size() - 2], reminder);
+            // The corrected curves climb where the correction moves the ink: that line follows.
+            ASSERT_GE(lines.size(), 3);
+            EXPECT_TRUE(lines.last().startsWith("Ink climb: The gray inks together rise by 5.2 % of full ink in the "
+                                                "linearized curves between input levels 254 and 255"))
+                << lines.last().toStdString();
+            EXPECT_EQ(lines[lines.size() - 2], QString::fromUtf8(c.warning));
+            EXPECT_EQ(lines[lines.size() - 3], reminder);
             EXPECT_EQ(w.messageBox->toPlainText().count("WARNING:"), 1);
             w.show();
             QTest::qWait(300);

@@ -67,12 +67,13 @@ TEST_F(DigitalNegative, ShippedPresetGivesFiniteCurvesBelowFullInk)
         EXPECT_GT(ch->amount.maxCoeff(), 5.0);
     }
     // A negative blocks light where the print is light: no ink under the print's black,
-    // the most under its paper white. No ink on the film prints lighter than the paper, so
-    // the white takes the black at full ink and nothing else.
+    // the most under its paper white. The paper white 90.3 lies below what K prints at full
+    // ink (91.2), so the white takes K alone, short of full ink: K's negative model inverted
+    // at 90.3 gives 100 (-ln(1 - 0.97309^(1/1.04947)) / 4.24676)^(1/1.06066) = 86.968 %.
     EXPECT_EQ(w.ink_amount_all[0], 0.0);
     EXPECT_EQ(w.ink_amount_all.maxCoeff(), w.ink_amount_all[255]);
-    EXPECT_EQ(w.ch_K.amount[255], 100.0);
-    EXPECT_EQ(w.ink_amount_all[255], 100.0);
+    EXPECT_NEAR(w.ch_K.amount[255], 86.968, 0.001);
+    EXPECT_EQ(w.ink_amount_all[255], w.ch_K.amount[255]);
 
     // Its quad file is written as the window shows it.
     const QString quad = dir.filePath("quad/negative.quad");

@@ -187,6 +187,7 @@ TEST_F(Presets, EverySavedPresetLoadsBack)
         {"bulging", 2, kBulging},
     };
     const QString start = dir.filePath("set/default.set");
+    const QString negativeStart = dir.filePath("set/negative.set");
     int outside = 0, failed = 0;
     for (const Target& t : targets) {
         for (const char* method : {"auto", "per channel map", "free design"}) {
@@ -196,8 +197,10 @@ TEST_F(Presets, EverySavedPresetLoadsBack)
                     SCOPED_TRACE(name.toStdString());
                     // As the user gets there: from the default preset, the ink load while the
                     // nodes are placed, then the method and the target.
-                    load(w, start);
-                    w.mode = mode;
+                    // A negative starts from the shipped negative preset: the default preset's
+                    // negative models are the records' defaults, which reach no paper white.
+                    load(w, QLatin1String(mode) == QLatin1String("negative") ? negativeStart : start);
+                    ASSERT_EQ(w.mode, mode);
                     w.E_inkload->setValue(inkload);
                     w.guarded([&] { w.apply_method(static_cast<int>(w.methods.indexOf(method))); });
                     if (t.points)
@@ -223,7 +226,7 @@ TEST_F(Presets, EverySavedPresetLoadsBack)
                         ASSERT_EQ(saved[j].toDouble(), target[j]) << j;
 
                     // Something else in between, then the saved preset back.
-                    load(w, start);
+                    load(w, QLatin1String(mode) == QLatin1String("negative") ? start : negativeStart);
                     ASSERT_NO_THROW(load(w, path));
                     EXPECT_EQ(w.presets_filename, path);
                     EXPECT_EQ(w.method, method);
@@ -670,16 +673,16 @@ TEST_F(Presets, CalibrationLoadsAndIsQuoted)
 // on the paper white 96.4): the first at which the gray inks together rise by no more than
 // 3 % of full ink from one input level to the next, 6.6 (at 6.5 LK, alone at the dark end,
 // still rises 3.08 % in the last level). Where no black point between the darkest black and
-// the paper white gives curves within that (in free design with M's Center above its Right node M has
-// no curve at any), the estimate is the darkest black itself, rounded as its box shows it:
-// 5.4.
+// the paper white gives curves within that (in free design a black of amplitude 100 from K 80
+// on climbs by its own shape at any), the estimate is the darkest black itself, rounded as
+// its box shows it: 5.4.
 TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
 {
     const QString noSmoothBlackPoint =
-        "Calibration file: No black point between the darkest black the calibrated inks reach (L* 5.4) and the "
-        "paper white keeps the gray inks together from rising by more than 3 % of full ink from one input level to the next "
-        "with the current settings, so L_min is set to that darkest black; the curves may climb steeply at the "
-        "dark end.";
+        "Calibration file: No black point between the darkest black in use reaches (L* 5.4 at 100 % LK) and the "
+        "paper white ends the black without a climb with the current settings: the gray inks together rise by more "
+        "than 3 % of full ink from one input level to the next there, or an ink holds full ink over more than the "
+        "last level. L_min is set to that darkest black; the curves may climb steeply at the dark end.";
     const struct {
         const char* name;
         std::function<void(MainWindow&)> prepare;
@@ -687,7 +690,15 @@ TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
         bool darkestBlack;  // no black point keeps the inks from climbing: the line says so
     } cases[] = {
         {"the shipped settings", [](MainWindow&) {}, 6.6, false},
-        {"free design with M's Center above its Right node",
+        {"free design with a black that climbs by its shape",
+         [this](MainWindow& w) {
+             load(w, presetFile("steep black.set", [](QJsonObject& o) {
+                      o["method"] = "free design";
+                      setChannel(o, "LK", {{"amplitude", 100}, {"left", 80}, {"power", 1}});
+                  }));
+         },
+         5.4, true},
+        {"free design with M's Center above its Right node, no matter of the black point",
          [this](MainWindow& w) {
              load(w, presetFile("M out of order.set", [](QJsonObject& o) {
                       o["method"] = "free design";
@@ -695,7 +706,7 @@ TEST_F(Presets, TheCalibrationsBlackPointIsInForceAsItsBoxShowsIt)
                   }));
              ASSERT_FALSE(w.ch_M.ansatz_fault.isEmpty()) << w.messageBox->toPlainText().toStdString();
          },
-         5.4, true},
+         6.8, false},
     };
     const QString cal = dir.filePath("cal/R2880-gray8-steeper.cal");
     ASSERT_TRUE(QFile::copy(testData("R2880-gray8-steeper.cal"), cal));
