@@ -7,14 +7,16 @@
 #include "EndPoints.h"
 #include "formats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
 
-// Percent of full ink: a rise that moves by more than this from the one the panel last named
-// is said anew.
-constexpr double kSayAgainBeyond = 1.0;
+// A rise that moves from the one the panel last named by more than a fifth of it, and by more
+// than 1 % of full ink, is said anew: a black point stepped toward the reach changes a steep
+// climb by several percent a step, and a line for each step would bury the rest.
+bool moved(double said, double now) { return std::fabs(now - said) > std::max(1.0, 0.2 * said); }
 
 }  // namespace
 
@@ -37,7 +39,7 @@ void MainWindow::say_ink_climb()
                      climbs->linearized};
     const InkClimbWord& said = ink_climb_said;
     if (said.said && !anew && said.atEnd == now.atEnd && said.ink == now.ink && said.context == now.context &&
-        said.linearized == now.linearized && std::fabs(said.rise - now.rise) <= kSayAgainBeyond)
+        said.linearized == now.linearized && !moved(said.rise, now.rise))
         return;
     // Where the curves climb at their end, the end point from which they no longer do: found
     // on a copy, only when the line is said.

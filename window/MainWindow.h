@@ -340,7 +340,8 @@ public:
     // quad file would hold rise together by more than 3 % of full ink from one input level to
     // the next, with the end point from which the settings end without the climb (or that
     // none does), and once when they no longer do; says it anew where the climb has moved to
-    // another place or ink, by more than 1 % of full ink, or after a load.
+    // another place or ink, by more than a fifth of the rise said (and 1 % of full ink), or
+    // after a load.
     void say_ink_climb();
     struct InkClimbWord {
         bool said = false;

@@ -3,12 +3,13 @@
 // With the shipped linearization loaded and the correction on, the linearized-ink plot is
 // the one on view, drawn either from the corrected curves of the last linearization
 // ("stale") or from curves linearized again in each step, as the window does. After each
-// recomputation the predicted tone order of the curves to be written is judged.
+// recomputation the predicted tone order and the climb of the curves to be written are judged.
 #include "BasisBuild.h"
 #include "Dialogs.h"
 #include "Linearize.h"
 #include "BasisSeed.h"
 #include "DensityBounds.h"
+#include "EndPoints.h"
 #include "Inkspan.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
@@ -85,6 +86,8 @@ void BM_SliderStep(benchmark::State& state, Correction correction)
             Linearize(w);
         const prediction::ToneOrder order = prediction::judgeToneOrder(w);
         benchmark::DoNotOptimize(order.largestRise);
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, true);
+        benchmark::DoNotOptimize(climbs);
         _do_plot_ax2(w);
         w.canvas1->replot(QCustomPlot::rpImmediateRefresh);
         w.canvas2->replot(QCustomPlot::rpImmediateRefresh);

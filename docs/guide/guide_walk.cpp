@@ -257,6 +257,16 @@ void batchDialog(MainWindow&, Walk& walk)
     walk.shots[QStringLiteral("dialog_batch.png")] = shot(&batch);
 }
 
+// The panel says `text` once, and the guide quotes it as the program gives it.
+void quoted(const MainWindow& w, const Walk& walk, const QString& text, const char* what)
+{
+    if (w.messageBox->toPlainText().count(text) != 1)
+        throw GuideFault(std::string("the panel no longer says ") + what + " as the guide quotes it: " +
+                         w.messageBox->toPlainText().toStdString());
+    if (!walk.guideText.contains(text))
+        throw GuideFault("the guide does not quote as the program gives it: " + text.toStdString());
+}
+
 // Every gray curve in quad steps, to tell whether anything changed.
 std::vector<int> curveValues(const MainWindow& w)
 {
@@ -435,15 +445,41 @@ void blackPointEstimate(MainWindow& w, Walk& walk)
     if (std::lround(LK[254] * 10) != 659 || std::lround(LK[255] * 10) != 891)
         throw GuideFault("LK no longer climbs from 65.9 % to 89.1 % in the last level at L_min 5.4, as the guide "
                          "says: " + std::to_string(LK[254]) + " to " + std::to_string(LK[255]));
+    const QString climb = QStringLiteral(
+        "Ink climb: The gray inks together rise by 23.2 % of full ink between input levels 254 and 255 (K 99.6 % to "
+        "100.0 %), where LK climbs into the black: the closer the black point lies to what the inks reach, the "
+        "steeper the ink climbs there. From L_min 6.6 up, the current settings end without the climb.");
+    quoted(w, walk, climb, "the climb at L_min 5.4");
     walk.answers.calibration = inData(walk, "cal/R2880-gray8.cal");
     w.SelectCalibrationButton->click();
     checkNoError(w, "Load Calibration");
     if (w.ELmin->value() != 6.6 || w.L_min != 6.6)
         throw GuideFault("loading the shipped calibration no longer estimates L_min 6.6, as the guide says: " +
                          std::to_string(w.L_min));
+    quoted(w, walk,
+           QStringLiteral("Ink climb: The gray inks together rise by no more than 3 % of full ink from one input "
+                          "level to the next again: at most 2.9 %, between input levels 254 and 255 (K 99.6 % to "
+                          "100.0 %)."),
+           "the climb gone at L_min 6.6");
     if (!walk.guideText.contains(QStringLiteral("LK would rise from 65.9 % to 89.1 % of full ink in the last level alone"))
         || !walk.guideText.contains(QStringLiteral("On the example data the estimate is 6.6")))
         throw GuideFault("the guide does not give the black point example as the program does");
+}
+
+// The shipped negative preset at the ends the guide names, and the line of a paper white
+// lighter than its densest ink reaches, which the guide quotes.
+void negativePaperWhite(MainWindow& w, Walk& walk)
+{
+    if (w.ELpap->value() != 90.3 || w.ELmin->value() != 15.9 ||
+        !walk.guideText.contains(QStringLiteral("paper white 90.3 and black point 15.9")))
+        throw GuideFault("the negative preset's ends are no longer those the guide names: L_pap " +
+                         std::to_string(w.L_pap) + ", L_min " + std::to_string(w.L_min));
+    w.ELpap->setValue(92.8);
+    quoted(w, walk,
+           QStringLiteral("ERROR: L_pap 92.8 is lighter than the lightest the negative prints (L* 91.2 at 100 % K, by "
+                          "its model), so K would hold full ink over the lightest tones and print them alike; lower "
+                          "L_pap to at most 91.2."),
+           "the paper white 92.8 of a negative");
 }
 
 // The guide quotes the line of a black point darker than the black ink reaches.
@@ -503,6 +539,13 @@ const std::vector<Part>& parts()
          {{"Ink Load 40", toneReversalExample}, {"free design at Ink Load 40", freeDesignReversalExample}}},
         {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
         {"black point estimate", false, {{"L_min 5.4, then Load Calibration", blackPointEstimate}}},
+        {"negative paper white", false,
+         {{"negative preset", [](MainWindow& w, Walk& walk) {
+               walk.answers.preset = inData(walk, "set/negative.set");
+               choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+               checkMode(w, "negative", walk.answers.preset, "the negative preset");
+           }},
+          {"L_pap 92.8", negativePaperWhite}}},
     };
     return walk;
 }

@@ -197,8 +197,8 @@ TEST_F(EndPoints, ANegativePaperWhitePastItsReachIsRefused)
 
 // A black point typed at the black ink's reach makes LK climb by 23.2 % of full ink in the
 // last level: the panel says so once, with the black point 6.6 from which the settings end
-// without it, says it again as the climb changes by more than 1 % of full ink, and once that
-// it is gone when 6.6 is typed.
+// without it, says it again as the climb changes by more than a fifth, and once that it is
+// gone when 6.6 is typed.
 TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
 {
     MainWindow w;
@@ -215,12 +215,13 @@ TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
     EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
     saveGrab(w.messageBox, "end_points_black_point_climb");
 
-    // Within 1 % of full ink of the rise said: nothing new; beyond it, the line anew. The
-    // rises are those of the black point table of the calibration tests, rounded up.
+    // Within a fifth of the rise said (and 1 % of full ink): nothing new; beyond it, the line
+    // anew. The rises are those of the black point table of the calibration tests, rounded up.
     const struct {
         const char* Lmin;
         const char* said;  // empty: nothing
     } steps[] = {
+        {"5.5", ""},  // 19.2 %, within a fifth of 23.2 %
         {"5.6", "rise by 12.0 %"},
         {"5.8", "rise by 7.2 %"},
         {"6.0", "rise by 5.2 %"},
