@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTextEdit>
 
@@ -328,6 +329,34 @@ TEST_F(EndPoints, AClimbInTheMiddleNamesTheInk)
                               "amplitude (Amplitude tab)."))
         << said.toStdString();
     EXPECT_FALSE(said.contains("From L_min")) << said.toStdString();
+}
+
+// A slider held down through climbing and smooth states is one action: the panel says nothing
+// on the climb while it moves and one line at the release, of the state it leaves. A
+// free-design black of amplitude 100 from K 80 on climbs by its own shape, which no black
+// point mends.
+TEST_F(EndPoints, ADragSaysTheClimbOnceAtTheRelease)
+{
+    MainWindow w;
+    choose(w.methodbox, QStringLiteral("free design"));
+    enter(w.sliders.at("left").at("LK_left")->spin, "80");
+    enter(w.sliders.at("amplitude").at("^LK_power")->spin, "1");
+    ASSERT_FALSE(w.messageBox->toPlainText().contains("Ink climb:")) << w.messageBox->toPlainText().toStdString();
+    QSlider* handle = w.sliders.at("amplitude").at("LK_amplitude")->slider;
+    const qsizetype before = panelSize(w);
+    handle->setSliderDown(true);
+    for (const int position : {1000, 600, 1000, 700, 1000}) {
+        handle->setSliderPosition(position);
+        EXPECT_FALSE(panelSince(w, before).contains("Ink climb:")) << position;
+    }
+    EXPECT_EQ(w.ch_LK.amplitude, 100);
+    handle->setSliderDown(false);
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("where LK climbs into the black: the closer the black point lies to what the inks "
+                              "reach, the steeper the ink climbs there. No black point between this one and the paper "
+                              "white ends the current settings without it."))
+        << said.toStdString();
 }
 
 }  // namespace
