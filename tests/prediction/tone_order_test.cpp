@@ -124,11 +124,13 @@ const Case cases[] = {
      },
      2.2, 154, 157, "M,C"},
     {"negative preset", "negative", [](WorkingState&) {}, 0, 0, 0, ""},
-    // Toward the black is downward in negative mode.
-    {"negative preset, free design after auto, Ink Load 10", "negative", autoThen(10, "linear", "free design"), 1.3,
-     69, 44, "LLK,K"},
-    {"negative preset, free design after auto, Ink Load 20", "negative", autoThen(20, "linear", "free design"), 0, 0,
-     0, ""},
+    // Toward the black is downward in negative mode. Free design turns lighter there where
+    // LLK takes weight and rises: by 1.77 L* at Ink Load 10, by 0.56 L* at Ink Load 20.
+    // Checked by a separate evaluation of the model on the program's curves.
+    {"negative preset, free design after auto, Ink Load 10", "negative", autoThen(10, "linear", "free design"), 1.8,
+     74, 44, "LLK,K"},
+    {"negative preset, free design after auto, Ink Load 20", "negative", autoThen(20, "linear", "free design"), 0.6,
+     108, 86, "LLK,K"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -452,8 +454,8 @@ TEST(ToneOrder, TheTextsAreLocaleIndependent)
         EXPECT_EQ(o.firstUndefined, 0);
         EXPECT_EQ(o.lastUndefined, 0);
         EXPECT_EQ(reversalText(*w, o),
-                  "Predicted tone reversal: toward the black the predicted print turns lighter again by 1.3 L* between "
-                  "input levels 44 and 69 (K 17.3 % to 27.1 %); the curves of LLK and K change most there.");
+                  "Predicted tone reversal: toward the black the predicted print turns lighter again by 1.8 L* between "
+                  "input levels 44 and 74 (K 17.3 % to 29.0 %); the curves of LLK and K change most there.");
         // The level left unjudged lies outside the reversal: not worth a word there.
         EXPECT_EQ(outOfRangeText(*w, o), "");
     }
