@@ -359,4 +359,35 @@ TEST_F(EndPoints, ADragSaysTheClimbOnceAtTheRelease)
         << said.toStdString();
 }
 
+// Where no black point ends the black without a climb (a free-design black that climbs by its
+// own shape), the estimate falls back to what the darkest black in use reaches, LK's 5.4: a
+// value the reach refusal accepts, even where the calibration holds a darker ink that no
+// black uses (K at Linf 1.0, neither gray nor black). The load goes through and says why.
+TEST_F(EndPoints, TheFallbackIsTheDarkestBlackInUse)
+{
+    QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal"))).object();
+    QJsonObject channels = cal["channels"].toObject();
+    QJsonObject K = channels["K"].toObject();
+    K["Linf"] = 1.0;
+    channels["K"] = K;
+    cal["channels"] = channels;
+    writeText(at("cal/dark K.cal"), QJsonDocument(cal).toJson());
+
+    MainWindow w;
+    choose(w.methodbox, QStringLiteral("free design"));
+    enter(w.sliders.at("left").at("LK_left")->spin, "80");
+    enter(w.sliders.at("amplitude").at("^LK_power")->spin, "1");
+    enter(w.sliders.at("amplitude").at("LK_amplitude")->spin, "100");
+    ASSERT_FALSE(w.ch_K.gray || w.ch_K.black);
+    const qsizetype before = panelSize(w);
+    loadCalibration(w, "cal/dark K.cal");
+    const QString said = panelSince(w, before);
+    EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+    EXPECT_EQ(w.calibration_filename, at("cal/dark K.cal"));
+    EXPECT_EQ(w.L_min, 5.4);
+    EXPECT_TRUE(said.contains("Calibration file: No black point between the darkest black in use reaches (L* 5.4 at "
+                              "100 % LK) and the paper white ends the black without a climb"))
+        << said.toStdString();
+}
+
 }  // namespace
