@@ -163,26 +163,40 @@ std::optional<double> smoothEndPoint(WorkingState& scratch, double from, bool wr
     return std::nullopt;
 }
 
+namespace {
+
+// The end point in force estimated from what the inks reach there: smoothEndPoint from the
+// reach (on paper rounded up by the search, on a negative as its box shows it), or where
+// none qualifies the reach as its box shows it, which the refusals accept, and `note`.
+double estimateEnd(WorkingState& scratch, const InkReach& reach, QString& note)
+{
+    const bool white = endIsPaperWhite(scratch);
+    if (const std::optional<double> smooth = smoothEndPoint(scratch, white ? shownReach(reach.L) : reach.L, false))
+        return inBoxRange(*smooth);
+    note = QStringLiteral("<b>Calibration file:</b> No %1 between %2 (L* %3 at 100 % %4) and the %5 ends the %6 "
+                          "without a climb with the current settings: the gray inks together rise by more than %7 % "
+                          "of full ink from one input level to the next there, or an ink holds full ink over more "
+                          "than the last level. %8 is set to that %9; the curves may climb steeply at the %10 end.<br>")
+               .arg(endName(scratch),
+                    white ? QStringLiteral("the lightest the negative prints")
+                          : QStringLiteral("the darkest black in use reaches"),
+                    oneDecimal(shownReach(reach.L)), reach.ink->name,
+                    white ? QStringLiteral("black point") : QStringLiteral("paper white"), endTones(scratch))
+               .arg(kSmoothRise, 0, 'f', 0)
+               .arg(endBox(scratch), white ? QStringLiteral("lightest") : QStringLiteral("darkest black"),
+                    white ? QStringLiteral("light") : QStringLiteral("dark"));
+    return inBoxRange(shownReach(reach.L));
+}
+
+}  // namespace
+
 EndEstimate estimateEndPoints(WorkingState& scratch)
 {
     EndEstimate e;
     const std::optional<InkReach> black = blackPointReach(scratch);
     if (!endIsPaperWhite(scratch)) {
-        if (!black)
-            return e;
-        if (const std::optional<double> smooth = smoothEndPoint(scratch, black->L, false)) {
-            e.L_min = inBoxRange(*smooth);
-            return e;
-        }
-        e.L_min = inBoxRange(shownReach(black->L));
-        e.note = QStringLiteral("<b>Calibration file:</b> No black point between the darkest black in use reaches "
-                                "(L* %1 at 100 % %2) and the paper white ends the black without a climb with the "
-                                "current settings: the gray inks together rise by more than %3 % of full ink from one "
-                                "input level to the next there, or an ink holds full ink over more than the last "
-                                "level. L_min is set to that darkest black; the curves may climb steeply at the dark "
-                                "end.<br>")
-                     .arg(oneDecimal(shownReach(black->L)), black->ink->name)
-                     .arg(kSmoothRise, 0, 'f', 0);
+        if (black)
+            e.L_min = estimateEnd(scratch, *black, e.note);
         return e;
     }
     // The negative prints its black where it holds no ink. Each gray ink's model gives that
@@ -192,27 +206,12 @@ EndEstimate estimateEndPoints(WorkingState& scratch)
     for (const Kanal* k : scratch.printerChannels)
         if (k->gray && !k->toner && !k->gloss && (!noInk || k->Lmin_N > *noInk))
             noInk = k->Lmin_N;
-    if (!noInk && black)
-        noInk = black->L;
     if (noInk) {
         e.L_min = inBoxRange(static_cast<double>(tenthsUp(*noInk)) / 10);
         scratch.L_min = *e.L_min;
     }
-    const std::optional<InkReach> white = paperWhiteReach(scratch);
-    if (!white)
-        return e;
-    if (const std::optional<double> smooth = smoothEndPoint(scratch, shownReach(white->L), false)) {
-        e.L_pap = inBoxRange(*smooth);
-        return e;
-    }
-    e.L_pap = inBoxRange(shownReach(white->L));
-    e.note = QStringLiteral("<b>Calibration file:</b> No paper white between the lightest the negative prints (L* %1 "
-                            "at 100 % %2) and the black point ends the white without a climb with the current "
-                            "settings: the gray inks together rise by more than %3 % of full ink from one input "
-                            "level to the next there, or an ink holds full ink over more than the last level. L_pap "
-                            "is set to that lightest; the curves may climb steeply at the light end.<br>")
-                 .arg(oneDecimal(shownReach(white->L)), white->ink->name)
-                 .arg(kSmoothRise, 0, 'f', 0);
+    if (const std::optional<InkReach> white = paperWhiteReach(scratch))
+        e.L_pap = estimateEnd(scratch, *white, e.note);
     return e;
 }
 

@@ -350,6 +350,32 @@ TEST_F(CalibrationTest, WithoutASmoothBlackPointTheReachIsKeptAndNamed)
               "the dark end.<br>");
 }
 
+// The same at the white end of a negative: a free-design K of amplitude 100 from K 80 on
+// climbs by its own shape at every paper white, which is then what K reaches, 91.2.
+TEST_F(CalibrationTest, WithoutASmoothPaperWhiteTheReachIsKeptAndNamed)
+{
+    auto w = starterState();
+    w->presets_filename = resources() + "/set/negative.set";
+    read_preset(*w);
+    w->method = "free design";
+    w->ch_K.amplitude = 100;
+    w->ch_K.left = 80;
+    w->ch_K.power = 1;
+    w->pendingMessages.clear();
+    dlg.openAnswers = {resources() + "/cal/R2880-gray8-negative.cal"};
+    read_calibration(*w);
+    EXPECT_EQ(w->L_pap, 91.2);
+    EXPECT_EQ(w->L_min, 15.9);
+    EXPECT_NO_THROW(compute_preset_curves(*w));
+    ASSERT_EQ(w->pendingMessages.size(), 1);
+    EXPECT_EQ(w->pendingMessages[0].toStdString(),
+              "<b>Calibration file:</b> No paper white between the lightest the negative prints (L* 91.2 at 100 % K) "
+              "and the black point ends the white without a climb with the current settings: the gray inks together "
+              "rise by more than 3 % of full ink from one input level to the next there, or an ink holds full ink "
+              "over more than the last level. L_pap is set to that lightest; the curves may climb steeply at the "
+              "light end.<br>");
+}
+
 // A negative calibration is judged for a negative alone: no search of print on paper runs,
 // and its line on a black point is never said.
 TEST_F(CalibrationTest, ANegativeCalibrationRunsNoSearchOfPrintOnPaper)
