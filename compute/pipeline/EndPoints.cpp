@@ -70,7 +70,7 @@ QString endName(const WorkingState& w) { return endIsPaperWhite(w) ? QStringLite
 QString endBox(const WorkingState& w) { return endIsPaperWhite(w) ? QStringLiteral("L_pap") : QStringLiteral("L_min"); }
 QString endTones(const WorkingState& w) { return endIsPaperWhite(w) ? QStringLiteral("white") : QStringLiteral("black"); }
 
-// "From L_min 6.6 on, the current settings end without the climb."
+// "From L_min 6.6 up, the current settings end without the climb."
 QString mendText(const WorkingState& w, std::optional<double> mend)
 {
     if (mend)
