@@ -390,4 +390,22 @@ TEST_F(EndPoints, TheFallbackIsTheDarkestBlackInUse)
         << said.toStdString();
 }
 
+// A load says anew what it finds, as the tone order does: a preset saved with its black point
+// at the reach climbs when it is loaded again, and the panel says so, though the climb is
+// the one said before the save.
+TEST_F(EndPoints, ALoadSaysTheClimbAnew)
+{
+    MainWindow w;
+    enter(w.ELmin, "5.4");
+    ASSERT_EQ(w.messageBox->toPlainText().count("Ink climb:"), 1) << w.messageBox->toPlainText().toStdString();
+    dlg.saveAnswers = {at("set/steep.set")};
+    w.SavePresetsButton->click();
+    ASSERT_TRUE(QFile::exists(at("set/steep.set")));
+    const qsizetype before = panelSize(w);
+    dlg.openAnswers = {at("set/steep.set")};
+    w.LoadPresetsButton->click();
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("Ink climb: The gray inks together rise by 23.2 % of full ink"), 1) << said.toStdString();
+}
+
 }  // namespace
