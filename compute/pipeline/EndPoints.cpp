@@ -4,6 +4,7 @@
 #include "Pipeline.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -226,8 +227,14 @@ QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> 
         return rise + QStringLiteral("where %1 climbs into the %2: the closer the %3 lies to what the inks reach, "
                                      "the steeper the ink climbs there. %4")
                           .arg(s.ink->name, endTones(w), endName(w), mendText(w, mend));
-    QString text = rise + QStringLiteral("where %1 climbs in the middle of the curve. No %2 mends a climb there: %3")
-                              .arg(s.ink->name, endName(w), placementText(w, s.ink));
+    // Outside the end stretch: before the end inks print there, whichever end of the scale.
+    QStringList ends;
+    for (const Kanal* k : w.blacks)
+        ends << k->name;
+    QString text = rise + QStringLiteral("where %1 climbs before %2 %3 at the %4 end. No %5 mends a climb there: %6")
+                              .arg(s.ink->name, ends.join(QStringLiteral(" and ")),
+                                   ends.size() == 1 ? QStringLiteral("prints") : QStringLiteral("print"), endTones(w),
+                                   endName(w), placementText(w, s.ink));
     if (!c.endsSmoothly())
         text += QStringLiteral(" At the %1 end %2 climbs by %3 % too. %4")
                     .arg(endTones(w), c.atEnd.ink ? c.atEnd.ink->name : w.blacks.front()->name,

@@ -84,8 +84,9 @@ EndEstimate estimateEndPoints(WorkingState& scratch);
 // The Messages panel's line on the steepest rise of `c` (a climb, beyond kSmoothRise): the
 // rise, its levels and the ink that climbs most there. A climb in the end stretch names
 // `mend`, the end point from which the current settings end without it (or says that none
-// up to the far end does); a climb further up says that no end point mends it, and names the
-// end stretch's own climb where that exceeds kSmoothRise too. Plain text.
+// up to the far end does); a climb before the end inks print says that no end point mends
+// it and what places the ink, and names the end stretch's own climb where that exceeds
+// kSmoothRise too. Plain text.
 QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> mend);
 // Once the gray inks rise by no more than kSmoothRise again.
 QString climbGoneText(const WorkingState& w, const Climbs& c);

@@ -324,7 +324,7 @@ TEST_F(EndPoints, AClimbInTheMiddleNamesTheInk)
     enter(w.sliders.at("center").at("M_center")->spin, "34");
     const QString said = panelSince(w, before);
     EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 18.3 % of full ink between input levels 82 "
-                              "and 83 (K 32.2 % to 32.5 %), where M climbs in the middle of the curve. No black point "
+                              "and 83 (K 32.2 % to 32.5 %), where M climbs before LK prints at the black end. No black point "
                               "mends a climb there: change the nodes of M (Left, Center and Right tabs) or its "
                               "amplitude (Amplitude tab)."))
         << said.toStdString();
