@@ -408,4 +408,17 @@ TEST_F(EndPoints, ALoadSaysTheClimbAnew)
     EXPECT_EQ(said.count("Ink climb: The gray inks together rise by 23.2 % of full ink"), 1) << said.toStdString();
 }
 
+// A default preset that climbs says so at the start, as the first word on its curves.
+TEST_F(EndPoints, TheStartSaysTheClimbOfTheDefaultPreset)
+{
+    QJsonObject preset = QJsonDocument::fromJson(readText(at("set/default.set"))).object();
+    preset["L_min"] = 5.4;
+    writeText(at("set/default.set"), QJsonDocument(preset).toJson());
+    MainWindow w;
+    ASSERT_EQ(w.L_min, 5.4);
+    const QString panel = w.messageBox->toPlainText();
+    EXPECT_EQ(panel.count("Ink climb: The gray inks together rise by 23.2 % of full ink"), 1) << panel.toStdString();
+    EXPECT_FALSE(panel.contains("ERROR")) << panel.toStdString();
+}
+
 }  // namespace
