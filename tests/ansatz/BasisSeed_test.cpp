@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -477,6 +479,56 @@ TEST_F(Seed, TheDarkestBlackSetsTheBound)
     w.ch_LK.black = false;
     EXPECT_EQ(refusalOf(w), "L_min 10.0 is darker than the darkest black reaches (L* 14.0 at 100 % K), so the curves "
                             "would turn lighter again at the dark end; raise L_min to at least 14.0.");
+}
+
+// A negative's ends are bounded by its gray inks in use alone, each bound as its box shows
+// it. With A_N = ln 4, n_N = gam_N = 1 an ink prints Lmin_N + 0.75 (Lmax_N - Lmin_N) at full
+// ink: K 14 + 0.75 * 76.08 = 71.06 (box 71.1), LK 48, LLK 40.25; with no ink the lightest
+// bound is LLK's Lmin_N 11. C (no gray ink, 3 + 0.75 * 96 = 75) and Y (a toner, Lmin_N 2,
+// 2 + 0.75 * 98 = 75.5) print lighter at full ink and darker with none, and bound nothing.
+TEST_F(Seed, ANegativesEndsAreBoundByItsGrayInksAsTheBoxesShowThem)
+{
+    const double A = std::log(4.0);
+    usePrinterChannels(w, {{&w.ch_K, true}, {&w.ch_LK}, {&w.ch_LLK}, {&w.ch_C}, {&w.ch_Y}});
+    negativeModel(w.ch_K, A, 1, 1, 14, 90.08);
+    negativeModel(w.ch_LK, A, 1, 1, 12, 60);
+    negativeModel(w.ch_LLK, A, 1, 1, 11, 50);
+    negativeModel(w.ch_C, A, 1, 1, 3, 99);
+    negativeModel(w.ch_Y, A, 1, 1, 2, 100);
+    w.ch_C.gray = false;
+    w.ch_Y.toner = true;
+    w.mode = "negative";
+    w.target = "linear";
+
+    const std::optional<InkReach> white = paperWhiteReach(w), black = blackPointReach(w);
+    ASSERT_TRUE(white && black);
+    EXPECT_NEAR(white->L, 71.06, 1e-9);
+    EXPECT_EQ(white->ink->name.toStdString(), "K");
+    EXPECT_EQ(black->L, 11);
+    EXPECT_EQ(black->ink->name.toStdString(), "LLK");
+
+    const QString pastK = "is lighter than the lightest the negative prints (L* 71.1 at 100 % K, by its model), so K "
+                          "would hold full ink over the lightest tones and print them alike; lower L_pap to at most "
+                          "71.1.";
+    const struct {
+        const char* what;
+        double L_min, L_pap;
+        QString refusal;  // empty: accepted
+    } cases[] = {
+        {"both ends at the bounds as the boxes show them", 11.0, 71.1, ""},
+        {"a tenth darker than LLK with no ink", 10.9, 60,
+         "L_min 10.9 is darker than the darkest the negative prints (L* 11.0 where it holds no ink, by the model of "
+         "LLK), so the curves would turn back at the dark end; raise L_min to at least 11.0."},
+        {"a tenth lighter than K at full ink", 11.0, 71.2, "L_pap 71.2 " + pastK},
+        {"within what C and the toner reach", 11.0, 74.9, "L_pap 74.9 " + pastK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.L_min = c.L_min;
+        w.L_pap = c.L_pap;
+        w.gcs.clear();
+        EXPECT_EQ(refusalOf(w).toStdString(), c.refusal.toStdString());
+    }
 }
 
 // Under "auto" the centres grow as L_min nears L_pap; once the last non-black's centre less
