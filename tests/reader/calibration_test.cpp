@@ -144,6 +144,23 @@ TEST_F(CalibrationTest, TheSearchRunsToTheOtherEnd)
     EXPECT_EQ(searched(*n, -5), std::nullopt);
 }
 
+// In free design the nodes stay where they are, so the shipped default gives curves for
+// every black point below its paper white 96.4, and they end without a climb up to the last
+// tenth below it, 96.3: the search from 96.25 tries that one, and from above it none is left.
+TEST_F(CalibrationTest, TheSearchTriesTheLastTenthBelowThePaperWhite)
+{
+    auto w = starterState();
+    read_preset(*w);
+    w->method = "free design";
+    ASSERT_EQ(w->L_pap, 96.4);
+    w->L_min = 96.3;
+    EXPECT_TRUE(climbs(*w).endsSmoothly());
+    w->L_min = 96.4;
+    EXPECT_NE(failureOf([&] { compute_preset_curves(*w); }).find("must lie below L_pap 96.4"), std::string::npos);
+    EXPECT_EQ(searched(*w, 96.25), 96.3);
+    EXPECT_EQ(searched(*w, 96.31), std::nullopt);
+}
+
 // At Ink Load 40 the ink load's handover from C to LK makes LK rise by 5.6 % per level
 // around level 203 at any black point in reach, while C falls as steeply: a matter of the
 // ink load. The black's climb at the end is the black point's to mend, and the estimate is
