@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -391,6 +392,69 @@ TEST_F(CalibrationTest, WithoutASmoothPaperWhiteTheReachIsKeptAndNamed)
               "rise by more than 3 % of full ink from one input level to the next there, or an ink holds full ink "
               "over more than the last level. L_pap is set to that lightest; the curves may climb steeply at the "
               "light end.<br>");
+}
+
+// The end stretch judged on curves drawn by hand, LK the black and C a gray ink beside it:
+//   full before the last level: LK from 1 at level 213 up by 2.5 a level, clipped to 100 from
+//     level 253 (2.5 * 41 - 1.5 = 101); rising gently, it still ends with a climb;
+//   steepest where the stretch starts: LK 1 at level 240, 9 at 241, then up by 1 a level;
+//   C at full ink beside the black: C full from level 150 to 230, falling by 5 a level to 0
+//     at 250, while LK rises by 1 a level from level 200; a gray ink other than the black
+//     at full ink is no climb into the end;
+//   a jump before the black prints: C from 0 to 10 between levels 100 and 101, LK up by 1 a
+//     level from level 200; the end stretch stays smooth.
+TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
+{
+    const auto curve = [](const std::function<double(int)>& f) {
+        Curve c;
+        for (int i = 0; i < 256; ++i)
+            c[i] = f(i);
+        return c;
+    };
+    const auto zero = [](int) { return 0.0; };
+    const struct {
+        const char* what;
+        std::function<double(int)> C, LK;
+        double rise;
+        int level;
+        const char* ink;
+        int endFrom;
+        double atEnd;
+        int fullFrom;
+        bool steepestAtEnd, smooth;
+    } cases[] = {
+        {"full before the last level", zero,
+         [](int i) { return std::clamp(2.5 * (i - 212) - 1.5, 0.0, 100.0); }, 2.5, 213, "LK", 213, 2.5, 253, true,
+         false},
+        {"steepest where the stretch starts", zero,
+         [](int i) { return i < 240 ? 0.0 : i == 240 ? 1.0 : 9.0 + (i - 241); }, 8, 240, "LK", 240, 8, -1, true,
+         false},
+        {"a gray ink at full ink beside the black",
+         [](int i) { return i < 150 ? std::max(0.0, i - 50.0) : i <= 230 ? 100.0 : std::max(0.0, 100 - 5.0 * (i - 230)); },
+         [](int i) { return std::max(0.0, i - 200.0); }, 1, 50, "C", 201, 1, -1, false, true},
+        {"a jump before the black prints", [](int i) { return i <= 100 ? 0.0 : 10.0; },
+         [](int i) { return std::max(0.0, i - 200.0); }, 10, 100, "C", 201, 1, -1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingState w;
+        w.mode = "positive";
+        w.ch_C.setAmount(curve(c.C));
+        w.ch_LK.setAmount(curve(c.LK));
+        w.gcs = {&w.ch_C, &w.ch_LK};
+        w.blacks = {&w.ch_LK};
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+        ASSERT_TRUE(climbs);
+        EXPECT_EQ(climbs->steepest.rise, c.rise);
+        EXPECT_EQ(climbs->steepest.level, c.level);
+        ASSERT_TRUE(climbs->steepest.ink);
+        EXPECT_EQ(climbs->steepest.ink->name.toStdString(), c.ink);
+        EXPECT_EQ(climbs->endFrom, c.endFrom);
+        EXPECT_EQ(climbs->atEnd.rise, c.atEnd);
+        EXPECT_EQ(climbs->fullFrom, c.fullFrom);
+        EXPECT_EQ(climbs->steepestAtEnd(), c.steepestAtEnd);
+        EXPECT_EQ(climbs->endsSmoothly(), c.smooth);
+    }
 }
 
 // A negative calibration is judged for a negative alone: no search of print on paper runs,
