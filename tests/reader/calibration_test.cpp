@@ -457,6 +457,34 @@ TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
     }
 }
 
+// A negative whose densest ink nears its full-ink print without flattening (A_N 1): K prints
+// 7.5 + 82.52 (1 - e^-1) = 59.6626 at full ink, 59.7 as its box shows it, which the refusal
+// accepts. There K holds full ink at the last level alone and the curves end without a climb,
+// so the search from the reach as the box shows it keeps that paper white.
+TEST_F(CalibrationTest, TheNegativeSearchStartsAtTheReachAsItsBoxShowsIt)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("steady K.cal");
+    writeText(path, negativeCalibration({{"K", 7.5, 90.02, 1}, {"LK", 7.51, 50}, {"LLK", 5.2, 40}}));
+    auto w = starterState();
+    w->presets_filename = resources() + "/set/negative.set";
+    read_preset(*w);
+    w->L_min = 30;
+    w->L_pap = 50;
+    w->pendingMessages.clear();
+    dlg.openAnswers = {path};
+    read_calibration(*w);
+    EXPECT_NEAR(paperWhiteReach(*w)->L, 59.6626, 1e-4);
+    EXPECT_EQ(w->L_min, 7.6);
+    EXPECT_EQ(w->L_pap, 59.7);
+    EXPECT_TRUE(w->pendingMessages.isEmpty()) << w->pendingMessages.join('\n').toStdString();
+    const endpoints::Climbs c = climbs(*w);
+    EXPECT_EQ(c.fullFrom, 255);
+    EXPECT_TRUE(c.endsSmoothly());
+    w->L_pap = 59.8;
+    EXPECT_NE(failureOf([&] { compute_preset_curves(*w); }).find("lower L_pap to at most 59.7"), std::string::npos);
+}
+
 // A negative calibration is judged for a negative alone: no search of print on paper runs,
 // and its line on a black point is never said.
 TEST_F(CalibrationTest, ANegativeCalibrationRunsNoSearchOfPrintOnPaper)
