@@ -5,6 +5,8 @@
 #include "reader.h"
 #include "support.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -483,6 +485,58 @@ TEST_F(CalibrationTest, TheNegativeSearchStartsAtTheReachAsItsBoxShowsIt)
     EXPECT_TRUE(c.endsSmoothly());
     w->L_pap = 59.8;
     EXPECT_NE(failureOf([&] { compute_preset_curves(*w); }).find("lower L_pap to at most 59.7"), std::string::npos);
+}
+
+// Where no end point ends without a climb and the reach lies outside the boxes' range 0 to
+// 100, the estimate is the nearest end of that range. LK at Linf -3 prints
+// -3 + 99.4 exp(-0.0527845 * 100^1.1153) = -2.987 at full ink on paper 96.4; K with Lmax_N 110
+// prints 15.857 + 94.143 (1 - e^-4.24676)^1.04947 = 108.587 at full ink on a negative. Either,
+// free-design of amplitude 100 from K 80 on, climbs by its own shape at every end point.
+TEST_F(CalibrationTest, AFallbackBeyondTheBoxesIsItsNearestEnd)
+{
+    QTemporaryDir tmp;
+    const struct {
+        const char* what;
+        const char* preset;
+        const char* calibration;
+        const char* ink;
+        const char* field;
+        double value;
+        double WorkingState::*end;
+        double estimate;
+        const char* said;
+    } cases[] = {
+        {"a black below 0", "default.set", "R2880-gray8.cal", "LK", "Linf", -3, &WorkingState::L_min, 0,
+         "(L* -3.0 at 100 % LK)"},
+        {"a paper white above 100", "negative.set", "R2880-gray8-negative.cal", "K", "Lmax_N", 110,
+         &WorkingState::L_pap, 100, "(L* 108.6 at 100 % K)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QJsonObject cal = QJsonDocument::fromJson(readText(resources() + "/cal/" + c.calibration)).object();
+        QJsonObject channels = cal["channels"].toObject();
+        QJsonObject ink = channels[c.ink].toObject();
+        ink[c.field] = c.value;
+        channels[c.ink] = ink;
+        cal["channels"] = channels;
+        const QString path = tmp.filePath(QStringLiteral("%1.cal").arg(c.what));
+        writeText(path, QJsonDocument(cal).toJson());
+
+        auto w = starterState();
+        w->presets_filename = resources() + "/set/" + c.preset;
+        read_preset(*w);
+        w->method = "free design";
+        Kanal& black = c.ink == QLatin1String("LK") ? w->ch_LK : w->ch_K;
+        black.amplitude = 100;
+        black.left = 80;
+        black.power = 1;
+        w->pendingMessages.clear();
+        dlg.openAnswers = {path};
+        read_calibration(*w);
+        EXPECT_EQ((*w).*c.end, c.estimate);
+        ASSERT_EQ(w->pendingMessages.size(), 1);
+        EXPECT_TRUE(w->pendingMessages[0].contains(c.said)) << w->pendingMessages[0].toStdString();
+    }
 }
 
 // A negative calibration is judged for a negative alone: no search of print on paper runs,
