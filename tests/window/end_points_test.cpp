@@ -22,6 +22,10 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace {
 
 // Cancels every choice that has no scripted answer; a warning box would be a fault.
@@ -86,6 +90,20 @@ endpoints::Climbs climbsOf(const MainWindow& w)
     const std::optional<endpoints::Climbs> c = endpoints::judgeClimbs(w, true);
     EXPECT_TRUE(c.has_value());
     return c.value_or(endpoints::Climbs{});
+}
+
+// The largest rise of the gray inks together from one input level to the next, in the curves
+// as computed or in the linearized ones.
+double togetherRise(const MainWindow& w, bool linearized)
+{
+    double rise = 0;
+    for (int i = 0; i < 255; ++i) {
+        double step = 0;
+        for (const Kanal* k : w.gcs)
+            step += linearized ? k->amount_corr[i + 1] - k->amount_corr[i] : k->amount[i + 1] - k->amount[i];
+        rise = std::max(rise, step);
+    }
+    return rise;
 }
 
 // Each gray ink's own largest rise from one level to the next, and the levels before the
@@ -419,6 +437,36 @@ TEST_F(EndPoints, TheStartSaysTheClimbOfTheDefaultPreset)
     const QString panel = w.messageBox->toPlainText();
     EXPECT_EQ(panel.count("Ink climb: The gray inks together rise by 23.2 % of full ink"), 1) << panel.toStdString();
     EXPECT_FALSE(panel.contains("ERROR")) << panel.toStdString();
+}
+
+
+// Below 5 % of full ink a fifth of the rise is less than 1 % of full ink, and a line anew
+// waits for 1 %: from the black point 6.5 (LK alone climbs by 3.08 % in the last level) to
+// 6.2 the rise grows by more than a fifth but less than 1 %, and the panel stays silent; at
+// 6.1 it has grown by more than 1 %, and the panel names it.
+TEST_F(EndPoints, ASmallClimbIsSaidAgainOnlyOnceItMovesByOnePercent)
+{
+    MainWindow w;
+    enter(w.ELmin, "6.5");
+    ASSERT_EQ(w.messageBox->toPlainText().count("Ink climb:"), 1) << w.messageBox->toPlainText().toStdString();
+    const double said = togetherRise(w, false);
+    EXPECT_NEAR(said, 3.08, 0.005);
+
+    qsizetype before = panelSize(w);
+    enter(w.ELmin, "6.2");
+    const double within = togetherRise(w, false);
+    EXPECT_GT(within - said, 0.2 * said);
+    EXPECT_LT(within - said, 1.0);
+    EXPECT_FALSE(panelSince(w, before).contains("Ink climb:")) << panelSince(w, before).toStdString();
+
+    before = panelSize(w);
+    enter(w.ELmin, "6.1");
+    const double beyond = togetherRise(w, false);
+    EXPECT_GT(beyond - said, 1.0);
+    const QString now = panelSince(w, before);
+    EXPECT_EQ(now.count("Ink climb:"), 1) << now.toStdString();
+    EXPECT_TRUE(now.contains(QStringLiteral("rise by %1 % of full ink").arg(std::ceil(beyond * 10) / 10, 0, 'f', 1)))
+        << now.toStdString();
 }
 
 }  // namespace
