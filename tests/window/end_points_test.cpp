@@ -469,4 +469,23 @@ TEST_F(EndPoints, ASmallClimbIsSaidAgainOnlyOnceItMovesByOnePercent)
         << now.toStdString();
 }
 
+// A climb said before the line's ERRORs is said again once the curves are whole: a black
+// point darker than the black reaches is refused, and the one before it brings back the
+// climb said before, at 23.2 % (the rise at the reach, 5.4).
+TEST_F(EndPoints, TheClimbIsSaidAnewOnceTheCurvesAreWholeAgain)
+{
+    MainWindow w;
+    enter(w.ELmin, "5.4");
+    ASSERT_EQ(w.messageBox->toPlainText().count("Ink climb:"), 1) << w.messageBox->toPlainText().toStdString();
+    enter(w.ELmin, "1.0");
+    ASSERT_TRUE(w.curves_failed);
+    const qsizetype before = panelSize(w);
+    enter(w.ELmin, "5.4");
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("The curves are whole again"), 1) << said.toStdString();
+    EXPECT_EQ(said.count("Ink climb: The gray inks together rise by 23.2 % of full ink between input levels 254 and 255"),
+              1)
+        << said.toStdString();
+}
+
 }  // namespace
