@@ -488,4 +488,41 @@ TEST_F(EndPoints, TheClimbIsSaidAnewOnceTheCurvesAreWholeAgain)
         << said.toStdString();
 }
 
+// Curves without a gray channel's curve have their ERROR as the word on them: no climb is
+// said while M's centre lies above its right node, though the black point is at the reach;
+// once M has its curve again the climb is said with the curves whole.
+TEST_F(EndPoints, NoClimbIsSaidWhileAGrayInkHasNoCurve)
+{
+    QJsonObject preset = QJsonDocument::fromJson(readText(at("set/default.set"))).object();
+    preset["method"] = "free design";
+    QJsonObject channels = preset["channels"].toObject();
+    QJsonObject M = channels["M"].toObject();
+    M["center"] = 70;
+    M["right"] = 66;
+    channels["M"] = M;
+    preset["channels"] = channels;
+    writeText(at("set/M out of order.set"), QJsonDocument(preset).toJson());
+
+    MainWindow w;
+    dlg.openAnswers = {at("set/M out of order.set")};
+    w.LoadPresetsButton->click();
+    ASSERT_EQ(w.presets_filename, at("set/M out of order.set"));
+    ASSERT_FALSE(w.ch_M.ansatz_fault.isEmpty());
+    qsizetype before = panelSize(w);
+    enter(w.ELmin, "5.4");
+    ASSERT_FALSE(w.ch_M.ansatz_fault.isEmpty());
+    QString said = panelSince(w, before);
+    EXPECT_TRUE(said.contains("ERROR:")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Ink climb:")) << said.toStdString();
+
+    before = panelSize(w);
+    enter(w.sliders.at("center").at("M_center")->spin, "60");
+    ASSERT_TRUE(w.ch_M.ansatz_fault.isEmpty());
+    said = panelSince(w, before);
+    EXPECT_EQ(said.count("The curves are whole again"), 1) << said.toStdString();
+    EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("where LK climbs into the black")) << said.toStdString();
+    EXPECT_LT(said.indexOf("The curves are whole again"), said.indexOf("Ink climb:")) << said.toStdString();
+}
+
 }  // namespace
