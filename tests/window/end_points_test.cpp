@@ -525,4 +525,27 @@ TEST_F(EndPoints, NoClimbIsSaidWhileAGrayInkHasNoCurve)
     EXPECT_LT(said.indexOf("The curves are whole again"), said.indexOf("Ink climb:")) << said.toStdString();
 }
 
+// "Load Calibration" says anew what it finds: with a free-design black that climbs by its
+// own shape at the reach, the load sets the black point it had, 5.4, and the same curves
+// climb as before; the panel says so after the load's lines.
+TEST_F(EndPoints, ACalibrationLoadSaysTheClimbAnew)
+{
+    MainWindow w;
+    choose(w.methodbox, QStringLiteral("free design"));
+    enter(w.sliders.at("left").at("LK_left")->spin, "80");
+    enter(w.sliders.at("amplitude").at("^LK_power")->spin, "1");
+    enter(w.sliders.at("amplitude").at("LK_amplitude")->spin, "100");
+    enter(w.ELmin, "5.4");
+    ASSERT_TRUE(w.messageBox->toPlainText().contains("Ink climb:")) << w.messageBox->toPlainText().toStdString();
+    const Curve LK = w.ch_LK.amount;
+    const qsizetype before = panelSize(w);
+    loadCalibration(w, "cal/R2880-gray8.cal");
+    ASSERT_EQ(w.calibration_filename, at("cal/R2880-gray8.cal"));
+    EXPECT_EQ(w.L_min, 5.4);
+    EXPECT_TRUE((w.ch_LK.amount == LK).all());
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
+    EXPECT_LT(said.indexOf("has been loaded"), said.indexOf("Ink climb:")) << said.toStdString();
+}
+
 }  // namespace
