@@ -548,4 +548,27 @@ TEST_F(EndPoints, ACalibrationLoadSaysTheClimbAnew)
     EXPECT_LT(said.indexOf("has been loaded"), said.indexOf("Ink climb:")) << said.toStdString();
 }
 
+// With the correction on, the line names the black point from which the linearized curves,
+// the ones a quad file holds, end without the climb: 6.4, where the curves as computed still
+// climb (they end without it from 6.6 on).
+TEST_F(EndPoints, TheLineNamesTheBlackPointOfTheLinearizedCurves)
+{
+    MainWindow w;
+    enter(w.ELmin, "5.4");
+    dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+    const qsizetype before = panelSize(w);
+    choose(w.CorrectionBox, "linearization");
+    ASSERT_EQ(w.correction, "linearize");
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("in the linearized curves")) << said.toStdString();
+    EXPECT_TRUE(said.contains("From L_min 6.4 up, the current settings end without the climb.")) << said.toStdString();
+
+    enter(w.ELmin, "6.3");
+    EXPECT_FALSE(climbsOf(w).endsSmoothly());
+    enter(w.ELmin, "6.4");
+    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+    EXPECT_GT(togetherRise(w, false), 3.0);  // as computed, not yet
+}
+
 }  // namespace
