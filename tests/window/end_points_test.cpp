@@ -571,4 +571,65 @@ TEST_F(EndPoints, TheLineNamesTheBlackPointOfTheLinearizedCurves)
     EXPECT_GT(togetherRise(w, false), 3.0);  // as computed, not yet
 }
 
+// A climb of about the size said is said anew where what the line says of it changes: the
+// method that places the inks (and so the remedy), the ink that rises most, whether it lies
+// where the black carries ink, or whether the curves are the linearized ones. The rise
+// itself moves by less than a fifth of the one said and less than 1 % where it is under 5 %.
+TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
+{
+    const auto slider = [](MainWindow& w, const char* tab, const char* name, const char* value) {
+        enter(w.sliders.at(tab).at(name)->spin, value);
+    };
+    const struct {
+        const char* what;
+        std::function<void(MainWindow&)> climb, change;
+        const char* said;
+    } cases[] = {
+        {"another method", [](MainWindow& w) { enter(w.ELmin, "5.4"); },
+         [](MainWindow& w) { choose(w.methodbox, QStringLiteral("per channel map")); },
+         "between input levels 254 and 255"},
+        {"another ink",
+         [&](MainWindow& w) {
+             choose(w.methodbox, QStringLiteral("free design"));
+             for (const char* ink : {"M", "C"}) {
+                 slider(w, "amplitude", qPrintable(QStringLiteral("%1_amplitude").arg(ink)), ink == std::string("M") ? "60" : "55");
+                 slider(w, "left", qPrintable(QStringLiteral("%1_left").arg(ink)), "30");
+                 slider(w, "center", qPrintable(QStringLiteral("%1_center").arg(ink)), "34");
+             }
+         },
+         [&](MainWindow& w) { slider(w, "amplitude", "M_amplitude", "50"); }, "where C climbs before LK prints"},
+        {"into the stretch where the black carries ink",
+         [&](MainWindow& w) {
+             choose(w.methodbox, QStringLiteral("free design"));
+             slider(w, "amplitude", "M_amplitude", "100");
+             slider(w, "left", "M_left", "30");
+             slider(w, "center", "M_center", "34");
+         },
+         [&](MainWindow& w) { slider(w, "left", "LK_left", "30"); }, "where M climbs"},
+        {"the linearized curves", [](MainWindow& w) { enter(w.ELmin, "6.1"); },
+         [this](MainWindow& w) {
+             dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+             choose(w.CorrectionBox, "linearization");
+         },
+         "of full ink in the linearized curves"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        c.climb(w);
+        const QString panel = w.messageBox->toPlainText();
+        ASSERT_TRUE(panel.contains("Ink climb:")) << panel.toStdString();
+        ASSERT_FALSE(panel.contains("ERROR")) << panel.toStdString();
+        const double said = togetherRise(w, false);
+        const qsizetype before = panelSize(w);
+        c.change(w);
+        const double now = togetherRise(w, w.correction == QLatin1String("linearize"));
+        EXPECT_LE(std::fabs(now - said), std::max(1.0, 0.2 * said));
+        const QString line = panelSince(w, before);
+        EXPECT_EQ(line.count("Ink climb:"), 1) << line.toStdString();
+        EXPECT_TRUE(line.contains(c.said)) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("rise by %1 % of full ink").arg(std::ceil(now * 10) / 10, 0, 'f', 1)))
+            << line.toStdString();
+    }
+}
 }  // namespace
