@@ -459,6 +459,67 @@ TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
     }
 }
 
+// The panel's line on a climb before the black prints, on curves drawn by hand: C jumps from
+// 0 to 10 % of full ink between input levels 100 and 101 (K 100/2.55 = 39.2 % to 39.6 %)
+// while LK, the black, prints from level 201 on, rising by 1 a level and by 4 in the last
+// one where the end climbs too. The line says what places C in the method in force, and
+// names the end's own climb with the end point `mend`, at whichever end of the scale.
+TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
+{
+    const QString jump = "The gray inks together rise by 10.0 % of full ink between input levels 100 and 101 (K 39.2 % "
+                         "to 39.6 %), where C climbs before LK prints at the ";
+    const struct {
+        const char* mode;
+        const char* method;
+        bool endClimbs;
+        std::optional<double> mend;
+        QString line;
+    } cases[] = {
+        {"positive", "auto", false, std::nullopt,
+         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
+                "tab) place the inks."},
+        {"positive", "per channel map", false, std::nullopt,
+         jump + "black end. No black point mends a climb there: move the nodes of C under the Left, Center and Right "
+                "tabs."},
+        {"positive", "free design", false, std::nullopt,
+         jump + "black end. No black point mends a climb there: change the nodes of C (Left, Center and Right tabs) "
+                "or its amplitude (Amplitude tab)."},
+        {"positive", "global pigment map", false, std::nullopt,
+         jump + "black end. No black point mends a climb there: the method \"global pigment map\" places the inks."},
+        {"positive", "auto", true, 7.8,
+         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
+                "tab) place the inks. At the black end LK climbs by 4.0 % too. From L_min 7.8 up, the current "
+                "settings end without the climb."},
+        {"positive", "auto", true, std::nullopt,
+         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
+                "tab) place the inks. At the black end LK climbs by 4.0 % too. No black point between this one and "
+                "the paper white ends the current settings without it."},
+        {"negative", "free design", true, 88.0,
+         jump + "white end. No paper white mends a climb there: change the nodes of C (Left, Center and Right tabs) "
+                "or its amplitude (Amplitude tab). At the white end LK climbs by 4.0 % too. From L_pap 88.0 down, "
+                "the current settings end without the climb."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + ", " + c.method + (c.endClimbs ? ", the end climbing" : ""));
+        WorkingState w;
+        w.mode = c.mode;
+        w.method = c.method;
+        Curve C, LK;
+        for (int i = 0; i < 256; ++i) {
+            C[i] = i <= 100 ? 0.0 : 10.0;
+            LK[i] = std::max(0.0, i - 200.0) + (c.endClimbs && i == 255 ? 3.0 : 0.0);
+        }
+        w.ch_C.setAmount(C);
+        w.ch_LK.setAmount(LK);
+        w.gcs = {&w.ch_C, &w.ch_LK};
+        w.blacks = {&w.ch_LK};
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+        ASSERT_TRUE(climbs);
+        EXPECT_EQ(climbs->endsSmoothly(), !c.endClimbs);
+        EXPECT_EQ(endpoints::climbText(w, *climbs, c.mend).toStdString(), c.line.toStdString());
+    }
+}
+
 // A negative whose densest ink nears its full-ink print without flattening (A_N 1): K prints
 // 7.5 + 82.52 (1 - e^-1) = 59.6626 at full ink, 59.7 as its box shows it, which the refusal
 // accepts. There K holds full ink at the last level alone and the curves end without a climb,
