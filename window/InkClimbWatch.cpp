@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -18,7 +19,16 @@ namespace {
 // climb by several percent a step, and a line for each step would bury the rest.
 bool moved(double said, double now) { return std::fabs(now - said) > std::max(1.0, 0.2 * said); }
 
+// Input levels: a climb that moves by more than this is one at another place of the scale.
+constexpr int kSameClimbLevels = 10;
+
 }  // namespace
+
+bool MainWindow::InkClimbWord::names(const InkClimbWord& now) const
+{
+    return said && atEnd == now.atEnd && std::abs(level - now.level) <= kSameClimbLevels && ink == now.ink &&
+           context == now.context && linearized == now.linearized && !moved(rise, now.rise);
+}
 
 void MainWindow::say_ink_climb()
 {
@@ -35,11 +45,9 @@ void MainWindow::say_ink_climb()
         return;
     }
     const endpoints::Step& s = climbs->steepest;
-    InkClimbWord now{true, climbs->steepestAtEnd(), s.ink->name, s.rise, method + QLatin1Char('\n') + mode,
+    InkClimbWord now{true, climbs->steepestAtEnd(), s.level, s.ink->name, s.rise, method + QLatin1Char('\n') + mode,
                      climbs->linearized};
-    const InkClimbWord& said = ink_climb_said;
-    if (said.said && !anew && said.atEnd == now.atEnd && said.ink == now.ink && said.context == now.context &&
-        said.linearized == now.linearized && !moved(said.rise, now.rise))
+    if (!anew && ink_climb_said.names(now))
         return;
     // Where the curves climb at their end, the end point from which they no longer do: found
     // on a copy, only when the line is said.

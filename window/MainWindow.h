@@ -340,16 +340,21 @@ public:
     // quad file would hold rise together by more than 3 % of full ink from one input level to
     // the next, with the end point from which the settings end without the climb (or that
     // none does), and once when they no longer do; says it anew where the climb has moved to
-    // another place or ink, by more than a fifth of the rise said (and 1 % of full ink), or
-    // after a load.
+    // another place (into or out of the end stretch, or by more than 10 levels) or ink, by
+    // more than a fifth of the rise said (and 1 % of full ink), or after a load.
     void say_ink_climb();
     struct InkClimbWord {
         bool said = false;
         bool atEnd = false;
+        int level = -1;
         QString ink;
         double rise = 0;
         QString context;  // mode and method, as for the tone order
         bool linearized = false;
+        // `now` is the climb this word names: at the same place (in or out of the end stretch,
+        // within 10 levels), of the same ink, context and curves, its rise within a fifth (and
+        // 1 % of full ink) of the one said.
+        bool names(const InkClimbWord& now) const;
     };
     InkClimbWord ink_climb_said;
     bool ink_climb_anew = false;

@@ -43,13 +43,28 @@ Step stepAt(const WorkingState& w, int level, bool linearized)
     return s;
 }
 
-// A step of the end stretch: the end inks carry ink where it starts.
+bool isEnd(const WorkingState& w, const Kanal* k)
+{
+    return std::find(w.blacks.begin(), w.blacks.end(), k) != w.blacks.end();
+}
+
+// A step of the end stretch: the end inks carry ink where it starts, and no other gray ink
+// rises more than they do (nor at all where they fall). Where another ink climbs beside a
+// black that has begun to print, that climb is its own, not the black's.
 bool inEndStretch(const WorkingState& w, int level, bool linearized)
 {
-    double endInk = 0;
-    for (const Kanal* k : w.blacks)
-        endInk += curveOf(k, linearized)[level];
-    return endInk > 0;
+    double endInk = 0, endRise = -HUGE_VAL, otherRise = -HUGE_VAL;
+    for (const Kanal* k : w.gcs) {
+        const Curve& c = curveOf(k, linearized);
+        const double d = c[level + 1] - c[level];
+        if (isEnd(w, k)) {
+            endInk += c[level];
+            endRise = std::max(endRise, d);
+        } else {
+            otherRise = std::max(otherRise, d);
+        }
+    }
+    return endInk > 0 && otherRise <= std::max(0.0, endRise);
 }
 
 QString oneDecimal(double v) { return QLocale::c().toString(v, 'f', 1); }
@@ -122,7 +137,7 @@ std::optional<Climbs> judgeClimbs(const WorkingState& w, bool written)
     while (from > 0 && inEndStretch(w, from - 1, c.linearized))
         --from;
     if (from == 255)
-        return c;  // the end inks hold no ink before the last level: nothing climbs there
+        return c;  // the last step is not the end inks': nothing of theirs climbs there
     c.endFrom = from;
     for (int i = from; i < 255; ++i) {
         const Step s = stepAt(w, i, c.linearized);
@@ -227,14 +242,19 @@ QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> 
         return rise + QStringLiteral("where %1 climbs into the %2: the closer the %3 lies to what the inks reach, "
                                      "the steeper the ink climbs there. %4")
                           .arg(s.ink->name, endTones(w), endName(w), mendText(w, mend));
-    // Outside the end stretch: before the end inks print there, whichever end of the scale.
-    QStringList ends;
-    for (const Kanal* k : w.blacks)
-        ends << k->name;
-    QString text = rise + QStringLiteral("where %1 climbs before %2 %3 at the %4 end. No %5 mends a climb there: %6")
-                              .arg(s.ink->name, ends.join(QStringLiteral(" and ")),
-                                   ends.size() == 1 ? QStringLiteral("prints") : QStringLiteral("print"), endTones(w),
-                                   endName(w), placementText(w, s.ink));
+    // Outside the end stretch: further up the scale than the end inks end the curves.
+    QString where = QStringLiteral("where %1 climbs").arg(s.ink->name);
+    if (c.endFrom < 256) {
+        QStringList ends;
+        for (const Kanal* k : w.blacks)
+            ends << k->name;
+        where += QStringLiteral(" before input level %1; from there on %2 %3 most, toward the %4 end")
+                     .arg(c.endFrom)
+                     .arg(ends.join(QStringLiteral(" and ")),
+                          ends.size() == 1 ? QStringLiteral("rises") : QStringLiteral("rise"), endTones(w));
+    }
+    QString text = rise + where +
+                   QStringLiteral(". No %1 mends a climb there: %2").arg(endName(w), placementText(w, s.ink));
     if (!c.endsSmoothly())
         text += QStringLiteral(" At the %1 end %2 climbs by %3 % too. %4")
                     .arg(endTones(w), c.atEnd.ink ? c.atEnd.ink->name : w.blacks.front()->name,

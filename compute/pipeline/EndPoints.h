@@ -8,10 +8,10 @@
 // the last levels: on paper bronzing or pooled ink in the deepest blacks, on a negative
 // tones that print alike in the lightest whites. That climb lies in the end stretch, the
 // last run of levels over which the end inks (the blacks: the darkest on paper, the densest
-// on a negative) carry ink. It is judged on the gray inks together, so that where a lighter
-// ink hands over to a black, one falling as the other rises, nothing climbs. A climb further
-// up, before the blacks print, is a matter of the ink load and the nodes, and no end point
-// mends it.
+// on a negative) carry ink and no other gray ink rises more than they do. It is judged on the
+// gray inks together, so that where a lighter ink hands over to a black, one falling as the
+// other rises, nothing climbs. A climb of another ink, before the blacks print or beside
+// them, is a matter of the ink load and the nodes, and no end point mends it.
 
 #include "WorkingState.h"
 
@@ -35,9 +35,10 @@ struct Climbs {
     bool linearized = false;  // judged on the linearized curves
     // The steepest rise over every level.
     Step steepest;
-    // The end stretch: the last run of steps from a level at which the end inks carry ink.
-    // Its first level (256 where they hold none at level 254), its steepest rise and the
-    // first of its levels at which an end ink holds full ink (-1: none).
+    // The end stretch: the last run of steps from a level at which the end inks carry ink,
+    // in which no other gray ink rises more than they do. Its first level (256 where the last
+    // step is none of it), its steepest rise and the first of its levels at which an end ink
+    // holds full ink (-1: none).
     int endFrom = 256;
     Step atEnd;
     int fullFrom = -1;

@@ -61,7 +61,7 @@ TEST_F(CalibrationTest, LoadsModelsGlobalFitAndEstimatedBlackPoint)
 // default settings, by black point: the ink model nears the darkest black only slowly, so a
 // target that ends at it makes the black climb steeply to full ink (23 % in the last level
 // at the reach, 5.4). LK prints alone there, so the gray inks together rise as much, and
-// that is the climb of the end stretch, where the black carries ink.
+// that is the climb of the end stretch, where the black carries ink and rises most.
 TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
 {
     auto w = starterState();
@@ -79,8 +79,15 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
         EXPECT_EQ(largestRise(*w), w->ch_LK.amount[255] - w->ch_LK.amount[254]);
         EXPECT_TRUE(c.steepestAtEnd());
         EXPECT_EQ(c.atEnd.rise, c.steepest.rise);
+        // From its first level on LK rises at least as much as any other gray ink; in the step
+        // before it another rises more, handing over to LK.
         EXPECT_GT(w->ch_LK.amount[c.endFrom], 0);
-        EXPECT_EQ(w->ch_LK.amount[c.endFrom - 1], 0);
+        const auto riseAt = [&](const Kanal& k, int i) { return k.amount[i + 1] - k.amount[i]; };
+        double other = -HUGE_VAL;
+        for (const Kanal* k : w->gcs)
+            if (k != &w->ch_LK)
+                other = std::max(other, riseAt(*k, c.endFrom - 1));
+        EXPECT_GT(other, std::max(0.0, riseAt(w->ch_LK, c.endFrom - 1)));
         EXPECT_EQ(c.fullFrom, -1);
         EXPECT_EQ(c.endsSmoothly(), rise <= 3);
     }
@@ -404,7 +411,10 @@ TEST_F(CalibrationTest, WithoutASmoothPaperWhiteTheReachIsKeptAndNamed)
 //     at 250, while LK rises by 1 a level from level 200; a gray ink other than the black
 //     at full ink is no climb into the end;
 //   a jump before the black prints: C from 0 to 10 between levels 100 and 101, LK up by 1 a
-//     level from level 200; the end stretch stays smooth.
+//     level from level 200; the end stretch stays smooth;
+//   another ink climbing beside the black: LK up by 0.5 a level from level 100, C up by 5 a
+//     level from 120 to 130 and flat after; C's climb is its own, and the end stretch begins
+//     where C stops rising, at 130.
 TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
 {
     const auto curve = [](const std::function<double(int)>& f) {
@@ -436,6 +446,8 @@ TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
          [](int i) { return std::max(0.0, i - 200.0); }, 1, 50, "C", 201, 1, -1, false, true},
         {"a jump before the black prints", [](int i) { return i <= 100 ? 0.0 : 10.0; },
          [](int i) { return std::max(0.0, i - 200.0); }, 10, 100, "C", 201, 1, -1, false, true},
+        {"another ink climbing beside the black", [](int i) { return std::clamp(5.0 * (i - 120), 0.0, 50.0); },
+         [](int i) { return std::max(0.0, 0.5 * (i - 100)); }, 5.5, 120, "C", 130, 0.5, -1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,7 +479,7 @@ TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
 TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
 {
     const QString jump = "The gray inks together rise by 10.0 % of full ink between input levels 100 and 101 (K 39.2 % "
-                         "to 39.6 %), where C climbs before LK prints at the ";
+                         "to 39.6 %), where C climbs before input level 201; from there on LK rises most, toward the ";
     const struct {
         const char* mode;
         const char* method;

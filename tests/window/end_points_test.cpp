@@ -342,11 +342,23 @@ TEST_F(EndPoints, AClimbInTheMiddleNamesTheInk)
     enter(w.sliders.at("center").at("M_center")->spin, "34");
     const QString said = panelSince(w, before);
     EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 18.3 % of full ink between input levels 82 "
-                              "and 83 (K 32.2 % to 32.5 %), where M climbs before LK prints at the black end. No black point "
+                              "and 83 (K 32.2 % to 32.5 %), where M climbs before input level 125; from there on LK rises most, "
+                              "toward the black end. No black point "
                               "mends a climb there: change the nodes of M (Left, Center and Right tabs) or its "
                               "amplitude (Amplitude tab)."))
         << said.toStdString();
     EXPECT_FALSE(said.contains("From L_min")) << said.toStdString();
+    // From level 125 on no gray ink rises more than LK; in the step before, one does.
+    const endpoints::Climbs c = climbsOf(w);
+    EXPECT_EQ(c.endFrom, 125);
+    const auto riseAt = [&](const Kanal* k, int i) { return k->amount[i + 1] - k->amount[i]; };
+    for (int i : {124, 125, 200}) {
+        double other = -HUGE_VAL;
+        for (const Kanal* k : w.gcs)
+            if (k != &w.ch_LK)
+                other = std::max(other, riseAt(k, i));
+        EXPECT_EQ(other > std::max(0.0, riseAt(&w.ch_LK, i)), i == 124) << i;
+    }
 }
 
 // A slider held down through climbing and smooth states is one action: the panel says nothing
@@ -572,9 +584,9 @@ TEST_F(EndPoints, TheLineNamesTheBlackPointOfTheLinearizedCurves)
 }
 
 // A climb of about the size said is said anew where what the line says of it changes: the
-// method that places the inks (and so the remedy), the ink that rises most, whether it lies
-// where the black carries ink, or whether the curves are the linearized ones. The rise
-// itself moves by less than a fifth of the one said and less than 1 % where it is under 5 %.
+// method that places the inks (and so the remedy), the ink that rises most, or whether the
+// curves are the linearized ones. The rise itself moves by less than a fifth of the one said
+// and less than 1 % where it is under 5 %. (The place of the climb: the next test.)
 TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
 {
     const auto slider = [](MainWindow& w, const char* tab, const char* name, const char* value) {
@@ -597,15 +609,7 @@ TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
                  slider(w, "center", qPrintable(QStringLiteral("%1_center").arg(ink)), "34");
              }
          },
-         [&](MainWindow& w) { slider(w, "amplitude", "M_amplitude", "50"); }, "where C climbs before LK prints"},
-        {"into the stretch where the black carries ink",
-         [&](MainWindow& w) {
-             choose(w.methodbox, QStringLiteral("free design"));
-             slider(w, "amplitude", "M_amplitude", "100");
-             slider(w, "left", "M_left", "30");
-             slider(w, "center", "M_center", "34");
-         },
-         [&](MainWindow& w) { slider(w, "left", "LK_left", "30"); }, "where M climbs"},
+         [&](MainWindow& w) { slider(w, "amplitude", "M_amplitude", "50"); }, "where C climbs before input level"},
         {"the linearized curves", [](MainWindow& w) { enter(w.ELmin, "6.1"); },
          [this](MainWindow& w) {
              dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
@@ -632,4 +636,78 @@ TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
             << line.toStdString();
     }
 }
+// Which climb a line names, as a table: the same one where only the rise moves within a fifth
+// of the one said (and 1 % of full ink) and the level within 10; another where it moves
+// further, into or out of the end stretch, to another ink, method or mode, or to the
+// linearized curves; none before anything is said.
+TEST(InkClimbWord, TheLineNamesTheSameClimbOnly)
+{
+    using Word = MainWindow::InkClimbWord;
+    const Word said{true, true, 254, "LK", 10.0, "auto\npositive", false};
+    const struct {
+        const char* what;
+        Word now;
+        bool same;
+    } cases[] = {
+        {"the same", said, true},
+        {"a fifth more", {true, true, 254, "LK", 12.0, "auto\npositive", false}, true},
+        {"beyond a fifth", {true, true, 254, "LK", 12.01, "auto\npositive", false}, false},
+        {"a fifth less", {true, true, 254, "LK", 8.0, "auto\npositive", false}, true},
+        {"ten levels away", {true, true, 244, "LK", 10.0, "auto\npositive", false}, true},
+        {"eleven levels away", {true, true, 243, "LK", 10.0, "auto\npositive", false}, false},
+        {"out of the end stretch", {true, false, 254, "LK", 10.0, "auto\npositive", false}, false},
+        {"another ink", {true, true, 254, "C", 10.0, "auto\npositive", false}, false},
+        {"another method", {true, true, 254, "LK", 10.0, "free design\npositive", false}, false},
+        {"linearized", {true, true, 254, "LK", 10.0, "auto\npositive", true}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(said.names(c.now), c.same) << c.what;
+    // Below 5 % the rise moves by 1 % of full ink before it counts.
+    const Word small{true, true, 254, "LK", 4.0, "auto\npositive", false};
+    EXPECT_TRUE(small.names({true, true, 254, "LK", 5.0, "auto\npositive", false}));
+    EXPECT_FALSE(small.names({true, true, 254, "LK", 5.01, "auto\npositive", false}));
+    EXPECT_FALSE(Word{}.names(said));
+}
+
+// A climb of another ink beside a black that has begun to print is that ink's own, not the
+// end's: the estimates stay where the end inks end without a climb. On paper a free-design M
+// of amplitude 100 between 30 and 34 beside LK from 30 on leaves the black point 6.6; on
+// the negative preset an LLK of the same shape beside K leaves the paper white 90.3.
+TEST_F(EndPoints, AClimbBesideTheBlackLeavesTheEstimatesAtTheEnd)
+{
+    const auto slider = [](MainWindow& w, const char* tab, const QString& name, const char* value) {
+        enter(w.sliders.at(tab).at(name)->spin, value);
+    };
+    const auto narrowClimb = [&](MainWindow& w, const QString& ink) {
+        choose(w.methodbox, QStringLiteral("free design"));
+        slider(w, "amplitude", ink + "_amplitude", "100");
+        slider(w, "left", ink + "_left", "30");
+        slider(w, "center", ink + "_center", "34");
+    };
+    {
+        MainWindow w;
+        narrowClimb(w, "M");
+        slider(w, "left", "LK_left", "30");
+        const endpoints::Climbs c = climbsOf(w);
+        EXPECT_EQ(c.steepest.ink, &w.ch_M);
+        EXPECT_FALSE(c.steepestAtEnd());
+        EXPECT_GT(w.ch_LK.amount[c.steepest.level], 0);  // LK prints there already
+        loadCalibration(w, "cal/R2880-gray8.cal");
+        EXPECT_EQ(w.L_min, 6.6);
+        EXPECT_FALSE(w.messageBox->toPlainText().contains("No black point between")) << w.messageBox->toPlainText().toStdString();
+    }
+    {
+        MainWindow w;
+        negative(w);
+        narrowClimb(w, "LLK");
+        const endpoints::Climbs c = climbsOf(w);
+        EXPECT_EQ(c.steepest.ink, &w.ch_LLK);
+        EXPECT_FALSE(c.steepestAtEnd());
+        EXPECT_GT(w.ch_K.amount[c.steepest.level], 0);  // K prints there already
+        loadCalibration(w, "cal/R2880-gray8-negative.cal");
+        EXPECT_EQ(w.L_pap, 90.3);
+        EXPECT_FALSE(w.messageBox->toPlainText().contains("No paper white between")) << w.messageBox->toPlainText().toStdString();
+    }
+}
+
 }  // namespace
