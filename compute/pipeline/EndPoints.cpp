@@ -128,22 +128,19 @@ std::optional<Climbs> judgeClimbs(const WorkingState& w, bool written)
             return std::nullopt;
     Climbs c;
     c.linearized = written && linearizedFile(w);
+    int from = 255;
+    while (from > 0 && inEndStretch(w, from - 1, c.linearized))
+        --from;
     for (int i = 0; i < 255; ++i) {
         const Step s = stepAt(w, i, c.linearized);
         if (s.rise > c.steepest.rise)
             c.steepest = s;
+        if (i >= from && s.rise > c.atEnd.rise)
+            c.atEnd = s;
     }
-    int from = 255;
-    while (from > 0 && inEndStretch(w, from - 1, c.linearized))
-        --from;
     if (from == 255)
         return c;  // the last step is not the end inks': nothing of theirs climbs there
     c.endFrom = from;
-    for (int i = from; i < 255; ++i) {
-        const Step s = stepAt(w, i, c.linearized);
-        if (s.rise > c.atEnd.rise)
-            c.atEnd = s;
-    }
     for (int i = from; i <= 255 && c.fullFrom < 0; ++i)
         for (const Kanal* k : w.blacks)
             if (curveOf(k, c.linearized)[i] >= kFullInk)
