@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
+#include "EndPoints.h"
 #include "Linearize.h"
 #include "formats.h"
 #include "prediction/ToneOrder.h"
@@ -237,8 +238,13 @@ std::optional<std::vector<QuadConcern>> MainWindow::consent_to_curves()
     std::optional<LinearizationConcern> departure;
     if (correction == QLatin1String("linearize") && No_samples > 0 && !linearization_failed)
         departure = linearizationConcern(*this);
+    // A steep climb is no question of its own: the panel has said it, and the file records it.
+    std::vector<QuadConcern> recorded;
+    if (const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(*this, true))
+        if (const QString note = endpoints::climbNote(*climbs); !note.isEmpty())
+            recorded.push_back({note, QStringLiteral("with an ") + note});
     if (!predicted && !departure)
-        return std::vector<QuadConcern>{};
+        return recorded;
 
     QStringList said, titles, notes;
     if (predicted) {
@@ -267,5 +273,6 @@ std::optional<std::vector<QuadConcern>> MainWindow::consent_to_curves()
     std::vector<QuadConcern> accepted;
     for (const QString& note : notes)
         accepted.push_back({note, QStringLiteral("with a ") + note});
+    accepted.insert(accepted.end(), recorded.begin(), recorded.end());
     return accepted;
 }

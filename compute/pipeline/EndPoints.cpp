@@ -269,4 +269,14 @@ QString climbGoneText(const WorkingState& w, const Climbs& c)
     return text + QLatin1Char('.');
 }
 
+QString climbNote(const Climbs& c)
+{
+    if (c.steepest.rise <= kSmoothRise)
+        return {};
+    return QStringLiteral("ink climb of %1 % of full ink%2 between input levels %3 and %4")
+        .arg(riseText(c.steepest.rise), c.linearized ? QStringLiteral(" in the linearized curves") : QString())
+        .arg(c.steepest.level)
+        .arg(c.steepest.level + 1);
+}
+
 }  // namespace endpoints

@@ -91,5 +91,9 @@ EndEstimate estimateEndPoints(WorkingState& scratch);
 QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> mend);
 // Once the gray inks rise by no more than kSmoothRise again.
 QString climbGoneText(const WorkingState& w, const Climbs& c);
+// The climb of `c` as a written quad file and its log record it: "ink climb of 23.2 % of full
+// ink between input levels 254 and 255"; empty where the gray inks climb by no more than
+// kSmoothRise.
+QString climbNote(const Climbs& c);
 
 }  // namespace endpoints

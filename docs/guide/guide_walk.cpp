@@ -1,6 +1,7 @@
 #include "guide_walk.h"
 
 #include "BatchSettingsDialog.h"
+#include "EndPoints.h"
 #include "InputDialogGO.h"
 #include "MainWindow.h"
 #include "guardedfile.h"
@@ -450,6 +451,13 @@ void blackPointEstimate(MainWindow& w, Walk& walk)
         "100.0 %), where LK climbs into the black: the closer the black point lies to what the inks reach, the "
         "steeper the ink climbs there. From L_min 6.6 up, the current settings end without the climb.");
     quoted(w, walk, climb, "the climb at L_min 5.4");
+    // The header line a quad file written now would carry, as the guide gives it.
+    const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, true);
+    const QString header = QStringLiteral("\"# Warning: ") + (climbs ? endpoints::climbNote(*climbs) : QString()) +
+                           QLatin1Char('"');
+    if (!walk.guideText.contains(header))
+        throw GuideFault("the guide does not give the climb's header line as a quad file written now holds it: " +
+                         header.toStdString());
     walk.answers.calibration = inData(walk, "cal/R2880-gray8.cal");
     w.SelectCalibrationButton->click();
     checkNoError(w, "Load Calibration");

@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QMessageBox>
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
@@ -260,6 +262,69 @@ TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
         }
         EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
         EXPECT_TRUE(said.contains(step.said)) << said.toStdString();
+    }
+}
+
+// A quad file written while the gray inks climb records the climb the panel said, in its
+// header and log, and the panel's line on the file says it was written with it; without a
+// climb there is no such line. No question is asked: the panel has already said it.
+TEST_F(EndPoints, AQuadWrittenOverAClimbRecordsIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> settle;
+        QString note;  // empty: no climb
+    } cases[] = {
+        {"black point at the reach", [](MainWindow& w) { enter(w.ELmin, "5.4"); },
+         "ink climb of 23.2 % of full ink between input levels 254 and 255"},
+        {"linearized", [this](MainWindow& w) {
+             enter(w.ELmin, "5.4");
+             dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+             choose(w.CorrectionBox, "linearization");
+             ASSERT_EQ(w.correction, "linearize");
+         },
+         "ink climb of "},  // the rise of the linearized curves: "in the linearized curves" below
+        {"negative paper white at the reach", [this](MainWindow& w) {
+             negative(w);
+             enter(w.ELpap, "91.2");
+         },
+         "ink climb of 5.1 % of full ink between input levels 254 and 255"},
+        {"shipped default", [](MainWindow&) {}, ""},
+        {"shipped negative preset", [this](MainWindow& w) { negative(w); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        c.settle(w);
+        ASSERT_FALSE(w.curves_failed);
+        if (!w.checkLog->isChecked())
+            w.checkLog->click();
+        const qsizetype before = panelSize(w);
+        const int asked = dlg.questions.size();
+        dlg.questionAnswers = {QMessageBox::Yes};  // a far linearization is asked about, and accepted
+        ASSERT_TRUE(tonVeraWrites(w, c.name));
+        const QString quad = QString::fromUtf8(readText(at(QStringLiteral("quad/") + c.name + ".quad")));
+        const QString log = QString::fromUtf8(readText(at(QStringLiteral("quad/") + c.name + ".log")));
+        const QString said = panelSince(w, before);
+        for (const QString& q : dlg.questions.mid(asked))
+            EXPECT_FALSE(q.contains("climb")) << q.toStdString();
+        if (c.note.isEmpty()) {
+            EXPECT_FALSE(quad.contains("ink climb")) << quad.left(400).toStdString();
+            EXPECT_FALSE(log.contains("ink climb"));
+            EXPECT_FALSE(said.contains("ink climb")) << said.toStdString();
+            continue;
+        }
+        const QStringList warnings = quad.split('\n').filter(QRegularExpression("^# Warning: ink climb"));
+        ASSERT_EQ(warnings.size(), 1) << quad.left(400).toStdString();
+        const QString note = warnings[0].mid(QStringLiteral("# Warning: ").size());
+        EXPECT_TRUE(note.startsWith(c.note)) << note.toStdString();
+        EXPECT_EQ(note.contains("in the linearized curves"), w.correction == "linearize") << note.toStdString();
+        EXPECT_TRUE(log.contains("\nWarning: " + note + "\n")) << log.toStdString();
+        EXPECT_TRUE(said.contains("has been written") && said.contains("with an " + note)) << said.toStdString();
+        // The header names the climb the panel said last.
+        const QString lastClimb = w.messageBox->toPlainText().section("Ink climb:", -1);
+        const QString rise = note.section(' ', 3, 3);
+        EXPECT_TRUE(lastClimb.contains("rise by " + rise + " % of full ink")) << lastClimb.toStdString();
     }
 }
 

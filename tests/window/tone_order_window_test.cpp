@@ -171,7 +171,10 @@ TEST_F(ToneOrderWindow, AQuadWhosePredictionTurnsLighterIsWrittenOnlyKnowingly)
         if (!asks) {
             EXPECT_TRUE(dlg.questions.isEmpty()) << dlg.questions.join('\n').toStdString();
             EXPECT_FALSE(declined.isEmpty()) << panel(w).toStdString();
-            EXPECT_FALSE(declined.contains("# Warning"));
+            // The bump the user drew makes the inks climb, which the panel said: the file
+            // records that, and nothing of the tone order.
+            EXPECT_EQ(declined.count("# Warning"), declined.count("# Warning: ink climb of "));
+            EXPECT_EQ(declined.contains("# Warning"), panel(w).contains("Ink climb: The gray inks together rise by"));
             continue;
         }
         ASSERT_EQ(dlg.questions.size(), 1);
@@ -245,12 +248,18 @@ TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
         dlg.questionAnswers = {QMessageBox::Yes};
         const QByteArray accepted = tonVera(w, "accepted.quad");
         ASSERT_FALSE(accepted.isEmpty()) << panel(w).toStdString();
-        EXPECT_EQ(accepted.count("# Warning"), 1);
-        EXPECT_TRUE(accepted.contains(("\n# Warning: " + departure + "\n").toUtf8())) << accepted.left(400).toStdString();
+        // LK's ramp moves LK's ink into a climb at the black, which the panel said: recorded
+        // after the departure, unasked.
+        const QString climb = "ink climb of 5.2 % of full ink in the linearized curves between input levels 254 and 255";
+        EXPECT_EQ(accepted.count("# Warning"), 2);
+        EXPECT_TRUE(accepted.contains(("\n# Warning: " + departure + "\n# Warning: " + climb + "\n").toUtf8()))
+            << accepted.left(400).toStdString();
         EXPECT_TRUE(accepted.contains(c.curves));
         const QByteArray log = readBytes(dir.filePath("quad/accepted.log"));
-        EXPECT_TRUE(log.contains(("\nWarning: " + departure + "\n").toUtf8())) << log.left(400).toStdString();
-        EXPECT_TRUE(panel(w).contains("\" has been written with a " + departure + ". Log file:")) << panel(w).toStdString();
+        EXPECT_TRUE(log.contains(("\nWarning: " + departure + "\nWarning: " + climb + "\n").toUtf8()))
+            << log.left(400).toStdString();
+        EXPECT_TRUE(panel(w).contains("\" has been written with a " + departure + " and with an " + climb + ". Log file:"))
+            << panel(w).toStdString();
     }
 }
 
@@ -291,7 +300,9 @@ TEST_F(ToneOrderWindow, AReversalAndADepartureAreAskedAboutInOneQuestion)
     const QByteArray log = readBytes(dir.filePath("quad/accepted.log"));
     EXPECT_TRUE(log.contains(("\nWarning: " + reversal + "\nWarning: " + departure + "\n").toUtf8()))
         << log.left(500).toStdString();
-    EXPECT_TRUE(panel(w).contains("\" has been written with a " + reversal + " and with a " + departure + ". Log file:"))
+    EXPECT_TRUE(panel(w).contains("\" has been written with a " + reversal + " and with a " + departure +
+                                  " and with an ink climb of 5.2 % of full ink in the linearized curves between input "
+                                  "levels 254 and 255. Log file:"))
         << panel(w).toStdString();
 }
 
