@@ -96,6 +96,15 @@ QString mendText(const WorkingState& w, std::optional<double> mend)
         .arg(endName(w), endIsPaperWhite(w) ? QStringLiteral("black point") : QStringLiteral("paper white"));
 }
 
+// The end ink that holds full ink from c.fullFrom on.
+QString fullInkName(const WorkingState& w, const Climbs& c)
+{
+    for (const Kanal* k : w.blacks)
+        if (curveOf(k, c.linearized)[c.fullFrom] >= kFullInk)
+            return k->name;
+    return w.blacks.front()->name;
+}
+
 // What places the ink that climbs in the middle, in the method in force.
 QString placementText(const WorkingState& w, const Kanal* ink)
 {
@@ -252,10 +261,14 @@ QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> 
     }
     QString text = rise + where +
                    QStringLiteral(". No %1 mends a climb there: %2").arg(endName(w), placementText(w, s.ink));
-    if (!c.endsSmoothly())
+    if (c.atEnd.rise > kSmoothRise)
         text += QStringLiteral(" At the %1 end %2 climbs by %3 % too. %4")
-                    .arg(endTones(w), c.atEnd.ink ? c.atEnd.ink->name : w.blacks.front()->name,
-                         riseText(c.atEnd.rise), mendText(w, mend));
+                    .arg(endTones(w), c.atEnd.ink->name, riseText(c.atEnd.rise), mendText(w, mend));
+    else if (!c.endsSmoothly())  // an end ink at full ink before the last level, however gently it got there
+        text += QStringLiteral(" At the %1 end %2 holds full ink from input level %3 on. %4")
+                    .arg(endTones(w), fullInkName(w, c))
+                    .arg(c.fullFrom)
+                    .arg(mendText(w, mend));
     return text;
 }
 

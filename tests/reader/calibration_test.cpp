@@ -483,43 +483,50 @@ TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
     const struct {
         const char* mode;
         const char* method;
-        bool endClimbs;
+        int endClimbs;  // 0: the end is smooth; 1: LK climbs by 4 in the last level; 2: LK holds full ink
         std::optional<double> mend;
         QString line;
     } cases[] = {
-        {"positive", "auto", false, std::nullopt,
+        {"positive", "auto", 0, std::nullopt,
          jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
                 "tab) place the inks."},
-        {"positive", "per channel map", false, std::nullopt,
+        {"positive", "per channel map", 0, std::nullopt,
          jump + "black end. No black point mends a climb there: move the nodes of C under the Left, Center and Right "
                 "tabs."},
-        {"positive", "free design", false, std::nullopt,
+        {"positive", "free design", 0, std::nullopt,
          jump + "black end. No black point mends a climb there: change the nodes of C (Left, Center and Right tabs) "
                 "or its amplitude (Amplitude tab)."},
-        {"positive", "global pigment map", false, std::nullopt,
+        {"positive", "global pigment map", 0, std::nullopt,
          jump + "black end. No black point mends a climb there: the method \"global pigment map\" places the inks."},
-        {"positive", "auto", true, 7.8,
+        {"positive", "auto", 1, 7.8,
          jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
                 "tab) place the inks. At the black end LK climbs by 4.0 % too. From L_min 7.8 up, the current "
                 "settings end without the climb."},
-        {"positive", "auto", true, std::nullopt,
+        {"positive", "auto", 1, std::nullopt,
          jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
                 "tab) place the inks. At the black end LK climbs by 4.0 % too. No black point between this one and "
                 "the paper white ends the current settings without it."},
-        {"negative", "free design", true, 88.0,
+        {"negative", "free design", 1, 88.0,
          jump + "white end. No paper white mends a climb there: change the nodes of C (Left, Center and Right tabs) "
                 "or its amplitude (Amplitude tab). At the white end LK climbs by 4.0 % too. From L_pap 88.0 down, "
                 "the current settings end without the climb."},
+        // LK rises by 2 a level from level 201 to full ink at 250 and holds it over six levels:
+        // no climb, yet the darkest tones print alike.
+        {"positive", "auto", 2, 7.8,
+         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
+                "tab) place the inks. At the black end LK holds full ink from input level 250 on. From L_min 7.8 up, "
+                "the current settings end without the climb."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + ", " + c.method + (c.endClimbs ? ", the end climbing" : ""));
+        SCOPED_TRACE(std::string(c.mode) + ", " + c.method + ", end " + std::to_string(c.endClimbs));
         WorkingState w;
         w.mode = c.mode;
         w.method = c.method;
         Curve C, LK;
         for (int i = 0; i < 256; ++i) {
             C[i] = i <= 100 ? 0.0 : 10.0;
-            LK[i] = std::max(0.0, i - 200.0) + (c.endClimbs && i == 255 ? 3.0 : 0.0);
+            LK[i] = c.endClimbs == 2 ? std::clamp(2.0 * (i - 200), 0.0, 100.0)
+                                     : std::max(0.0, i - 200.0) + (c.endClimbs == 1 && i == 255 ? 3.0 : 0.0);
         }
         w.ch_C.setAmount(C);
         w.ch_LK.setAmount(LK);
@@ -527,7 +534,7 @@ TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
         w.blacks = {&w.ch_LK};
         const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
         ASSERT_TRUE(climbs);
-        EXPECT_EQ(climbs->endsSmoothly(), !c.endClimbs);
+        EXPECT_EQ(climbs->endsSmoothly(), c.endClimbs == 0);
         EXPECT_EQ(endpoints::climbText(w, *climbs, c.mend).toStdString(), c.line.toStdString());
     }
 }
