@@ -4,6 +4,7 @@
 // the one on view, drawn either from the corrected curves of the last linearization
 // ("stale") or from curves linearized again in each step, as the window does. After each
 // recomputation the predicted tone order and the climb of the curves to be written are judged.
+// The shipped negative preset is stepped with its lightness prediction on view.
 #include "BasisBuild.h"
 #include "Dialogs.h"
 #include "Linearize.h"
@@ -42,7 +43,7 @@ struct ShippedLinearization : Dialogs {
     }
 };
 
-void BM_SliderStep(benchmark::State& state, Correction correction)
+void BM_SliderStep(benchmark::State& state, Correction correction, bool negative = false)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -52,7 +53,8 @@ void BM_SliderStep(benchmark::State& state, Correction correction)
     (void)app;
     PlotWindow w;
     w.data_dir = w.user_root = QStringLiteral(TONVERA_RESOURCES);
-    w.presets_filename = w.data_dir + QStringLiteral("/set/default.set");
+    w.presets_filename =
+        w.data_dir + (negative ? QStringLiteral("/set/negative.set") : QStringLiteral("/set/default.set"));
     read_preset(w);
     w.inkName = QStringLiteral("R2880 inks");
     recompute(w);
@@ -67,7 +69,10 @@ void BM_SliderStep(benchmark::State& state, Correction correction)
     w.canvas1->resize(w.canvas1->sizeHint());
     w.canvas2->resize(w.canvas2->sizeHint());
     _do_plot_ink_reference(w);
-    plot_ansatzfunctions(w);
+    if (negative)
+        plot_L_predict(w);
+    else
+        plot_ansatzfunctions(w);
     if (correction != Correction::none) {
         ShippedLinearization chooser;
         setDialogs(&chooser);
@@ -100,4 +105,5 @@ void BM_SliderStep(benchmark::State& state, Correction correction)
 BENCHMARK_CAPTURE(BM_SliderStep, plain, Correction::none)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_SliderStep, linearized_stale, Correction::stale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_SliderStep, linearized_renewed, Correction::renewed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_SliderStep, negative_predict, Correction::none, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

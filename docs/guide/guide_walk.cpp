@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -336,6 +337,24 @@ void negativePreset(MainWindow& w, Walk& walk)
     walk.shots[QStringLiteral("inkplot_negative.png")] = shot(w.canvas1);
 }
 
+// The negative preset's predicted print, which starts where the negative holds no ink at the
+// film's black the guide gives: the mean of the gray inks' Lmin_N, not L* 0.
+void negativePrediction(MainWindow& w, Walk& walk)
+{
+    pressPlotButton(w, w.LpredFreeDesign, "shown_plot_L_predict");
+    walk.shots[QStringLiteral("plot_L_predict_negative.png")] = shot(w.canvas2);
+    const QString black = QLocale::c().toString(w.L_all[0], 'f', 2);
+    if (black != QLatin1String("15.55") || !walk.guideText.contains(QStringLiteral("L* 15.55 with \"negative.set\"")))
+        throw GuideFault("the negative preset's predicted print no longer starts at the film's black the guide "
+                         "gives (L* 15.55): " + black.toStdString());
+    for (const Kanal* ink : w.gcs) {
+        const QString Lmin = ink->name + QLatin1Char(' ') + QLocale::c().toString(ink->Lmin_N, 'f', 2);
+        if (!walk.guideText.contains(Lmin))
+            throw GuideFault("the guide does not give the ink's Lmin_N as the negative calibration has it: " +
+                             Lmin.toStdString());
+    }
+}
+
 // "Ton Vera" asks the one question before the name, No its default, and the panel then says
 // `declined`, which the guide quotes.
 void tonVeraDeclined(MainWindow& w, Walk& walk, const QString& declined, const char* about)
@@ -539,6 +558,7 @@ const std::vector<Part>& parts()
              {"back to positive", backToPositive},
              {"positive preset after Digital Negative", positivePresetAfterNegative},
              {"negative preset", negativePreset},
+             {"negative prediction", negativePrediction},
              {"no message box", [](MainWindow&, Walk& walk) { checkNoMessageBox(walk); }},
          }},
         {"linearization warning", true, {{"LK ramp as linearization", linearizationWarning}}},

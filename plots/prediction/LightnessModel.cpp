@@ -1,6 +1,7 @@
 #include "prediction/LightnessModel.h"
 #include "prediction/InkModel.h"
 
+#include "NegativeFilm.h"
 #include "arrays.h"
 
 #include <cmath>
@@ -79,16 +80,26 @@ Curve pigmentLoad(const Source& src, Members m)
     return P;
 }
 
-// The sum of the members' weight rows; exact zeros become eps, so a tone without
-// weight adds no share.
-Curve weightSum(const Source& src, Members m)
+// The sum of the members' weight rows.
+Curve rawWeightSum(const Source& src, Members m)
 {
     const WorkingState& w = src.w;
     Curve sum = Curve::Zero();
     for (std::size_t i = 0; i < w.gcs.size(); ++i)
         if (counts(*w.gcs[i], m))
             sum = sum + src.weight(i);
+    return sum;
+}
+
+// A weight sum to divide by: exact zeros become eps, so a tone without weight adds no share.
+Curve divisor(const Curve& sum)
+{
     return (sum == 0).select(numerics::eps, sum);
+}
+
+Curve weightSum(const Source& src, Members m)
+{
+    return divisor(rawWeightSum(src, m));
 }
 
 // Positive mode: the lightness drop of the members' layer, each member printing the
@@ -288,8 +299,16 @@ LightnessPrediction negative(const Source& src)
 {
     const WorkingState& w = src.w;
     LightnessPrediction r;
+    const std::optional<double> black = filmBlack(w.gcs);
+    if (!black) {
+        r.problem = QStringLiteral("<b>L predict:</b> no gray ink is in use, so no ink's model tells what the bare "
+                                   "film prints, and there is no prediction. Give a channel the GRAY role in the "
+                                   "Ink tab.<br>");
+        return r;
+    }
     const Curve P_PK = pigmentLoad(src, Members::all);
-    const Curve Nenn = weightSum(src, Members::all);
+    const Curve weights = rawWeightSum(src, Members::all);
+    const Curve Nenn = divisor(weights);
     Curve R_PK = Curve::Zero();
     for (std::size_t i = 0; i < w.gcs.size(); ++i) {
         const Kanal& ch = *w.gcs[i];
@@ -299,7 +318,8 @@ LightnessPrediction negative(const Source& src)
         const Curve R = L * src.weight(i) / Nenn;
         R_PK = R_PK + R;
     }
-    r.L_all = R_PK;
+    // Where no ink has weight the film holds no ink: it prints its own black there.
+    r.L_all = (weights == 0).select(*black, R_PK);
     return r;
 }
 

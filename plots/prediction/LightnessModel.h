@@ -28,7 +28,8 @@ struct LightnessPrediction {
 
 // The model that mode and inkType select: positive mode with "PK" or "MK" (gray layer and
 // toner), positive "PK & MK" (photo-black, matte-black and toner), negative mode (every
-// ink type). Throws std::runtime_error when I has fewer rows than gcs has channels.
+// ink type; where no gray ink has weight, the film's black of filmBlack). Throws
+// std::runtime_error when I has fewer rows than gcs has channels.
 LightnessPrediction predictLightness(const WorkingState& w);
 
 // The curves a prediction reads in place of the channels' own, as a written file holds

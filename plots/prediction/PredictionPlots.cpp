@@ -5,6 +5,7 @@
 #include "prediction/LightnessModel.h"
 #include "prediction/Probabilistic.h"
 
+#include "NegativeFilm.h"
 #include "elementwise.h"
 
 #include <QFileInfo>
@@ -213,6 +214,13 @@ void plot_L_all_probabilistic(PlotWindow& w)
         notices.add(QStringLiteral("<b>L all (probabilistic):</b> the printer \"%1\" belongs to none of the printer "
                                    "groups, so its inks are not known and there is no prediction.<br>")
                         .arg(w.printerName.toHtmlEscaped()));
+        emptyFrame(w, title, QStringLiteral("K (key)"));
+        return;
+    }
+    if (w.mode == QLatin1String("negative") && !filmBlack(w.gcs)) {
+        notices.add(QStringLiteral("<b>L all (probabilistic):</b> no gray ink is in use, so no ink's model tells what "
+                                   "the bare film prints, and there is no prediction. Give a channel the GRAY role "
+                                   "in the Ink tab.<br>"));
         emptyFrame(w, title, QStringLiteral("K (key)"));
         return;
     }

@@ -1,5 +1,7 @@
 #include "prediction/Probabilistic.h"
 
+#include "NegativeFilm.h"
+
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -265,6 +267,14 @@ Curve predictProbabilistic(const WorkingState& w, const InkTables& t, Probabilis
     const bool positive = w.mode == QLatin1String("positive");
     if (!positive && w.mode != QLatin1String("negative"))
         throw std::runtime_error("the print mode is neither positive nor negative");
+    // Where no ink covers, the paper prints its white, or the negative's bare film its black.
+    double uncovered = w.L_pap;
+    if (!positive) {
+        const std::optional<double> black = filmBlack(w.gcs);
+        if (!black)
+            throw std::runtime_error("without a gray ink in use no ink's model tells what the bare film prints");
+        uncovered = *black;
+    }
     const CombinationTable& ct = combinationTable(t.count);
     // Room for the largest table, so no later run allocates.
     const std::size_t rows = static_cast<std::size_t>(combinationTable(kMaxInks).total);
@@ -274,9 +284,9 @@ Curve predictProbabilistic(const WorkingState& w, const InkTables& t, Probabilis
     }
 
     // Each combination darkens the paper towards the mean floor of its inks (positive),
-    // or lifts L_min by the whole range (negative).
+    // or lifts the film's black by the whole range up to the paper (negative).
     for (int f = 0; f < ct.total; ++f) {
-        double d = w.L_pap - w.L_min;
+        double d = w.L_pap - uncovered;
         if (positive) {
             const unsigned m = ct.mask[static_cast<std::size_t>(f)];
             double sum = 0;
@@ -294,7 +304,7 @@ Curve predictProbabilistic(const WorkingState& w, const InkTables& t, Probabilis
     for (int b = 0; b < kBlocks; ++b) {
         exclusiveBlock(ct, t, Corr_Fac, ws.P.data(), b);
         BlockRow L(L_pred.data() + b * kBlock);
-        L.setConstant(positive ? w.L_pap : w.L_min);
+        L.setConstant(uncovered);
         for (int f = 0; f < ct.total; ++f) {
             const ConstBlockRow row(ws.P.data() + static_cast<std::ptrdiff_t>(f) * kBlock);
             const double d = ws.drop[static_cast<std::size_t>(f)];

@@ -52,7 +52,8 @@ bool removeGlossInk(const WorkingState& w, InkTables& t);
 
 // The predicted lightness of the inks in t (at least one): positive mode
 // L_pap - sum over S of E_S (L_pap - mean Linf of S), negative mode
-// L_min + (L_pap - L_min) sum over S of E_S, E_S the exclusive coverage of S.
+// B + (L_pap - B) sum over S of E_S with B the film's black (filmBlack of gcs), E_S the
+// exclusive coverage of S. Throws std::runtime_error in negative mode without a gray ink in use.
 Curve predictProbabilistic(const WorkingState& w, const InkTables& t, ProbabilisticWorkspace& ws);
 
 // The exclusion pass uses four-tone registers where the processor has them (AVX2), two

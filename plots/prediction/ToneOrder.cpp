@@ -149,16 +149,24 @@ QString undefinedNote(const WorkingState& w, const ToneOrder& o)
     if (o.reversal ? (o.lastUndefined < o.reversal->low() || o.firstUndefined > o.reversal->high())
                    : o.undefinedLevels < 2)
         return {};
-    const QString where = w.mode == QLatin1String("negative")
-                              ? QStringLiteral("where the weights of the channels sum to 0")
-                              : QStringLiteral("where it is not a number");
     const QString span = o.firstUndefined == o.lastUndefined
                              ? QStringLiteral("input level %1").arg(o.firstUndefined)
                              : QStringLiteral("%1 input levels between %2 and %3")
                                    .arg(o.undefinedLevels)
                                    .arg(o.firstUndefined)
                                    .arg(o.lastUndefined);
-    return QStringLiteral(" The prediction is undefined at %1, %2; there the order is not judged.").arg(span, where);
+    const bool noInk = w.mode == QLatin1String("negative");
+    if (noInk && o.notANumber)
+        return QStringLiteral(" At %1 no ink has weight or the prediction is not a number; there the order is not "
+                              "judged.")
+            .arg(span);
+    if (noInk)
+        return QStringLiteral(" No ink has weight at %1, where the prediction is the film's black; there the order is "
+                              "not judged.")
+            .arg(span);
+    return QStringLiteral(" The prediction is undefined at %1, where it is not a number; there the order is not "
+                          "judged.")
+        .arg(span);
 }
 
 }  // namespace
@@ -221,6 +229,7 @@ ToneOrder judgeToneOrder(const WorkingState& w)
         if (undefined(k)) {
             if (stepDarker || nextDarker) {
                 ++o.undefinedLevels;
+                o.notANumber = o.notANumber || std::isnan(L[k]);
                 if (o.firstUndefined < 0 || k < o.firstUndefined)
                     o.firstUndefined = k;
                 o.lastUndefined = std::max(o.lastUndefined, k);

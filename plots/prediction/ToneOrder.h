@@ -12,10 +12,11 @@
 // - Size. Inside one run of judged steps, the rise is the largest L(j) - L(i) over levels i
 //   before j on the walk (a running minimum, one pass). A rise above kToneOrderTolerance is
 //   a reversal; the largest one is reported.
-// - Undefined levels. Where the prediction is not a number, or in negative mode where the
-//   weights of the channels sum to 0 (the model then gives 0, which is no lightness), a
-//   level is skipped: the run goes on across it, and the levels that lie in a run are
-//   counted.
+// - Unjudged levels. Where the prediction is not a number, or in negative mode where the
+//   weights of the channels sum to 0, a level is skipped: the run goes on across it, and the
+//   levels that lie in a run are counted. At such a level of a negative no ink's model
+//   weighs in: the prediction there is the film's black, the mean of the inks' Lmin_N, an
+//   estimate of the bare film beside the blend of the neighbouring levels, not a step of it.
 // - Physical range. The prediction is outside where it is lighter than the paper L_pap by
 //   more than kToneOrderTolerance, or below 0. L_pap is the paper white of the print in both
 //   modes (in negative mode the light end of the target, where the negative is densest).
@@ -79,10 +80,11 @@ struct ToneOrder {
     // The level farthest outside the physical range, if any.
     std::optional<OutOfRange> outside;
 
-    // Levels in judged runs where the prediction is undefined, and the first and last of
-    // them (-1 when none).
+    // Levels in judged runs left unjudged, and the first and last of them (-1 when none);
+    // notANumber where the prediction is not a number at some of them.
     int undefinedLevels = 0;
     int firstUndefined = -1, lastUndefined = -1;
+    bool notANumber = false;
 };
 
 // Judges the curves the quad file would hold now. Allocates nothing unless the model cannot

@@ -1,5 +1,6 @@
 // The coverage model of "L predict" and the relative-density scale, on small states
 // built by hand.
+#include "NegativeFilm.h"
 #include "prediction/DensityScale.h"
 #include "prediction/LightnessModel.h"
 
@@ -326,9 +327,118 @@ TEST_F(Model, NegativeModeBlendsTheNegativeModels)
             EXPECT_NEAR(p.L_all[j], 6 + 86 * std::pow(1 - std::exp(-3 * std::pow(f, 1.2)), 0.9), 1e-12);
         }
     }
-    // A tone without weight is 0.
+    // A tone without weight prints the bare film: this one ink's Lmin_N.
     w.I(0, 10) = 0;
-    EXPECT_EQ(predictLightness(w).L_all[10], 0.0);
+    EXPECT_EQ(predictLightness(w).L_all[10], 6.0);
+}
+
+// The print of the bare film is the mean of the gray inks' Lmin_N, by position in gcs.
+TEST(FilmBlack, TheMeanOfTheInksLmin)
+{
+    WorkingState w;
+    EXPECT_FALSE(filmBlack(w.gcs));
+    w.ch_K.Lmin_N = 15.0;
+    w.ch_LK.Lmin_N = 15.6;
+    w.ch_LLK.Lmin_N = 16.5;
+    w.gcs = {&w.ch_K};
+    EXPECT_EQ(filmBlack(w.gcs), 15.0);
+    w.gcs = {&w.ch_K, &w.ch_LK, &w.ch_LLK};
+    EXPECT_NEAR(*filmBlack(w.gcs), 15.7, 1e-12);  // 47.1 / 3
+}
+
+// In a negative, every level where the weights of the gray inks sum to exactly 0, at the
+// unprinted end or inside the curve, prints the film's black, for every ink type and on
+// curves given in place of the channels' own; every other level is the blend.
+TEST_F(Model, NegativeToneWithoutWeightPrintsTheFilmsBlack)
+{
+    w.mode = QStringLiteral("negative");
+    const struct {
+        Kanal* ch;
+        double A_N, n_N, gam_N, Lmin_N, Lmax_N, corr;
+    } inks[] = {
+        {&w.ch_K, 4.2, 1.06, 1.05, 15.0, 92, 1.0},
+        {&w.ch_LK, 3.2, 1.2, 0.8, 15.6, 80, 0.5},
+        {&w.ch_LLK, 2.2, 0.8, 1.3, 16.5, 72, 0.25},
+    };
+    for (const auto& k : inks) {
+        k.ch->A_N = k.A_N;
+        k.ch->n_N = k.n_N;
+        k.ch->gam_N = k.gam_N;
+        k.ch->Lmin_N = k.Lmin_N;
+        k.ch->Lmax_N = k.Lmax_N;
+        k.ch->corr = k.corr;
+    }
+    w.ch_K.amount = w.K * 0.8;
+    w.ch_LK.amount = w.K * 0.3;
+    w.ch_LLK.amount = (100 - w.K) * 0.2;
+    gray({&w.ch_K, &w.ch_LK, &w.ch_LLK});
+    w.I.row(0) = (w.K / 100).transpose();
+    w.I.row(1).setConstant(0.5);
+    w.I.row(2) = (1 - w.K / 100).transpose();
+    // No weight at the unprinted end and at level 120; at level 60 only LK has none.
+    w.I.col(0).setZero();
+    w.I.col(120).setZero();
+    w.I(1, 60) = 0;
+    const double black = (15.0 + 15.6 + 16.5) / 3;
+
+    // The blend of the three negative models at the whole pigment load in each ink alone.
+    auto blend = [&](int j) {
+        double P = 0, sum = 0, weighted = 0;
+        for (const auto& k : inks)
+            P += k.ch->amount[j] * k.corr;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto& k = inks[i];
+            const double f = P / (100 * k.corr);
+            const double L = k.Lmin_N + (k.Lmax_N - k.Lmin_N) * std::pow(1 - std::exp(-k.A_N * std::pow(f, k.n_N)), k.gam_N);
+            weighted += L * w.I(static_cast<Eigen::Index>(i), j);
+            sum += w.I(static_cast<Eigen::Index>(i), j);
+        }
+        return weighted / sum;
+    };
+    for (const char* inkType : {"PK", "MK", "PK & MK"}) {
+        SCOPED_TRACE(inkType);
+        w.inkType = QString::fromLatin1(inkType);
+        const LightnessPrediction p = predictLightness(w);
+        ASSERT_TRUE(p.ok());
+        EXPECT_NEAR(p.L_all[0], 15.7, 1e-12);
+        EXPECT_EQ(p.L_all[120], p.L_all[0]);
+        EXPECT_EQ(p.L_all[0], black);
+        for (int j : {1, 60, 119, 121, 255})
+            EXPECT_NEAR(p.L_all[j], blend(j), 1e-10) << j;
+    }
+    // Curves given in place of the channels' own, with their own weightless level.
+    std::array<Curve, 3> amounts{w.ch_K.amount, w.ch_LK.amount, w.ch_LLK.amount};
+    std::array<Curve, 3> weights;
+    for (std::size_t i = 0; i < 3; ++i)
+        weights[i] = w.I.row(static_cast<Eigen::Index>(i)).transpose();
+    weights[0][200] = weights[1][200] = weights[2][200] = 0;
+    const LightnessPrediction given = predictLightness(w, InkCurves{amounts, weights, nullptr});
+    ASSERT_TRUE(given.ok());
+    EXPECT_EQ(given.L_all[200], black);
+    EXPECT_EQ(given.L_all[120], black);
+    EXPECT_NEAR(given.L_all[199], blend(199), 1e-10);
+
+    // On paper the same levels leave the paper white.
+    w.mode = QStringLiteral("positive");
+    w.inkType = QStringLiteral("PK");
+    w.ch_K.black = true;
+    for (const auto& k : inks)
+        inkModel(*k.ch, 0.05, 1, 10);
+    const LightnessPrediction paper = predictLightness(w);
+    ASSERT_TRUE(paper.ok());
+    EXPECT_EQ(paper.L_all[0], w.L_pap);
+    EXPECT_EQ(paper.L_all[120], w.L_pap);
+}
+
+// A negative without a gray ink in use has no ink whose model tells the film's black.
+TEST_F(Model, ANegativeWithoutGrayInkHasNoPrediction)
+{
+    w.mode = QStringLiteral("negative");
+    w.gcs.clear();
+    const LightnessPrediction p = predictLightness(w);
+    EXPECT_FALSE(p.ok());
+    EXPECT_EQ(p.problem, "<b>L predict:</b> no gray ink is in use, so no ink's model tells what the bare film prints, "
+                         "and there is no prediction. Give a channel the GRAY role in the Ink tab.<br>");
 }
 
 TEST_F(Model, ExtraWeightRowsAreIgnoredAndMissingOnesRefused)

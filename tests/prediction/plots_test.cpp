@@ -166,6 +166,9 @@ TEST_F(PredictionPlots, NegativeMode)
     EXPECT_TRUE(ax2.lines().empty());
     EXPECT_FALSE(ax2.hasLegend());
     EXPECT_FALSE((w.L_all == before).all());
+    EXPECT_TRUE((w.L_all == probabilistic()).all());
+    // Where no ink covers, the bare film: these inks' Lmin_N, all 2.
+    EXPECT_EQ(w.L_all[0], 2.0);
     EXPECT_EQ(ax2.title(), "Probabilistic lightness prediction\n" + w.paperName + ", test inks");
     EXPECT_TRUE(ax2.grid());
 }
@@ -199,6 +202,28 @@ TEST_F(PredictionPlots, WithoutABlackChannelOneMessageAndAnEmptyFrame)
     plot_L_predict(w);
     EXPECT_EQ(messages("black role"), 3);
     saveGrab(w.canvas2, "L_predict_no_black");
+}
+
+// A negative without a gray ink in use: no ink's model gives the film's black, so neither
+// prediction is made; each says so once and leaves L_all as it was.
+TEST_F(PredictionPlots, ANegativeWithoutGrayInkHasNoPrediction)
+{
+    w.mode = QStringLiteral("negative");
+    w.gcs.clear();
+    w.L_all.setConstant(42);
+    plot_L_predict(w);
+    EXPECT_EQ(w.plotshown, "shown_plot_L_predict");
+    EXPECT_TRUE(w.ax2->lines().empty());
+    EXPECT_EQ(w.ax2->itemCount(), 1); // the pointer to the message
+    EXPECT_EQ(messages("<b>L predict:</b> no gray ink is in use"), 1);
+    plot_L_all_probabilistic(w);
+    EXPECT_EQ(w.plotshown, "shown_plot_L_all_probabilistic");
+    EXPECT_EQ(w.ax2->itemCount(), 1);
+    _do_plot_ax2(w);
+    EXPECT_EQ(messages("<b>L all (probabilistic):</b> no gray ink is in use, so no ink's model tells what the bare "
+                       "film prints, and there is no prediction. Give a channel the GRAY role in the Ink tab.<br>"),
+              1);
+    EXPECT_TRUE((w.L_all == 42).all());
 }
 
 TEST_F(PredictionPlots, AFailingModelLeavesTheAxesCleared)

@@ -223,9 +223,13 @@ TEST_F(Probabilistic, CorrectionFactor)
 TEST_F(Probabilistic, WithoutCorrectionTheCoveragesAreExact)
 {
     // Negative mode: Corr_Fac is 1, so every exclusive coverage is the independent one
-    // and L_all = L_min + (L_pap - L_min)(1 - prod(1 - P)).
+    // and L_all = B + (L_pap - B)(1 - prod(1 - P)), B the film's black: the mean Lmin_N of the
+    // gray inks in use, (14 + 17) / 2 = 15.5.
     w.printerName = QStringLiteral("P7000");
     w.mode = QStringLiteral("negative");
+    w.ch_K.Lmin_N = 14;
+    w.ch_LK.Lmin_N = 17;
+    w.gcs = {&w.ch_K, &w.ch_LK};
     const InkTables t = inkCoverage(w, AmountSource::channels);
     ASSERT_EQ(t.count, 10);
     const CombinationTable& ct = combinationTable(10);
@@ -240,7 +244,7 @@ TEST_F(Probabilistic, WithoutCorrectionTheCoveragesAreExact)
         double none = 1;
         for (int i = 0; i < 10; ++i)
             none *= 1 - t.P[static_cast<std::size_t>(i)][j];
-        ASSERT_NEAR(L[j], w.L_min + (w.L_pap - w.L_min) * (1 - none), 1e-10) << j;
+        ASSERT_NEAR(L[j], 15.5 + (w.L_pap - 15.5) * (1 - none), 1e-10) << j;
     }
 }
 
@@ -286,14 +290,29 @@ TEST_F(Probabilistic, TheCorrectionWeighsPairsAgainstSingleInks)
     }
 }
 
-TEST_F(Probabilistic, NoInkLeavesPaperWhiteOrTheBlackPoint)
+// Where no ink covers, the paper prints its white; a negative's bare film prints its black,
+// the mean Lmin_N of the gray inks in use, whatever black point L_min the target has.
+TEST_F(Probabilistic, NoInkLeavesPaperWhiteOrTheFilmsBlack)
 {
     w.printerName = QStringLiteral("P700");
     for (Kanal* ch : w.allChannels)
         ch->amount.setZero();
+    w.ch_K.Lmin_N = 15.0;
+    w.ch_LK.Lmin_N = 15.6;
+    w.ch_LLK.Lmin_N = 16.5;
+    w.gcs = {&w.ch_K, &w.ch_LK, &w.ch_LLK};
     EXPECT_TRUE((predict() == w.L_pap).all());
     w.mode = QStringLiteral("negative");
-    EXPECT_TRUE((predict() == w.L_min).all());
+    for (const char* printer : {"P700", "R2880"}) {  // positive and negative coverages
+        SCOPED_TRACE(printer);
+        w.printerName = QString::fromLatin1(printer);
+        const Curve L = predict();
+        EXPECT_NEAR(L[0], 15.7, 1e-12);  // 47.1 / 3
+        EXPECT_TRUE((L == (15.0 + 15.6 + 16.5) / 3).all());
+    }
+    // Without a gray ink in use no model gives that black.
+    w.gcs.clear();
+    EXPECT_THROW(predict(), std::runtime_error);
 }
 
 TEST_F(Probabilistic, FullCoverageByOneOrTwoInks)

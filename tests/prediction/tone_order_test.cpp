@@ -525,6 +525,54 @@ TEST(ToneOrder, AnOutOfRangeLightnessReadsBeyondItsBound)
     }
 }
 
+// In a negative a level where no gray ink has weight prints the film's black, the mean of
+// the inks' Lmin_N (K 15.857, LK 15.341, LLK 15.458 in the shipped negative calibration),
+// and stays unjudged: inside the curve that black would read as a reversal of some 30 L*
+// against the next level toward the black. The note on such levels says what they are.
+TEST(ToneOrder, ANegativesLevelsWithoutInkAreTheFilmsBlackAndUnjudged)
+{
+    auto w = shippedState("negative");
+    const double black = (15.85708267016324 + 15.340754218646996 + 15.457902382735458) / 3;
+    w->I.col(100).setZero();
+    ToneOrder o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.judged);
+    EXPECT_NEAR(o.L[0], black, 1e-9);
+    EXPECT_EQ(o.L[100], o.L[0]);
+    EXPECT_GT(o.L[99] - o.L[100], 25);
+    EXPECT_FALSE(o.reversal);
+    EXPECT_FALSE(o.outside);
+    EXPECT_EQ(o.undefinedLevels, 2);
+    EXPECT_EQ(o.firstUndefined, 0);
+    EXPECT_EQ(o.lastUndefined, 100);
+    EXPECT_EQ(orderHoldsText(*w, o),
+              "Predicted tone order holds again: toward the black the predicted print no longer turns lighter by more "
+              "than 0.5 L*. No ink has weight at 2 input levels between 0 and 100, where the prediction is the film's "
+              "black; there the order is not judged.");
+
+    // A level where the prediction is not a number besides them.
+    w->gcs.front()->amount[150] = std::nan("");
+    o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.judged);
+    EXPECT_EQ(o.undefinedLevels, 3);
+    EXPECT_TRUE(o.notANumber);
+    EXPECT_EQ(orderHoldsText(*w, o),
+              "Predicted tone order holds again: toward the black the predicted print no longer turns lighter by more "
+              "than 0.5 L*. At 3 input levels between 0 and 150 no ink has weight or the prediction is not a number; "
+              "there the order is not judged.");
+
+    // On paper only a level that is not a number goes unjudged, and the note says so.
+    w = shippedState();
+    w->gcs.front()->amount[150] = std::nan("");
+    w->gcs.front()->amount[160] = std::nan("");
+    o = judgeToneOrder(*w);
+    ASSERT_TRUE(o.judged);
+    EXPECT_EQ(o.undefinedLevels, 2);
+    EXPECT_EQ(orderHoldsText(*w, o),
+              "Predicted tone order holds again: toward the black the predicted print no longer turns lighter by more "
+              "than 0.5 L*. The prediction is undefined at 2 input levels between 150 and 160, where it is not a "
+              "number; there the order is not judged.");
+}
+
 // Where the model cannot run, or the file holds no tone curves, nothing is judged and the
 // reason is given.
 TEST(ToneOrder, NotJudgedWhereTheModelCannotRun)

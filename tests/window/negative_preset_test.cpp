@@ -4,7 +4,9 @@
 
 #include "../reader/support.h"
 #include "formats.h"
+#include "prediction/ToneOrder.h"
 #include "screens.h"
+#include "user_input.h"
 #include "window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,103 @@ protected:
     }
     static void chooseDigitalNegative(MainWindow& w) { chooseMode(w, QStringLiteral("Digital Negative")); }
 
+    // The line of ax2 drawn with `label`; null where none is.
+    static const plotlayer::Line* drawn(const MainWindow& w, const QString& label)
+    {
+        for (const plotlayer::Line* l : w.ax2->lines())
+            if (l->label() == label)
+                return l;
+        return nullptr;
+    }
 };
+
+// What the negative prints where it holds no ink, from the shipped negative calibration:
+// the mean of the Lmin_N of the preset's gray inks K, LK and LLK,
+// (15.85708267016324 + 15.340754218646996 + 15.457902382735458) / 3.
+constexpr double kFilmBlack = 15.551913090515231;
+constexpr double kLowestLmin = 15.340754218646996;   // LK
+constexpr double kHighestLmin = 15.85708267016324;   // K
+
+// The shipped negative preset's predicted print starts where the film holds no ink: at the
+// film's black beside the target's 15.9, in "L predict" for every ink type and in the
+// probabilistic prediction, not at L* 0; and the tone order still leaves that level unjudged.
+TEST_F(DigitalNegative, ThePredictedPrintStartsAtTheFilmsBlack)
+{
+    MainWindow w;
+    w.show();
+    QTest::qWait(100);
+    dlg.openAnswers = {dir.filePath("set/negative.set")};
+    chooseDigitalNegative(w);
+    ASSERT_EQ(w.mode, "negative");
+    ASSERT_EQ(w.gcs.size(), 3u);
+    // Nothing weighs at level 0: the negative holds no ink there.
+    for (std::size_t i = 0; i < w.gcs.size(); ++i)
+        ASSERT_EQ(w.I(static_cast<Eigen::Index>(i), 0), 0.0) << w.gcs[i]->name.toStdString();
+
+    w.LpredFreeDesign->click();
+    ASSERT_EQ(w.plotshown, "shown_plot_L_predict");
+    EXPECT_NEAR(w.L_all[0], kFilmBlack, 1e-9);
+    EXPECT_GE(w.L_all[0], kLowestLmin);
+    EXPECT_LE(w.L_all[0], kHighestLmin);
+    const plotlayer::Line* total = drawn(w, QStringLiteral("L total"));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->yData().front(), w.L_all[0]);
+    // No drop at the dark end: the predicted print lies within a few tenths of the target's
+    // black point there (15.9, K's Lmin_N rounded up) and nowhere below the lowest Lmin_N.
+    EXPECT_NEAR(w.L_all[0], w.L_tar[0], 0.5);
+    EXPECT_GE(w.L_all.minCoeff(), kLowestLmin);
+    QTest::qWait(100);
+    saveGrab(w.canvas2, "L_predict_negative_preset");
+
+    // The tone order: the level without ink stays unjudged, and nothing leaves the range.
+    const prediction::ToneOrder order = w.judge_written_curves();
+    ASSERT_TRUE(order.judged);
+    EXPECT_EQ(order.L[0], w.L_all[0]);
+    EXPECT_EQ(order.undefinedLevels, 1);
+    EXPECT_EQ(order.firstUndefined, 0);
+    EXPECT_FALSE(order.outside);
+    EXPECT_FALSE(order.reversal);
+    const QString panel = w.messageBox->toPlainText() + w.pendingMessages.join(QLatin1Char('\n'));
+    EXPECT_FALSE(panel.contains("Prediction out of range")) << panel.toStdString();
+    EXPECT_FALSE(panel.contains("Predicted tone reversal")) << panel.toStdString();
+
+    // The negative model serves every ink type: the prediction on view follows the choice.
+    for (const char* inkType : {"MK", "PK & MK", "PK"}) {
+        SCOPED_TRACE(inkType);
+        choose(w.PK_MK_Box, QString::fromLatin1(inkType));
+        ASSERT_EQ(w.inkType, inkType);
+        w.LpredFreeDesign->click();
+        ASSERT_EQ(w.plotshown, "shown_plot_L_predict");
+        EXPECT_NEAR(w.L_all[0], kFilmBlack, 1e-9);
+        ASSERT_TRUE(drawn(w, QStringLiteral("L total")));
+        EXPECT_EQ(drawn(w, QStringLiteral("L total"))->yData().front(), w.L_all[0]);
+    }
+
+    // The probabilistic prediction rises from the same film black: no ink of the printer
+    // covers at level 0, and elsewhere L = black + (L_pap - black)(1 - product of (1 - P)),
+    // P = (1 - exp(-A_N (a/100)^n_N))^gam_N of each ink in use (the others lay no ink).
+    w.LallExperimental->click();
+    ASSERT_EQ(w.plotshown, "shown_plot_L_all_probabilistic");
+    EXPECT_NEAR(w.L_all[0], kFilmBlack, 1e-9);
+    for (int j : {40, 128, 255}) {
+        double none = 1;
+        for (const Kanal* ch : {&w.ch_K, &w.ch_LK, &w.ch_LLK})
+            none *= 1 - std::pow(1 - std::exp(-ch->A_N * std::pow(ch->amount[j] / 100, ch->n_N)), ch->gam_N);
+        EXPECT_NEAR(w.L_all[j], kFilmBlack + (w.L_pap - kFilmBlack) * (1 - none), 1e-9) << j;
+    }
+}
+
+// On paper the level without ink prints the paper white, in both predictions.
+TEST_F(DigitalNegative, OnPaperTheUnprintedLevelIsThePaperWhite)
+{
+    MainWindow w;
+    ASSERT_EQ(w.mode, "positive");
+    for (QPushButton* button : {w.LpredFreeDesign.data(), w.LallExperimental.data()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        button->click();
+        EXPECT_EQ(w.L_all[0], w.L_pap);
+    }
+}
 
 TEST_F(DigitalNegative, ShippedPresetGivesFiniteCurvesBelowFullInk)
 {
