@@ -10,6 +10,7 @@
 #include "reader.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -92,21 +93,44 @@ void MainWindow::load_calibration()
     calibration_filename_remember = calibration_filename;
     calibration_filename.clear();
     // A cancelled choice changes nothing and says nothing.
-    if (!read_calibration(*this, [this](const auto& apply) { try_load(apply); }))
+    endpoints::EndEstimate estimated;
+    if (!read_calibration(*this, [this](const auto& apply) { try_load(apply); }, &estimated))
         return;
     compute_preset(*this);
     tone_order_anew = ink_climb_anew = true;
     for (Kanal* ch : gcs)
         ch->amount_ref = ch->amount;
     show_loaded_preset();
-    appendMessage(QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename.toHtmlEscaped() +
-                  QStringLiteral("\" has been loaded. Please check the minimum lightness L_min and adjust it if "
-                                 "necessary. Currently, the value for L_min is an estimate.") +
-                  (mode == QLatin1String("negative")
-                       ? QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: please "
-                                        "check it as well.")
-                       : QString()) +
-                  QStringLiteral("<br>"));
+    appendMessage(calibrationLoadedText(estimated));
+}
+
+QString MainWindow::calibrationLoadedText(const endpoints::EndEstimate& estimated) const
+{
+    const auto shown = [](double L) { return QLocale::c().toString(L, 'f', 1); };
+    const bool negative = mode == QLatin1String("negative");
+    QString text = QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename.toHtmlEscaped() +
+                   QStringLiteral("\" has been loaded. ");
+    // An end point with nothing to estimate it from is kept as it was, and said so.
+    if (estimated.L_min) {
+        text += QStringLiteral("Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
+                               "value for L_min is an estimate.");
+        if (negative)
+            text += estimated.L_pap ? QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: "
+                                                     "please check it as well.")
+                                    : QStringLiteral(" The paper white L_pap is kept at %1, not estimated.").arg(shown(L_pap));
+    } else if (negative && !estimated.L_pap) {
+        text += QStringLiteral("L_min and L_pap are kept at %1 and %2, not estimated: no gray ink is in use.")
+                    .arg(shown(L_min), shown(L_pap));
+    } else if (negative) {
+        text += QStringLiteral("L_min is kept at %1, not estimated. In a digital negative the paper white L_pap is an "
+                               "estimate: please check it.")
+                    .arg(shown(L_min));
+    } else {
+        text += QStringLiteral("L_min is kept at %1, not estimated: no gray ink in use has the black role, so no black "
+                               "gives the black point.")
+                    .arg(shown(L_min));
+    }
+    return text + QStringLiteral("<br>");
 }
 
 void MainWindow::provide_default_preset()

@@ -255,6 +255,23 @@ QByteArray negativeCalibration(std::initializer_list<FilmInk> inks)
         .toUtf8();
 }
 
+// The calibration `file` with, for every ink it leaves out, the models of the shipped
+// calibration `shipped` (of cal/), which the shipped presets hold too: a calibration must
+// cover every ink the curves use, so a hand-made file of a few inks is completed by the
+// models the curves used before it.
+QByteArray completedBy(const QByteArray& file, const QString& shipped)
+{
+    QJsonObject cal = QJsonDocument::fromJson(file).object();
+    QJsonObject channels = cal["channels"].toObject();
+    const QJsonObject rest =
+        QJsonDocument::fromJson(readText(resources() + "/cal/" + shipped)).object()["channels"].toObject();
+    for (const QString& name : rest.keys())
+        if (!channels.contains(name))
+            channels[name] = rest[name];
+    cal["channels"] = channels;
+    return QJsonDocument(cal).toJson();
+}
+
 // The ends worked out by hand, on paper L* 96 and for a digital negative.
 //   Print on paper, the darkest black in use (LK; K is no gray ink, MK no ink of the R2880):
 //     K:  4 + 92 exp(-0.05 * 100)             = 4.6199
@@ -270,10 +287,11 @@ TEST_F(CalibrationTest, TheEndsWorkedByHand)
 {
     QTemporaryDir tmp;
     const QString paper = tmp.filePath("hand.cal");
-    writeText(paper, R"({"format": "Tonvera calibration", "version": 1, "channels": {
+    writeText(paper, completedBy(R"({"format": "Tonvera calibration", "version": 1, "channels": {
         "K":  {"s": 0.05, "n": 1,   "Linf": 4},
         "LK": {"s": 0.02, "n": 1.2, "Linf": 2},
-        "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5}}})");
+        "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5}}})",
+                                 "R2880-gray8.cal"));
     {
         auto w = starterState();
         read_preset(*w);
@@ -291,7 +309,8 @@ TEST_F(CalibrationTest, TheEndsWorkedByHand)
         EXPECT_FALSE(climbs(*w).endsSmoothly()) << "not the lowest black point without a climb";
     }
     const QString negative = tmp.filePath("hand-negative.cal");
-    writeText(negative, negativeCalibration({{"K", 7.5, 90, 4}, {"LK", 7.51, 80}, {"LLK", 5.2, 70}}));
+    writeText(negative, completedBy(negativeCalibration({{"K", 7.5, 90, 4}, {"LK", 7.51, 80}, {"LLK", 5.2, 70}}),
+                                    "R2880-gray8-negative.cal"));
     auto w = starterState();
     w->presets_filename = resources() + "/set/negative.set";
     read_preset(*w);
@@ -547,7 +566,8 @@ TEST_F(CalibrationTest, TheNegativeSearchStartsAtTheReachAsItsBoxShowsIt)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("steady K.cal");
-    writeText(path, negativeCalibration({{"K", 7.5, 90.02, 1}, {"LK", 7.51, 50}, {"LLK", 5.2, 40}}));
+    writeText(path, completedBy(negativeCalibration({{"K", 7.5, 90.02, 1}, {"LK", 7.51, 50}, {"LLK", 5.2, 40}}),
+                                "R2880-gray8-negative.cal"));
     auto w = starterState();
     w->presets_filename = resources() + "/set/negative.set";
     read_preset(*w);
@@ -647,7 +667,9 @@ TEST_F(CalibrationTest, TheNegativeBlackPointIsRoundedUpWithinItsBox)
                                          std::pair{3.25, 3.3}, std::pair{-2.0, 0.0}}) {
         SCOPED_TRACE(written);
         const QString path = tmp.filePath(QStringLiteral("%1.cal").arg(written));
-        writeText(path, negativeCalibration({{"K", written - 0.5, 90}, {"LK", written, 80}, {"LLK", written - 1, 70}}));
+        writeText(path, completedBy(negativeCalibration(
+                                        {{"K", written - 0.5, 90}, {"LK", written, 80}, {"LLK", written - 1, 70}}),
+                                    "R2880-gray8-negative.cal"));
         auto w = starterState();
         w->presets_filename = resources() + "/set/negative.set";
         read_preset(*w);
@@ -666,8 +688,9 @@ TEST_F(CalibrationTest, ARefusedCalibrationSaysOnlyItsRefusal)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("light.cal");
-    writeText(path, R"({"format": "Tonvera calibration", "version": 1, "channels": {
-        "LK": {"s": 0.05, "n": 1, "Linf": 97}}})");
+    writeText(path, completedBy(R"({"format": "Tonvera calibration", "version": 1, "channels": {
+        "LK": {"s": 0.05, "n": 1, "Linf": 97}}})",
+                                "R2880-gray8.cal"));
     auto w = starterState();
     read_preset(*w);
     w->pendingMessages.clear();
