@@ -109,27 +109,32 @@ QString MainWindow::calibrationLoadedText(const endpoints::EndEstimate& estimate
     const auto shown = [](double L) { return QLocale::c().toString(L, 'f', 1); };
     const bool negative = mode == QLatin1String("negative");
     QString text = QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename.toHtmlEscaped() +
-                   QStringLiteral("\" has been loaded. ");
-    // An end point with nothing to estimate it from is kept as it was, and said so.
-    if (estimated.L_min) {
-        text += QStringLiteral("Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
+                   QStringLiteral("\" has been loaded.");
+    if (estimated.L_min)
+        text += QStringLiteral(" Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
                                "value for L_min is an estimate.");
-        if (negative)
-            text += estimated.L_pap ? QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: "
-                                                     "please check it as well.")
-                                    : QStringLiteral(" The paper white L_pap is kept at %1, not estimated.").arg(shown(L_pap));
-    } else if (negative && !estimated.L_pap) {
-        text += QStringLiteral("L_min and L_pap are kept at %1 and %2, not estimated: no gray ink is in use.")
-                    .arg(shown(L_min), shown(L_pap));
-    } else if (negative) {
-        text += QStringLiteral("L_min is kept at %1, not estimated. In a digital negative the paper white L_pap is an "
-                               "estimate: please check it.")
-                    .arg(shown(L_min));
-    } else {
-        text += QStringLiteral("L_min is kept at %1, not estimated: no gray ink in use has the black role, so no black "
-                               "gives the black point.")
-                    .arg(shown(L_min));
+    // A negative's two ends are estimated from the same gray inks: both or neither.
+    if (negative && estimated.L_pap)
+        text += QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: please check it as "
+                               "well.");
+    // An end point with nothing to estimate it from is kept as it was, and said so.
+    QStringList kept, at;
+    if (!estimated.L_min) {
+        kept << QStringLiteral("L_min");
+        at << shown(L_min);
     }
+    if (negative && !estimated.L_pap) {
+        kept << QStringLiteral("L_pap");
+        at << shown(L_pap);
+    }
+    if (!kept.isEmpty())
+        text += QStringLiteral(" %1 %2 kept at %3, not estimated: %4.")
+                    .arg(kept.join(QStringLiteral(" and ")),
+                         kept.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                         at.join(QStringLiteral(" and ")),
+                         negative ? QStringLiteral("no gray ink is in use")
+                                  : QStringLiteral("no gray ink in use has the black role, so no black gives the "
+                                                   "black point"));
     return text + QStringLiteral("<br>");
 }
 

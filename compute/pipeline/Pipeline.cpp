@@ -70,28 +70,21 @@ void compute_preset(WorkingState& w)
 std::vector<InkModelUse> inkModelsInUse(const WorkingState& w)
 {
     std::vector<InkModelUse> uses;
-    const auto listed = [&uses](const Kanal* k) {
-        return std::any_of(uses.begin(), uses.end(), [k](const InkModelUse& u) { return u.ink == k; });
-    };
-    bool black = false;
     for (const Kanal* k : w.printerChannels)
-        if (k->gray && !k->toner && !k->gloss) {
+        if (k->gray && !k->toner && !k->gloss)
             uses.push_back({k, InkModelUse::Role::gray});
-            black = black || k->black;
-        }
-    const bool ownCurves = w.method == QLatin1String("auto") || w.method == QLatin1String("per channel map") ||
-                           w.method == QLatin1String("free design");
-    if (w.mode == QLatin1String("positive") && w.Autotoner == 1 && ownCurves) {
+    if (w.mode == QLatin1String("positive") && w.Autotoner == 1) {
         // The toner ink as the load picks it: the last record with the toner role.
         const Kanal* toner = nullptr;
         for (const Kanal* k : w.ac)
             if (k->toner)
                 toner = k;
-        if (toner && !listed(toner))
+        if (toner)
             uses.push_back({toner, InkModelUse::Role::toner});
     }
-    if (w.method == QLatin1String("auto") && black)
-        if (const Kanal* ref = blackReference(w); ref && !listed(ref))
+    if (w.method == QLatin1String("auto"))
+        if (const Kanal* ref = blackReference(w);
+            ref && std::none_of(uses.begin(), uses.end(), [ref](const InkModelUse& u) { return u.ink == ref; }))
             uses.push_back({ref, InkModelUse::Role::reference});
     return uses;
 }

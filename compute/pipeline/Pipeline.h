@@ -47,6 +47,6 @@ struct InkModelUse {
 // Those inks, each once (gray inks in channel order, then the toner, then the reference),
 // for the models of the mode in force: the gray inks in use (those of the printer's channels
 // with the gray role and neither the toner nor the gloss role); in print on paper the toner
-// ink while the automatic toner makes its curve (the manual toner follows its points, no
-// model); in "auto" with a black in use the black reference, which may be an ink not in use.
+// ink while the automatic toner is on (the manual toner follows its points, no model); in
+// "auto" the black reference, which may be an ink not in use.
 std::vector<InkModelUse> inkModelsInUse(const WorkingState& w);
