@@ -243,9 +243,14 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingC
          "it holds no model of print on paper (s, n, Linf) for the gray inks in use LC and LM: the curves would mix "
          "its models with those loaded before. Load a calibration that covers them, or untick those gray inks in "
          "the Ink tab first."},
+        // K is the black reference of the negative too: named once, as a gray ink in use.
         {"a negative calibration without a gray ink in use",
-         [](CalibrationRecords& t, MainWindow& w) { t.negative(w); }, "R2880-gray8-negative.cal", without({"LLK"}),
-         "it holds no model of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for the gray ink in use LLK: "
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.negative(w);
+             ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+         },
+         "R2880-gray8-negative.cal", without({"K"}),
+         "it holds no model of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for the gray ink in use K: "
          "the curves would mix its models with those loaded before. Load a calibration that covers it, or untick "
          "that gray ink in the Ink tab first."},
         {"a paper calibration without the automatic toner's ink",
@@ -303,32 +308,63 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingC
 
 // A calibration that holds both kinds of model loads in either mode and is named by the Files
 // area, the quad file, its log and a preset saved then; it estimates the ends of the mode in
-// force. One that lacks only inks the curves do not use (Y) loads too.
+// force. One that lacks only inks whose models the curves do not use loads too: an ink in no
+// use (Y); the black reference outside "auto", where it places no ink; in a digital negative
+// the toner ink of the automatic toner, which takes no negative model.
 TEST_F(CalibrationRecords, ACalibrationOfBothKindsLoadsInEitherModeAndIsNamed)
 {
     bothKinds("cal/both.cal");
     calibrationFrom("R2880-gray8.cal", "cal/no Y.cal", [](QJsonObject& channels) { channels.remove("Y"); });
+    calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
+                    [](QJsonObject& channels) { channels.remove("Y"); });
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
     const struct {
         const char* what;
         bool negativeMode;
+        std::function<void(CalibrationRecords&, MainWindow&)> setUp;
         const char* file;
         double L_min, L_pap;
     } cases[] = {
-        {"both kinds on paper", false, "cal/both.cal", 6.6, 96.4},
-        {"both kinds in a digital negative", true, "cal/both.cal", 15.9, 90.3},
-        {"a paper calibration without an ink in no use", false, "cal/no Y.cal", 6.6, 96.4},
+        {"both kinds on paper", false, {}, "cal/both.cal", 6.6, 96.4},
+        {"both kinds in a digital negative", true, {}, "cal/both.cal", 15.9, 90.3},
+        {"a paper calibration without an ink in no use", false, {}, "cal/no Y.cal", 6.6, 96.4},
+        {"a paper calibration without the black reference, in \"per channel map\"", false,
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.loadCalibration(w, "cal/strong K.cal");
+             choose(w.methodbox, QStringLiteral("per channel map"));
+             ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+         },
+         "cal/no K.cal", 6.6, 96.4},
+        {"a negative calibration without the automatic toner's ink", true,
+         [](CalibrationRecords&, MainWindow& w) {
+             w.cb_toner[static_cast<size_t>(w.ch_Y.index)]->click();
+             w.checkAutotoner->click();
+             ASSERT_TRUE(w.ch_Y.toner);
+             ASSERT_EQ(w.Autotoner, 1);
+         },
+         "cal/negative no Y.cal", 15.9, NAN /* the toner's curve moves the paper white; not this test's matter */},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MainWindow w;
         if (c.negativeMode)
             negative(w);
+        if (c.setUp)
+            c.setUp(*this, w);
         enter(w.ELmin, c.negativeMode ? "20.0" : "8.0");  // something for the estimate to set
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
         loadCalibration(w, QString::fromLatin1(c.file));
         EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
         EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
         EXPECT_EQ(w.L_min, c.L_min);
-        EXPECT_EQ(w.L_pap, c.L_pap);
+        if (!std::isnan(c.L_pap)) {
+            EXPECT_EQ(w.L_pap, c.L_pap);
+        }
         const QString stored = QString::fromLatin1(c.file);
         EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators(stored));
         const Snapshot s = snapshot(w, QStringLiteral("loaded %1").arg(&c - cases));
@@ -523,7 +559,7 @@ TEST_F(CalibrationRecords, WithTheCorrectionOnACalibrationEstimatesTheBlackPoint
     dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
     choose(w.CorrectionBox, "linearization");
     ASSERT_EQ(w.correction, "linearize");
-    enter(w.ELmin, "8.0");
+    ASSERT_EQ(w.L_min, 6.6);
     const qsizetype from = panel(w).size();
     loadCalibration(w, "cal/R2880-gray8.cal");
     const QString said = panel(w).mid(from);
@@ -537,28 +573,53 @@ TEST_F(CalibrationRecords, WithTheCorrectionOnACalibrationEstimatesTheBlackPoint
 
 // Without a black in use ("per channel map", LK's black box unticked) there is no black to
 // estimate the black point from: "Load Calibration" keeps L_min, and its line says so instead
-// of calling it an estimate.
-TEST_F(CalibrationRecords, WithoutABlackTheBlackPointIsKeptAndSaidToBe)
+// of calling it an estimate. A digital negative without a gray ink in use keeps both ends.
+TEST_F(CalibrationRecords, WithoutAnInkToEstimateFromTheEndsAreKeptAndSaidToBe)
 {
-    MainWindow w;
-    choose(w.methodbox, QStringLiteral("per channel map"));
-    enter(w.ELmin, "7.3");
-    w.cb_black[static_cast<size_t>(w.ch_LK.index)]->click();
-    ASSERT_FALSE(w.ch_LK.black);
-    ASSERT_TRUE(w.ch_LK.gray);
-    const qsizetype from = panel(w).size();
-    loadCalibration(w, "cal/R2880-gray8.cal");
-    const QString said = panel(w).mid(from);
-    EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
-    EXPECT_EQ(w.calibration_filename, at("cal/R2880-gray8.cal"));
-    EXPECT_EQ(w.L_min, 7.3);
-    EXPECT_EQ(w.ELmin->value(), 7.3);
-    EXPECT_TRUE(said.contains(QStringLiteral("Calibration file: The Calibration file \"%1\" has been loaded. L_min is "
-                                             "kept at 7.3, not estimated: no gray ink in use has the black role, so "
-                                             "no black gives the black point.")
-                                  .arg(at("cal/R2880-gray8.cal"))))
-        << said.toStdString();
-    EXPECT_FALSE(said.contains("is an estimate")) << said.toStdString();
+    const struct {
+        const char* what;
+        std::function<void(CalibrationRecords&, MainWindow&)> setUp;
+        const char* file;
+        double L_min, L_pap;
+        const char* kept;
+    } cases[] = {
+        {"no black on paper",
+         [](CalibrationRecords&, MainWindow& w) {
+             choose(w.methodbox, QStringLiteral("per channel map"));
+             enter(w.ELmin, "7.3");
+             w.cb_black[static_cast<size_t>(w.ch_LK.index)]->click();
+             ASSERT_FALSE(w.ch_LK.black);
+             ASSERT_TRUE(w.ch_LK.gray);
+         },
+         "cal/R2880-gray8.cal", 7.3, 96.4,
+         "L_min is kept at 7.3, not estimated: no gray ink in use has the black role, so no black gives the black "
+         "point."},
+        {"no gray ink in a digital negative",
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.negative(w);
+             for (Kanal* k : {&w.ch_K, &w.ch_LK, &w.ch_LLK})
+                 w.cb_gray[static_cast<size_t>(k->index)]->click();
+             enter(w.ELmin, "16.4");
+         },
+         "cal/R2880-gray8-negative.cal", 16.4, 90.3,
+         "L_min and L_pap are kept at 16.4 and 90.3, not estimated: no gray ink is in use."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        c.setUp(*this, w);
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, QString::fromLatin1(c.file));
+        const QString said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+        EXPECT_EQ(w.L_min, c.L_min);
+        EXPECT_EQ(w.ELmin->value(), c.L_min);
+        EXPECT_EQ(w.L_pap, c.L_pap);
+        EXPECT_EQ(said.toStdString(), QStringLiteral("Calibration file: The Calibration file \"%1\" has been loaded. %2\n")
+                                          .arg(at(QString::fromLatin1(c.file)), QString::fromLatin1(c.kept))
+                                          .toStdString());
+    }
 }
 
 // Where the ends are estimated, the line says so as it always did, in either mode.
