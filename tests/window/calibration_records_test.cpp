@@ -282,6 +282,18 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingC
          "it holds no model of print on paper (s, n, Linf) for K, the black reference by whose model \"auto\" "
          "places the gray inks: the curves would mix its models with those loaded before. Load a calibration that "
          "covers it, or choose a method other than \"auto\" first."},
+        // Which ink is the reference is judged with the file's models in force: the file's LK
+        // at s 0.035 needs 7.3 % ink to reach L* 71.4, more than the 6.72 % of K, which it lacks.
+        {"a paper calibration that leaves the black reference to an ink it lacks", {}, "R2880-gray8.cal",
+         [](QJsonObject& channels) {
+             channels.remove("K");
+             QJsonObject LK = channels["LK"].toObject();
+             LK["s"] = 0.035;
+             channels["LK"] = LK;
+         },
+         "it holds no model of print on paper (s, n, Linf) for K, the black reference by whose model \"auto\" "
+         "places the gray inks: the curves would mix its models with those loaded before. Load a calibration that "
+         "covers it, or choose a method other than \"auto\" first."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,6 +328,7 @@ TEST_F(CalibrationRecords, ACalibrationOfBothKindsLoadsInEitherModeAndIsNamed)
     bothKinds("cal/both.cal");
     calibrationFrom("R2880-gray8.cal", "cal/no Y.cal", [](QJsonObject& channels) { channels.remove("Y"); });
     calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
+    calibrationFrom("R2880-gray8.cal", "cal/no LLK.cal", [](QJsonObject& channels) { channels.remove("LLK"); });
     calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
                     [](QJsonObject& channels) { channels.remove("Y"); });
     calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
@@ -340,6 +353,21 @@ TEST_F(CalibrationRecords, ACalibrationOfBothKindsLoadsInEitherModeAndIsNamed)
              ASSERT_EQ(w.black_ref_ch, &w.ch_K);
          },
          "cal/no K.cal", 6.6, 96.4},
+        // A toner ink marked gray too is no gray ink in use, and the manual toner takes no model.
+        {"a paper calibration without the toner ink, marked gray too", false,
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.presetFrom("default.set", "set/gray toner.set", [](QJsonObject& p) {
+                 QJsonObject channels = p["channels"].toObject();
+                 QJsonObject LLK = channels["LLK"].toObject();
+                 LLK["gray"] = true;
+                 channels["LLK"] = LLK;
+                 p["channels"] = channels;
+             });
+             t.loadPreset(w, "set/gray toner.set");
+             ASSERT_TRUE(w.ch_LLK.gray && w.ch_LLK.toner);
+             ASSERT_EQ(w.Autotoner, 0);
+         },
+         "cal/no LLK.cal", 6.6, 96.4},
         {"a negative calibration without the automatic toner's ink", true,
          [](CalibrationRecords&, MainWindow& w) {
              w.cb_toner[static_cast<size_t>(w.ch_Y.index)]->click();
