@@ -266,8 +266,9 @@ void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, c
             held = QStringLiteral("that file's models of %1 for %2 are not the preset's")
                        .arg(models, inkNamesText(m.differing));
         w.appendMessage(QStringLiteral("<b>Calibration:</b> The preset \"%1\" names the calibration file \"%2\", but "
-                                       "%3. The curves are made with the preset's own ink models, which the "
-                                       "Calibration field and the files written now name instead of that file.<br>")
+                                       "%3. The curves are made with the preset's own ink models, and the "
+                                       "Calibration field and the files written now name those instead of that "
+                                       "file.<br>")
                             .arg(l.shown.toHtmlEscaped(), l.calPath.toHtmlEscaped(), held.toHtmlEscaped()));
     }
     if (!l.calFailure.isEmpty())

@@ -510,7 +510,7 @@ TEST_F(CalibrationRecords, APresetNamingACalibrationWithoutItsModelsNamesNone)
             if (c.held)
                 EXPECT_EQ(said.count(QStringLiteral("Calibration: The preset \"%1\" names the calibration file \"%2\", "
                                                     "but %3. The curves are made with the preset's own ink models, "
-                                                    "which the Calibration field and the files written now name "
+                                                    "and the Calibration field and the files written now name those "
                                                     "instead of that file.")
                                          .arg(preset, at(QString::fromLatin1(c.calibration)), QString::fromLatin1(c.held))),
                           1)
