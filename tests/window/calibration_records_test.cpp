@@ -312,6 +312,8 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingC
                   (QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: ").arg(file) +
                    QString::fromUtf8(c.reason) + QLatin1Char('\n'))
                       .toStdString());
+        if (&c == cases)
+            saveGrab(w.CalibrationFile->parentWidget(), "calibration_of_the_other_mode_refused_files");
         expectSame(before, snapshot(w, QStringLiteral("after %1").arg(&c - cases)));
         EXPECT_EQ(w.calibration_filename, before.named);
     }
@@ -506,6 +508,8 @@ TEST_F(CalibrationRecords, APresetNamingACalibrationWithoutItsModelsNamesNone)
                 loadPreset(*w, "set/named.set");
             }
             const QString said = panel(*w).mid(from);
+            if (&c == cases && !atStart)
+                saveGrab(w->CalibrationFile->parentWidget(), "calibration_preset_own_models_files");
             const QString preset = atStart ? at("set/default.set") : at("set/named.set");
             if (c.held)
                 EXPECT_EQ(said.count(QStringLiteral("Calibration: The preset \"%1\" names the calibration file \"%2\", "
