@@ -102,6 +102,11 @@ void copySettings(const WorkingState& from, WorkingState& to);
 // How the window and the files written name the starter preset built into the program, which
 // has no path.
 inline QString builtInPresetName() { return QStringLiteral("(built-in starter preset)"); }
+// How they name the calibration where none is named: the ink models in force are those a
+// preset carried, traced to no calibration file.
+inline QString presetModelsName() { return QStringLiteral("(the preset's own ink models)"); }
+// The calibration as a quad file and its log name it: its stored path, or presetModelsName.
+QString calibrationRecord(const WorkingState& w);
 // Takes what Save would write now as the settings of the preset presets_filename names,
 // loaded (saved false) or just saved.
 void rememberNamedPreset(WorkingState& w, bool saved, const QByteArray& bytes = {});
@@ -134,6 +139,23 @@ Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, c
 QByteArray calibrationJson(const Calibration& c, const WorkingState& w);
 // Model fields onto the records, and the global model.
 void applyInkModels(const Calibration& c, WorkingState& w);
+// Refuses (throws, the reason alone) a calibration that does not hold, for the mode of w, the
+// model of every ink whose model the curves of w's settings use (inkModelsInUse, with the
+// calibration's models in force): one that holds no model of that mode at all, or one
+// that lacks some of those inks, whose curves would mix its models with those loaded before.
+void checkCalibrationCovers(const Calibration& c, const WorkingState& w);
+// The inks in use (inkModelsInUse) of the settings of w for which the calibration does not
+// hold, for w's mode, the models the records of w hold: none held, or others (beyond the
+// noise of a number written and read back).
+struct ModelMismatch {
+    QStringList missing, differing;
+    bool any() const { return !missing.isEmpty() || !differing.isEmpty(); }
+};
+ModelMismatch modelMismatch(const Calibration& c, const WorkingState& w);
+// "print on paper (s, n, Linf)" or "a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N)".
+QString modelsOfMode(const QString& mode);
+// "LC", "LC and LM", "C, LC and LM".
+QString inkNamesText(const QStringList& names);
 // The end points "Load Calibration" sets: the calibration's models applied to a copy of the
 // settings of w, and the estimates worked out there.
 endpoints::EndEstimate estimateCalibrationEnds(const Calibration& c, const WorkingState& w);

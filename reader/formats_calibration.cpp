@@ -1,7 +1,10 @@
 #include "formats_json.h"
 
 #include "EndPoints.h"
+#include "Pipeline.h"
 
+#include <algorithm>
+#include <cmath>
 
 namespace tvfile {
 
@@ -112,6 +115,135 @@ void applyInkModels(const Calibration& c, WorkingState& w)
         w.n_G = c.n_G;
         w.L_inf_G = c.L_inf_G;
     }
+}
+
+namespace {
+
+bool negativeMode(const WorkingState& w) { return w.mode == QLatin1String("negative"); }
+
+// The calibration's models of `mode` of the channel `idx`, in the order of modelsOf.
+std::optional<std::vector<double>> heldModels(const Calibration& c, int idx, bool negative)
+{
+    const auto it = c.channels.find(idx);
+    if (it == c.channels.end())
+        return std::nullopt;
+    if (negative && it->second.negative)
+        return std::vector<double>(it->second.negative->begin(), it->second.negative->end());
+    if (!negative && it->second.positive)
+        return std::vector<double>(it->second.positive->begin(), it->second.positive->end());
+    return std::nullopt;
+}
+
+std::vector<double> modelsOf(const Kanal& k, bool negative)
+{
+    if (negative)
+        return {k.A_N, k.n_N, k.gam_N, k.Lmin_N, k.Lmax_N};
+    return {k.s, k.n, k.Linf};
+}
+
+// The same number, but for the noise of one written and read back.
+bool sameModel(double a, double b) { return a == b || std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b)); }
+
+}  // namespace
+
+QString inkNamesText(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+QString modelsOfMode(const QString& mode)
+{
+    return mode == QLatin1String("negative") ? QStringLiteral("a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N)")
+                                             : QStringLiteral("print on paper (s, n, Linf)");
+}
+
+void checkCalibrationCovers(const Calibration& c, const WorkingState& w)
+{
+    const bool negative = negativeMode(w);
+    const bool ofTheMode = std::any_of(c.channels.begin(), c.channels.end(), [&](const auto& entry) {
+        return heldModels(c, entry.first, negative).has_value();
+    });
+    if (!ofTheMode)
+        throw std::runtime_error(
+            (negative ? QStringLiteral("it holds only the models of print on paper (s, n, Linf), and a digital "
+                                       "negative makes its curves with A_N, n_N, gam_N, Lmin_N, Lmax_N. Switch MODE "
+                                       "to \"Positive\" first, or load a calibration of a digital negative.")
+                      : QStringLiteral("it holds only the models of a digital negative (A_N, n_N, gam_N, Lmin_N, "
+                                       "Lmax_N), and print on paper makes its curves with s, n, Linf. Switch MODE to "
+                                       "\"Digital Negative\" first, or load a calibration of print on paper."))
+                .toStdString());
+    // Which inks the curves take models from depends on the models (the black reference of
+    // "auto"): judged with the calibration's in force.
+    WorkingState scratch(w.developer);
+    copySettings(w, scratch);
+    applyInkModels(c, scratch);
+    QStringList grays, toner, reference;
+    for (const InkModelUse& use : inkModelsInUse(scratch)) {
+        if (heldModels(c, use.ink->index, negative))
+            continue;
+        switch (use.role) {
+        case InkModelUse::Role::gray: grays << use.ink->name; break;
+        case InkModelUse::Role::toner: toner << use.ink->name; break;
+        case InkModelUse::Role::reference: reference << use.ink->name; break;
+        }
+    }
+    if (grays.isEmpty() && toner.isEmpty() && reference.isEmpty())
+        return;
+    QStringList lacking;
+    if (!grays.isEmpty())
+        lacking << QStringLiteral("the gray %1 in use %2")
+                       .arg(grays.size() == 1 ? QStringLiteral("ink") : QStringLiteral("inks"), inkNamesText(grays));
+    if (!toner.isEmpty())
+        lacking << QStringLiteral("the toner ink %1, whose model makes the Autotoner's curve").arg(toner.front());
+    if (!reference.isEmpty())
+        lacking << QStringLiteral("%1, the black reference by whose model \"auto\" places the gray inks")
+                       .arg(reference.front());
+    QString forWhom = QStringLiteral("for ") + lacking.front();
+    for (qsizetype i = 1; i < lacking.size(); ++i)
+        forWhom += (i + 1 == lacking.size() ? QStringLiteral(" and for ") : QStringLiteral(", for ")) + lacking[i];
+    const qsizetype inks = grays.size() + toner.size() + reference.size();
+    QStringList remedies{QStringLiteral("load a calibration that covers %1")
+                             .arg(inks == 1 ? QStringLiteral("it") : QStringLiteral("them"))};
+    if (!grays.isEmpty())
+        remedies << QStringLiteral("untick %1 in the Ink tab first")
+                        .arg(grays.size() == 1 ? QStringLiteral("that gray ink") : QStringLiteral("those gray inks"));
+    if (!toner.isEmpty())
+        remedies << QStringLiteral("switch the Autotoner off first");
+    if (!reference.isEmpty())
+        remedies << QStringLiteral("choose a method other than \"auto\" first");
+    QString remedy = remedies.size() == 1
+                         ? remedies.front()
+                         : remedies.mid(0, remedies.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(", or ") +
+                               remedies.last();
+    remedy[0] = remedy[0].toUpper();
+    throw std::runtime_error(QStringLiteral("it holds no model of %1 %2: the curves would mix its models with those "
+                                            "loaded before. %3.")
+                                 .arg(modelsOfMode(w.mode), forWhom, remedy)
+                                 .toStdString());
+}
+
+ModelMismatch modelMismatch(const Calibration& c, const WorkingState& w)
+{
+    const bool negative = negativeMode(w);
+    ModelMismatch m;
+    for (const InkModelUse& use : inkModelsInUse(w)) {
+        const std::optional<std::vector<double>> held = heldModels(c, use.ink->index, negative);
+        if (!held) {
+            m.missing << use.ink->name;
+            continue;
+        }
+        const std::vector<double> own = modelsOf(*use.ink, negative);
+        if (!std::equal(held->begin(), held->end(), own.begin(), own.end(), sameModel))
+            m.differing << use.ink->name;
+    }
+    return m;
+}
+
+QString calibrationRecord(const WorkingState& w)
+{
+    return w.calibration_filename.isEmpty() ? presetModelsName() : toStoredPath(w.calibration_filename, w.user_root);
 }
 
 endpoints::EndEstimate estimateCalibrationEnds(const Calibration& c, const WorkingState& w)

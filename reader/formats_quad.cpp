@@ -188,6 +188,18 @@ QString pointsRecord(const ControlPoints& tones, const ControlPoints& values)
     return parts.join(QStringLiteral(", "));
 }
 
+// The smoothing span, which only the moving averages of a linearization use: where the
+// correction in force uses none, the value is kept and said to be unused.
+QString smoothingRecord(const WorkingState& w)
+{
+    const QString span = num(w.SmoothingSpan);
+    if (w.correction != QLatin1String("linearize"))
+        return span + QStringLiteral(" (unused: the correction is \"%1\")").arg(w.correction);
+    if (w.CorrectionType != QLatin1String("moving averages"))
+        return span + QStringLiteral(" (unused by the correction type \"%1\")").arg(w.CorrectionType);
+    return span;
+}
+
 QString optionalRecord(const std::optional<double>& v)
 {
     return v ? num(*v) : QStringLiteral("n.a.");
@@ -278,6 +290,7 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when, const QStringL
                (w.correction == QStringLiteral("linearize") ? QStringLiteral("linearized (") + w.CorrectionType + QLatin1Char(')')
                                                              : QStringLiteral("as computed")) +
                QLatin1Char('\n');
+        out += QStringLiteral("# Calibration: ") + calibrationRecord(w) + QLatin1Char('\n');
         out += QStringLiteral("# Linearization: ") + linearizationRecord(w) + QLatin1Char('\n');
     }
     const QString what = w.GO_flag == 1 ? QStringLiteral("gloss-optimizer quad") : QStringLiteral("quad file");
@@ -301,7 +314,7 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
         line(QStringLiteral("Warning"), warning);
     line(QStringLiteral("Program"), QStringLiteral("Tonvera ") + w.version);
     line(QStringLiteral("Preset"), presetRecord(w));
-    line(QStringLiteral("Calibration"), toStoredPath(w.calibration_filename, w.user_root));
+    line(QStringLiteral("Calibration"), calibrationRecord(w));
     line(QStringLiteral("Linearization"), linearizationRecord(w));
     line(QStringLiteral("Printer"), w.printerName);
     line(QStringLiteral("Paper"), w.paperName);
@@ -310,7 +323,7 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
     line(QStringLiteral("Method"), w.method);
     line(QStringLiteral("Target"), w.target);
     line(QStringLiteral("Correction"), w.correction + QStringLiteral(" (") + w.CorrectionType + QLatin1Char(')'));
-    line(QStringLiteral("Smoothing span"), num(w.SmoothingSpan));
+    line(QStringLiteral("Smoothing span"), smoothingRecord(w));
     line(QStringLiteral("Update b/w points"), QString::number(w.BW));
     line(QStringLiteral("L_pap"), num(w.L_pap));
     line(QStringLiteral("L_min"), num(w.L_min));

@@ -160,6 +160,8 @@ struct PresetLoad {
     std::optional<LabTable> lin;
     QString linPath, linFailure, calPath, calFailure;
     bool linRead = false;  // the linearization file was read, but does not fit the preset
+    // The named calibration was read, but its models of the inks in use are not the preset's.
+    ModelMismatch calMismatch;
     QStringList rounded, settled;
 
     void apply(WorkingState& s) const
@@ -172,7 +174,7 @@ struct PresetLoad {
 
 PresetLoad preparePreset(const WorkingState& w, const QString& shown, const QByteArray& bytes)
 {
-    PresetLoad l{shown, parsePreset(bytes, shown, w), {}, {}, {}, {}, {}, false, {}, {}};
+    PresetLoad l{shown, parsePreset(bytes, shown, w), {}, {}, {}, {}, {}, false, {}, {}, {}};
     Preset& p = l.p;
     l.rounded = roundToShown(p, w);
     l.settled = settleRoles(p, w);
@@ -202,11 +204,19 @@ PresetLoad preparePreset(const WorkingState& w, const QString& shown, const QByt
         }
     }
     // The ink models come with the preset; the calibration it names is only where they came
-    // from. One that is gone or spoilt is named, and changes nothing.
+    // from. One that is gone or spoilt is named, and changes nothing. One that can be read
+    // but does not hold the preset's models of the inks in use (the other mode's file, or a
+    // file fitted anew since) made none of the curves: it is not named.
     if (!p.calibration_filename.isEmpty()) {
         l.calPath = fromStoredPath(p.calibration_filename, w.user_root);
         try {
-            parseCalibration(readGuardedFile(l.calPath, file_kind::calibration), l.calPath, w);
+            const Calibration cal = parseCalibration(readGuardedFile(l.calPath, file_kind::calibration), l.calPath, w);
+            WorkingState preset(w.developer);
+            preset.user_root = w.user_root;
+            applyPreset(p, preset);
+            l.calMismatch = modelMismatch(cal, preset);
+            if (l.calMismatch.any())
+                p.calibration_filename.clear();
         } catch (const std::runtime_error& e) {
             l.calFailure = QString::fromUtf8(e.what());
         }
@@ -243,6 +253,24 @@ void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, c
                                        "could not be read (%3). The preset has been loaded with the correction "
                                        "\"none\".<br>")
                             .arg(l.linPath.toHtmlEscaped(), l.shown.toHtmlEscaped(), l.linFailure.toHtmlEscaped()));
+    if (l.calMismatch.any()) {
+        const ModelMismatch& m = l.calMismatch;
+        const QString models = modelsOfMode(l.p.mode);
+        QString held;
+        if (!m.missing.isEmpty() && !m.differing.isEmpty())
+            held = QStringLiteral("that file holds no model of %1 for %2, and its models for %3 are not the preset's")
+                       .arg(models, inkNamesText(m.missing), inkNamesText(m.differing));
+        else if (!m.missing.isEmpty())
+            held = QStringLiteral("that file holds no model of %1 for %2").arg(models, inkNamesText(m.missing));
+        else
+            held = QStringLiteral("that file's models of %1 for %2 are not the preset's")
+                       .arg(models, inkNamesText(m.differing));
+        w.appendMessage(QStringLiteral("<b>Calibration:</b> The preset \"%1\" names the calibration file \"%2\", but "
+                                       "%3. The curves are made with the preset's own ink models, and the "
+                                       "Calibration field and the files written now name those instead of that "
+                                       "file.<br>")
+                            .arg(l.shown.toHtmlEscaped(), l.calPath.toHtmlEscaped(), held.toHtmlEscaped()));
+    }
     if (!l.calFailure.isEmpty())
         w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" named by the preset \"%2\" "
                                        "could not be read (%3). The preset carries its own ink models, which are "
@@ -378,7 +406,7 @@ void save_presets(WorkingState& w, const LoadCheck& check)
 
 // ---------------------------------------------------------------- calibrations
 
-bool read_calibration(WorkingState& w, const LoadCheck& check)
+bool read_calibration(WorkingState& w, const LoadCheck& check, endpoints::EndEstimate* estimated)
 {
     const QString path = dialogs().getOpenFileName(nullptr, QStringLiteral("Load Calibration"), w.cal_dir,
                                                    QStringLiteral("Calibration files (*.cal)"));
@@ -388,6 +416,15 @@ bool read_calibration(WorkingState& w, const LoadCheck& check)
     }
     try {
         const Calibration c = parseCalibration(readGuardedFile(path, file_kind::calibration), path, w);
+        // A file of the other mode, or one that leaves inks in use with the models loaded
+        // before, is refused before anything is worked out from it.
+        try {
+            checkCalibrationCovers(c, w);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(QStringLiteral("Calibration file \"%1\" cannot be loaded: %2")
+                                         .arg(path, QString::fromUtf8(e.what()))
+                                         .toStdString());
+        }
         // One estimate, for the trial and the load alike.
         const endpoints::EndEstimate ends = estimateCalibrationEnds(c, w);
         auto apply = [&](WorkingState& s) {
@@ -401,6 +438,8 @@ bool read_calibration(WorkingState& w, const LoadCheck& check)
         apply(w);
         if (!ends.note.isEmpty())
             w.appendMessage(ends.note);
+        if (estimated)
+            *estimated = ends;
         w.calibration_filename = QDir::cleanPath(path);
     } catch (...) {
         w.calibration_filename = w.calibration_filename_remember;

@@ -5,6 +5,7 @@
 // must, checks a file in full before it changes anything, and throws std::runtime_error
 // with a message that names the file and the value when it refuses one.
 
+#include "EndPoints.h"
 #include "WorkingState.h"
 
 #include <functional>
@@ -31,9 +32,12 @@ QString read_starter_preset(WorkingState& w, const QString& unusable, const Load
 // (the load's own), any preset that the program's load would refuse.
 void save_presets(WorkingState& w, const LoadCheck& check = {});
 // Loads the calibration the user chooses: lightness models, global pigment model and an
-// estimated L_min. A cancelled choice puts calibration_filename_remember back and returns
-// false; true when a calibration was loaded.
-bool read_calibration(WorkingState& w, const LoadCheck& check = {});
+// estimated L_min (and, for a digital negative, L_pap). A cancelled choice puts
+// calibration_filename_remember back and returns false; true when a calibration was loaded,
+// and `estimated`, where given, gets what was estimated. A file that does not hold the models
+// of the mode in force of every ink the curves use is refused (checkCalibrationCovers) before
+// anything is estimated.
+bool read_calibration(WorkingState& w, const LoadCheck& check = {}, endpoints::EndEstimate* estimated = nullptr);
 // Fits the lightness model of the current mode to the raw lightness files of a folder
 // (one per channel, "<name>.dat"), shows the fits and writes a calibration file.
 void fit_ink(WorkingState& w);

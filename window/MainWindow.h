@@ -102,6 +102,8 @@ public:
     void store_for_reset();
     void reset_ink_curves();
     void load_calibration();
+    // The panel's line on a calibration just loaded: what it estimated and what it kept.
+    QString calibrationLoadedText(const endpoints::EndEstimate& estimated) const;
     void load_preset();
     // The first half of load_preset: the reader's choice, check and load, and the curves the
     // preset gives; false when the choice was cancelled. Nothing has changed when it

@@ -10,6 +10,7 @@
 #include "reader.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -92,21 +93,49 @@ void MainWindow::load_calibration()
     calibration_filename_remember = calibration_filename;
     calibration_filename.clear();
     // A cancelled choice changes nothing and says nothing.
-    if (!read_calibration(*this, [this](const auto& apply) { try_load(apply); }))
+    endpoints::EndEstimate estimated;
+    if (!read_calibration(*this, [this](const auto& apply) { try_load(apply); }, &estimated))
         return;
     compute_preset(*this);
     tone_order_anew = ink_climb_anew = true;
     for (Kanal* ch : gcs)
         ch->amount_ref = ch->amount;
     show_loaded_preset();
-    appendMessage(QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename.toHtmlEscaped() +
-                  QStringLiteral("\" has been loaded. Please check the minimum lightness L_min and adjust it if "
-                                 "necessary. Currently, the value for L_min is an estimate.") +
-                  (mode == QLatin1String("negative")
-                       ? QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: please "
-                                        "check it as well.")
-                       : QString()) +
-                  QStringLiteral("<br>"));
+    appendMessage(calibrationLoadedText(estimated));
+}
+
+QString MainWindow::calibrationLoadedText(const endpoints::EndEstimate& estimated) const
+{
+    const auto shown = [](double L) { return QLocale::c().toString(L, 'f', 1); };
+    const bool negative = mode == QLatin1String("negative");
+    QString text = QStringLiteral("<b>Calibration file:</b> The Calibration file \"") + calibration_filename.toHtmlEscaped() +
+                   QStringLiteral("\" has been loaded.");
+    if (estimated.L_min)
+        text += QStringLiteral(" Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
+                               "value for L_min is an estimate.");
+    // A negative's two ends are estimated from the same gray inks: both or neither.
+    if (negative && estimated.L_pap)
+        text += QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: please check it as "
+                               "well.");
+    // An end point with nothing to estimate it from is kept as it was, and said so.
+    QStringList kept, at;
+    if (!estimated.L_min) {
+        kept << QStringLiteral("L_min");
+        at << shown(L_min);
+    }
+    if (negative && !estimated.L_pap) {
+        kept << QStringLiteral("L_pap");
+        at << shown(L_pap);
+    }
+    if (!kept.isEmpty())
+        text += QStringLiteral(" %1 %2 kept at %3, not estimated: %4.")
+                    .arg(kept.join(QStringLiteral(" and ")),
+                         kept.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                         at.join(QStringLiteral(" and ")),
+                         negative ? QStringLiteral("no gray ink is in use")
+                                  : QStringLiteral("no gray ink in use has the black role, so no black gives the "
+                                                   "black point"));
+    return text + QStringLiteral("<br>");
 }
 
 void MainWindow::provide_default_preset()

@@ -4,6 +4,7 @@
 #include "SettingsTransfer.h"
 
 #include "MainWindow.h"
+#include "formats.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -113,7 +114,9 @@ void showWholeName(QLineEdit& box)
 void update_gui_entries(MainWindow& w)
 {
     selectIndexFor(*w.selectModeBox, w.mode, {"positive", "negative"});
-    w.CalibrationFile->setText(pathForDisplay(w.calibration_filename, w.user_root));
+    // No calibration named: the models in force are those a preset carried.
+    w.CalibrationFile->setText(w.calibration_filename.isEmpty() ? tvfile::presetModelsName()
+                                                                : pathForDisplay(w.calibration_filename, w.user_root));
     // A file loaded before the correction was switched off is not in force: the area shows
     // what the correction box's handler shows for "none".
     const bool corrected = w.correction == QLatin1String("linearize");

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -155,6 +156,41 @@ void orderGrays(WorkingState& w, KeyedList& grays)
     splitBlacks(w);
 }
 
+// On paper: the printer channel that reaches L_pap - 25 with the least ink below full ink,
+// and that amount (100 where none does).
+std::pair<Kanal*, double> positiveReference(const WorkingState& w)
+{
+    const double L_ini = w.L_pap - 25;
+    Kanal* ref = nullptr;
+    double K_ref_ini = 100;
+    for (Kanal* ch : w.printerChannels) {
+        if (ch->Linf < L_ini) {
+            const double K_test = positiveAmount(ch, L_ini, w.L_pap);
+            if (K_test < K_ref_ini) {
+                K_ref_ini = K_test;
+                ref = ch;
+            }
+        }
+    }
+    return {ref, K_ref_ini};
+}
+
+// On a negative: the printer channel that prints lightest at 40 % ink, where one prints
+// above L* 0.
+Kanal* negativeReference(const WorkingState& w)
+{
+    Kanal* ref = nullptr;
+    double best = 0;
+    for (Kanal* ch : w.printerChannels) {
+        const double L40 = ch->Lmin_N + (ch->Lmax_N - ch->Lmin_N) * rangeAt40(ch);
+        if (L40 > best) {
+            best = L40;
+            ref = ch;
+        }
+    }
+    return ref;
+}
+
 void seedPositive(WorkingState& w, KeyedList& grays)
 {
     orderGrays(w, grays);
@@ -162,16 +198,9 @@ void seedPositive(WorkingState& w, KeyedList& grays)
         return;
 
     const double L_ini = w.L_pap - 25;
-    double K_ref_ini = 100;
-    for (Kanal* ch : w.printerChannels) {
-        if (ch->Linf < L_ini) {
-            const double K_test = positiveAmount(ch, L_ini, w.L_pap);
-            if (K_test < K_ref_ini) {
-                K_ref_ini = K_test;
-                w.black_ref_ch = ch;
-            }
-        }
-    }
+    const auto [ref, K_ref_ini] = positiveReference(w);
+    if (ref)
+        w.black_ref_ch = ref;
     for (Kanal* ch : w.printerChannels)
         if (ch->Linf < L_ini)
             ch->corr = K_ref_ini / positiveAmount(ch, L_ini, w.L_pap);
@@ -183,15 +212,8 @@ void seedNegative(WorkingState& w, KeyedList& grays)
     if (w.blacks.empty())
         return;
 
-    w.black_ref_ch = w.gcs.front();
-    double best = 0;
-    for (Kanal* ch : w.printerChannels) {
-        const double L40 = ch->Lmin_N + (ch->Lmax_N - ch->Lmin_N) * rangeAt40(ch);
-        if (L40 > best) {
-            best = L40;
-            w.black_ref_ch = ch;
-        }
-    }
+    Kanal* ref = negativeReference(w);
+    w.black_ref_ch = ref ? ref : w.gcs.front();
     const double K_ref_ini = negativeAmount(w.black_ref_ch, 60);
     for (Kanal* ch : w.printerChannels)
         ch->corr = K_ref_ini / negativeAmount(ch, 60);
@@ -317,6 +339,15 @@ void copyNodesToArrays(WorkingState& w)
 }  // namespace
 
 double shownReach(double L) { return tenths(L) / 10; }
+
+const Kanal* blackReference(const WorkingState& w)
+{
+    if (w.mode == QLatin1String("positive"))
+        return positiveReference(w).first;
+    if (w.mode == QLatin1String("negative"))
+        return negativeReference(w);
+    return nullptr;
+}
 
 std::optional<InkReach> blackPointReach(const WorkingState& w)
 {

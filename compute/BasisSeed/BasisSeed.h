@@ -29,3 +29,9 @@ std::optional<InkReach> blackPointReach(const WorkingState& w);
 std::optional<InkReach> paperWhiteReach(const WorkingState& w);
 // A reach as its box shows it, one decimal: the bound the refusals name and accept.
 double shownReach(double L);
+
+// The ink by whose model "auto" places the gray inks (the black reference): on paper the
+// printer channel that reaches L_pap - 25 with the least ink, on a negative the one that
+// prints lightest at 40 % ink. It may be a channel that is not in use. None where no channel
+// qualifies (a negative then takes its first gray ink).
+const Kanal* blackReference(const WorkingState& w);

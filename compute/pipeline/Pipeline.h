@@ -4,6 +4,8 @@
 
 #include "WorkingState.h"
 
+#include <vector>
+
 // Makes the toner and gloss-optimizer channels the records that carry those roles.
 void pick_toner_and_gloss(WorkingState& w);
 
@@ -31,3 +33,20 @@ void compute_preset_curves(WorkingState& w);
 // it is applied and of Save's trial of the bytes it is about to write. Throws where the
 // settings give no curves.
 void compute_preset(WorkingState& w);
+
+// An ink whose lightness model the curves of the settings are made with, and why.
+struct InkModelUse {
+    enum class Role {
+        gray,       // a gray ink in use: its curve follows its model
+        toner,      // on paper, the toner ink of the automatic toner: its model makes the toner curve
+        reference,  // in "auto", the black reference by whose model the gray inks are placed
+    };
+    const Kanal* ink;
+    Role role;
+};
+// Those inks, each once (gray inks in channel order, then the toner, then the reference),
+// for the models of the mode in force: the gray inks in use (those of the printer's channels
+// with the gray role and neither the toner nor the gloss role); in print on paper the toner
+// ink while the automatic toner is on (the manual toner follows its points, no model); in
+// "auto" the black reference, which may be an ink not in use.
+std::vector<InkModelUse> inkModelsInUse(const WorkingState& w);

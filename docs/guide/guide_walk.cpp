@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QPushButton>
@@ -509,6 +510,51 @@ void negativePaperWhite(MainWindow& w, Walk& walk)
            "the paper white 92.8 of a negative");
 }
 
+// The guide quotes the refusal of a calibration of the other mode, and of one without two of
+// the gray inks in use; neither changes the calibration the Files area names.
+void refusedCalibrations(MainWindow& w, Walk& walk)
+{
+    const QString shown = w.CalibrationFile->text();
+    const auto refused = [&](const QString& file, const QString& reason, const QString& inGuide, const char* what) {
+        walk.answers.calibration = file;
+        const qsizetype before = w.messageBox->toPlainText().size();
+        w.SelectCalibrationButton->click();
+        const QString said = w.messageBox->toPlainText().mid(before).trimmed();
+        if (said != QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: %2").arg(file, reason) ||
+            w.CalibrationFile->text() != shown)
+            throw GuideFault(std::string("the refusal of ") + what + " is no longer as the guide quotes it: " +
+                             said.toStdString());
+        if (!walk.guideText.contains(inGuide))
+            throw GuideFault("the guide does not quote as the program gives it: " + inGuide.toStdString());
+    };
+    const QString otherMode = QStringLiteral(
+        "it holds only the models of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N), and print on paper makes "
+        "its curves with s, n, Linf. Switch MODE to \"Digital Negative\" first, or load a calibration of print on "
+        "paper.");
+    refused(inData(walk, "cal/R2880-gray8-negative.cal"), otherMode,
+            QStringLiteral("ERROR: Calibration file \".../cal/R2880-gray8-negative.cal\" cannot be loaded: ") + otherMode,
+            "the negative calibration on paper");
+    QFile shipped(inData(walk, "cal/R2880-gray8.cal"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        throw GuideFault("the shipped calibration cannot be read");
+    QJsonObject cal = QJsonDocument::fromJson(shipped.readAll()).object();
+    QJsonObject channels = cal[QStringLiteral("channels")].toObject();
+    channels.remove(QStringLiteral("LC"));
+    channels.remove(QStringLiteral("LM"));
+    cal[QStringLiteral("channels")] = channels;
+    const QString partial = inData(walk, "cal/without LC and LM.cal");
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(cal).toJson()) < 0)
+        throw GuideFault("a calibration without LC and LM cannot be written");
+    out.close();
+    const QString lacking = QStringLiteral(
+        "it holds no model of print on paper (s, n, Linf) for the gray inks in use LC and LM: the curves would mix "
+        "its models with those loaded before. Load a calibration that covers them, or untick those gray inks in the "
+        "Ink tab first.");
+    refused(partial, lacking, QLatin1Char('"') + lacking + QLatin1Char('"'), "a calibration without LC and LM");
+    QFile::remove(partial);
+}
+
 // The guide quotes the line of a black point darker than the black ink reaches.
 void blackPointExample(MainWindow& w, Walk&)
 {
@@ -566,6 +612,7 @@ const std::vector<Part>& parts()
         {"tone reversal example", false,
          {{"Ink Load 40", toneReversalExample}, {"free design at Ink Load 40", freeDesignReversalExample}}},
         {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
+        {"refused calibrations", false, {{"Load Calibration of the other mode and of too few inks", refusedCalibrations}}},
         {"black point estimate", false, {{"L_min 5.4, then Load Calibration", blackPointEstimate}}},
         {"negative paper white", false,
          {{"negative preset", [](MainWindow& w, Walk& walk) {

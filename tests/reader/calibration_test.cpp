@@ -97,17 +97,43 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
     EXPECT_EQ(searched(*w, 6.61), 6.7);
     EXPECT_EQ(searched(*w, 7.0), 7.0);
     // The estimate works on its own copy: the records of w, shared by no list of the copy,
-    // keep their curves and models.
+    // keep their models, nodes and curves. Other models than the file's (every ink's Linf a
+    // little darker) and another black point (30) would both be overwritten on a copy that
+    // shared them: the file's models, and the curves of the black points it tries.
     w->L_min = 30;
+    for (Kanal* k : w->ac)
+        k->Linf -= 0.1;
     compute_preset_curves(*w);
-    const Curve LKbefore = w->ch_LK.amount;
-    const double LinfBefore = w->ch_LK.Linf;
+    struct Record {
+        double s, n, Linf, A_N, n_N, gam_N, Lmin_N, Lmax_N, left, center, right, amplitude, corr;
+        bool hasAmount;
+        Curve amount;
+    };
+    const auto records = [](const WorkingState& s) {
+        std::vector<Record> r;
+        for (const Kanal* k : s.ac)
+            r.push_back({k->s, k->n, k->Linf, k->A_N, k->n_N, k->gam_N, k->Lmin_N, k->Lmax_N, k->left, k->center,
+                         k->right, k->amplitude, k->corr, k->hasAmount, k->amount});
+        return r;
+    };
+    const std::vector<Record> before = records(*w);
+    const std::vector<Kanal*> gcsBefore = w->gcs;
     const tvfile::Calibration cal =
         tvfile::parseCalibration(readText(resources() + "/cal/R2880-gray8.cal"), "R2880-gray8.cal", *w);
-    EXPECT_EQ(tvfile::estimateCalibrationEnds(cal, *w).L_min, 6.6);
-    EXPECT_TRUE((w->ch_LK.amount == LKbefore).all());
-    EXPECT_EQ(w->ch_LK.Linf, LinfBefore);
-    EXPECT_EQ(w->L_min, 30);
+    EXPECT_EQ(tvfile::estimateCalibrationEnds(cal, *w).L_min, 6.6);  // the file's models, not w's
+    const std::vector<Record> after = records(*w);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(w->ac[i]->name.toStdString());
+        const Record &b = before[i], &a = after[i];
+        EXPECT_EQ(std::vector<double>({a.s, a.n, a.Linf, a.A_N, a.n_N, a.gam_N, a.Lmin_N, a.Lmax_N, a.left, a.center,
+                                       a.right, a.amplitude, a.corr}),
+                  std::vector<double>({b.s, b.n, b.Linf, b.A_N, b.n_N, b.gam_N, b.Lmin_N, b.Lmax_N, b.left, b.center,
+                                       b.right, b.amplitude, b.corr}));
+        EXPECT_EQ(a.hasAmount, b.hasAmount);
+        EXPECT_TRUE((a.amount == b.amount).all());
+    }
+    EXPECT_EQ(w->gcs, gcsBefore);
     // None up to the paper white where the black climbs by its own shape: a free-design black
     // of amplitude 100 from K 80 on rises by 3.28 % a level or more at every black point.
     w = starterState();
@@ -255,6 +281,23 @@ QByteArray negativeCalibration(std::initializer_list<FilmInk> inks)
         .toUtf8();
 }
 
+// The calibration `file` with, for every ink it leaves out, the models of the shipped
+// calibration `shipped` (of cal/), which the shipped presets hold too: a calibration must
+// cover every ink the curves use, so a hand-made file of a few inks is completed by the
+// models the curves used before it.
+QByteArray completedBy(const QByteArray& file, const QString& shipped)
+{
+    QJsonObject cal = QJsonDocument::fromJson(file).object();
+    QJsonObject channels = cal["channels"].toObject();
+    const QJsonObject rest =
+        QJsonDocument::fromJson(readText(resources() + "/cal/" + shipped)).object()["channels"].toObject();
+    for (const QString& name : rest.keys())
+        if (!channels.contains(name))
+            channels[name] = rest[name];
+    cal["channels"] = channels;
+    return QJsonDocument(cal).toJson();
+}
+
 // The ends worked out by hand, on paper L* 96 and for a digital negative.
 //   Print on paper, the darkest black in use (LK; K is no gray ink, MK no ink of the R2880):
 //     K:  4 + 92 exp(-0.05 * 100)             = 4.6199
@@ -270,10 +313,11 @@ TEST_F(CalibrationTest, TheEndsWorkedByHand)
 {
     QTemporaryDir tmp;
     const QString paper = tmp.filePath("hand.cal");
-    writeText(paper, R"({"format": "Tonvera calibration", "version": 1, "channels": {
+    writeText(paper, completedBy(R"({"format": "Tonvera calibration", "version": 1, "channels": {
         "K":  {"s": 0.05, "n": 1,   "Linf": 4},
         "LK": {"s": 0.02, "n": 1.2, "Linf": 2},
-        "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5}}})");
+        "MK": {"s": 0.1,  "n": 1,   "Linf": 0.5}}})",
+                                 "R2880-gray8.cal"));
     {
         auto w = starterState();
         read_preset(*w);
@@ -291,7 +335,8 @@ TEST_F(CalibrationTest, TheEndsWorkedByHand)
         EXPECT_FALSE(climbs(*w).endsSmoothly()) << "not the lowest black point without a climb";
     }
     const QString negative = tmp.filePath("hand-negative.cal");
-    writeText(negative, negativeCalibration({{"K", 7.5, 90, 4}, {"LK", 7.51, 80}, {"LLK", 5.2, 70}}));
+    writeText(negative, completedBy(negativeCalibration({{"K", 7.5, 90, 4}, {"LK", 7.51, 80}, {"LLK", 5.2, 70}}),
+                                    "R2880-gray8-negative.cal"));
     auto w = starterState();
     w->presets_filename = resources() + "/set/negative.set";
     read_preset(*w);
@@ -327,21 +372,56 @@ TEST_F(CalibrationTest, TheNegativePaperWhiteEndsTheWhiteWithoutAClimb)
     const struct {
         double L_pap, rise;
         int fullFrom;
-    } table[] = {{92.8, 4.43, 250}, {91.5, 5.09, 255}, {91.2, 5.06, -1}, {91.0, 4.39, -1},
+    } table[] = {{92.8, 4.43, 250} /* full ink over 6 levels */, {91.5, 5.09, 255} /* the last level */,
+                 {91.2, 5.06, -1}, {91.0, 4.39, -1},
                  {90.5, 3.28, -1},  {90.3, 2.98, -1},  {90.0, 2.62, -1}};
+    // What the end stretch of a state's curves gives, kept beyond the state.
+    struct Judged {
+        double rise;
+        QString ink;
+        int fullFrom, endFrom;
+        bool smooth;
+    };
+    const auto judged = [](const endpoints::Climbs& c) {
+        return Judged{c.atEnd.rise, c.atEnd.ink ? c.atEnd.ink->name : QString(), c.fullFrom, c.endFrom,
+                      c.endsSmoothly()};
+    };
+    // The curves a paper white beyond the reach would give, which the refusal stops: the
+    // same linear target drawn as a custom one through its own points (L_min + (L_pap -
+    // L_min) K / 100 at K = 0, 10, ..., 100), which ends at its points and so passes the
+    // refusal of the paper white.
+    const auto lifted = [&](double L_pap) {
+        WorkingState scratch;
+        tvfile::copySettings(*w, scratch);
+        scratch.L_pap = L_pap;
+        scratch.target = "custom";
+        for (Eigen::Index i = 0; i < scratch.CS.size(); ++i)
+            scratch.CT[i] = scratch.L_min + (scratch.L_pap - scratch.L_min) * scratch.CS[i] / 100;
+        compute_preset_curves(scratch);
+        const std::optional<endpoints::Climbs> c = endpoints::judgeClimbs(scratch, false);
+        EXPECT_TRUE(c.has_value());
+        return judged(c.value_or(endpoints::Climbs{}));
+    };
     for (const auto& row : table) {
         SCOPED_TRACE(row.L_pap);
         w->L_pap = row.L_pap;
+        Judged c;
         if (row.L_pap > 91.2) {
             EXPECT_NE(failureOf([&] { compute_preset_curves(*w); }).find("lower L_pap to at most 91.2"),
                       std::string::npos);
-            continue;
+            c = lifted(row.L_pap);
+        } else {
+            c = judged(climbs(*w));
+            // Drawn as a custom target, the curves are the same.
+            const Judged same = lifted(row.L_pap);
+            EXPECT_NEAR(same.rise, c.rise, 1e-9);
+            EXPECT_EQ(same.fullFrom, c.fullFrom);
+            EXPECT_EQ(same.endFrom, c.endFrom);
         }
-        const endpoints::Climbs c = climbs(*w);
-        EXPECT_NEAR(c.atEnd.rise, row.rise, 0.005);
-        EXPECT_EQ(c.atEnd.ink, &w->ch_K);
+        EXPECT_NEAR(c.rise, row.rise, 0.005);
+        EXPECT_EQ(c.ink, "K");
         EXPECT_EQ(c.fullFrom, row.fullFrom);
-        EXPECT_EQ(c.endsSmoothly(), row.rise <= 3);
+        EXPECT_EQ(c.smooth, row.rise <= 3);
     }
     dlg.openAnswers = {resources() + "/cal/R2880-gray8-negative.cal"};
     read_calibration(*w);
@@ -547,7 +627,8 @@ TEST_F(CalibrationTest, TheNegativeSearchStartsAtTheReachAsItsBoxShowsIt)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("steady K.cal");
-    writeText(path, negativeCalibration({{"K", 7.5, 90.02, 1}, {"LK", 7.51, 50}, {"LLK", 5.2, 40}}));
+    writeText(path, completedBy(negativeCalibration({{"K", 7.5, 90.02, 1}, {"LK", 7.51, 50}, {"LLK", 5.2, 40}}),
+                                "R2880-gray8-negative.cal"));
     auto w = starterState();
     w->presets_filename = resources() + "/set/negative.set";
     read_preset(*w);
@@ -647,7 +728,9 @@ TEST_F(CalibrationTest, TheNegativeBlackPointIsRoundedUpWithinItsBox)
                                          std::pair{3.25, 3.3}, std::pair{-2.0, 0.0}}) {
         SCOPED_TRACE(written);
         const QString path = tmp.filePath(QStringLiteral("%1.cal").arg(written));
-        writeText(path, negativeCalibration({{"K", written - 0.5, 90}, {"LK", written, 80}, {"LLK", written - 1, 70}}));
+        writeText(path, completedBy(negativeCalibration(
+                                        {{"K", written - 0.5, 90}, {"LK", written, 80}, {"LLK", written - 1, 70}}),
+                                    "R2880-gray8-negative.cal"));
         auto w = starterState();
         w->presets_filename = resources() + "/set/negative.set";
         read_preset(*w);
@@ -666,8 +749,9 @@ TEST_F(CalibrationTest, ARefusedCalibrationSaysOnlyItsRefusal)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("light.cal");
-    writeText(path, R"({"format": "Tonvera calibration", "version": 1, "channels": {
-        "LK": {"s": 0.05, "n": 1, "Linf": 97}}})");
+    writeText(path, completedBy(R"({"format": "Tonvera calibration", "version": 1, "channels": {
+        "LK": {"s": 0.05, "n": 1, "Linf": 97}}})",
+                                "R2880-gray8.cal"));
     auto w = starterState();
     read_preset(*w);
     w->pendingMessages.clear();

@@ -74,11 +74,13 @@ TEST_F(QuadTest, WrittenQuadMatchesGoldenFile)
     expectGolden(bytes, "golden-1430.quad");
     const QList<QByteArray> lines = bytes.split('\n');
     EXPECT_EQ(lines[0], "## QuadToneRIP K,C,M,Y,LC,LM");
-    EXPECT_EQ(lines.size(), 1 + 9 + 6 * 257 + 1);  // header, comments, curves, final newline
+    EXPECT_EQ(lines.size(), 1 + 10 + 6 * 257 + 1);  // header, comments, curves, final newline
+    // No calibration named: the models in force are the preset's own, and the file says so.
+    EXPECT_EQ(lines[9], "# Calibration: (the preset's own ink models)");
     // Hand-worked values: M = K/2 at K[1] = 100/255 is 0.19608 %, x 655.35 = 128.50 -> 129;
     // LM = max(K/2 - 5, 0) is 0 up to K = 10, and 45 % at K = 100 -> 29490.75 -> 29491;
     // LC = 100 - K is 80 % at K[51] = 20 -> 52428.
-    const auto at = [&](int channel, int i) { return lines[10 + channel * 257 + 1 + i]; };
+    const auto at = [&](int channel, int i) { return lines[11 + channel * 257 + 1 + i]; };
     EXPECT_EQ(at(2, 1), "129");
     EXPECT_EQ(at(5, 25), "0");
     EXPECT_EQ(at(5, 255), "29491");
@@ -176,7 +178,8 @@ TEST(QuadLog, NamesEverySettingThatMakesTheCurves)
         std::function<void(WorkingState&)> change;
         const char* value;
     } cases[] = {
-        {"Smoothing span", nullptr, [](WorkingState& w) { w.SmoothingSpan = 60; }, "60"},
+        {"Smoothing span", nullptr, [](WorkingState& w) { w.SmoothingSpan = 60; },
+         "60 (unused: the correction is \"none\")"},
         {"Update b/w points", nullptr, [](WorkingState& w) { w.BW = 1; }, "1"},
         {"Target points", nullptr, [](WorkingState& w) { w.CT = 100 - 8.5 * w.CS / 10; },
          "K=0 100, K=10 91.5, K=20 83, K=30 74.5, K=40 66, K=50 57.5, K=60 49, K=70 40.5, K=80 32, K=90 23.5, "
@@ -252,8 +255,8 @@ TEST(QuadLog, TableListsTheModelsOfTheMode)
     }
 }
 
-// The quad file names the linearization file in force, as its log does, on the line after
-// the curves line; the gloss-optimizer quad corrects nothing and names none.
+// The quad file names the linearization file in force, as its log does, after the curves
+// and calibration lines; the gloss-optimizer quad corrects nothing and names none.
 TEST(QuadLog, QuadHeaderNamesTheLinearizationInForce)
 {
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
@@ -280,7 +283,8 @@ TEST(QuadLog, QuadHeaderNamesTheLinearizationInForce)
         }
         ASSERT_GT(at, 0);
         EXPECT_EQ(lines[at].toStdString(), std::string("# Linearization: ") + c.line);
-        EXPECT_TRUE(lines[at - 1].startsWith("# Curves: "));
+        EXPECT_TRUE(lines[at - 1].startsWith("# Calibration: "));
+        EXPECT_TRUE(lines[at - 2].startsWith("# Curves: "));
         EXPECT_EQ(logLine(logOf(*w), "Linearization").toStdString(), c.line);
     }
 }

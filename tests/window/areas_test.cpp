@@ -382,7 +382,8 @@ TEST_F(FixedAreas, TransferShowsTheState)
         update_gui_entries(w);
         EXPECT_EQ(w.NoPatchesBox->text(), c.shown) << c.patches;
     }
-    // A calibration outside the data folder shows its full path; none shows nothing.
+    // A calibration outside the data folder shows its full path; none names the preset's own
+    // ink models, which are then in force.
     w.calibration_filename = "/elsewhere/x.cal";
     w.linearization_filename = dir.filePath("lin/print.dat");
     update_gui_entries(w);
@@ -398,7 +399,7 @@ TEST_F(FixedAreas, TransferShowsTheState)
     w.calibration_filename.clear();
     w.linearization_filename = "n.a.";
     update_gui_entries(w);
-    EXPECT_EQ(w.CalibrationFile->text(), "");
+    EXPECT_EQ(w.CalibrationFile->text(), "(the preset's own ink models)");
     EXPECT_EQ(w.LinearizationFile->text(), "n.a.");
     w.correction = "none";
     update_gui_entries(w);

@@ -1,0 +1,681 @@
+// Which calibration a printmaker can load in which mode, and what the window and the files it
+// writes name afterwards: a calibration that does not hold the models the curves use is
+// refused and changes nothing; the Files area, the quad file, its log and a saved preset name
+// only the calibration whose models make the curves, after a load, a cancel, a refusal, a
+// preset load and the start.
+#include "../reader/support.h"
+#include "EndPoints.h"
+#include "MainWindow.h"
+#include "screens.h"
+#include "user_input.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Cancels every choice that has no scripted answer; records the warning boxes.
+struct CalDialogs : ScriptedDialogs {
+    QStringList warnings;
+    void warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
+};
+
+// Everything a calibration load may change, and every record that names the calibration.
+struct Snapshot {
+    QString field, named, quad, log, preset;
+    double L_min = 0, L_pap = 0, L_min_ref = 0, L_pap_ref = 0, boxMin = 0, boxPap = 0;
+    std::map<QString, std::vector<double>> models;
+    std::map<QString, Curve> curves, references;
+    Curve total, totalRef;
+};
+
+// The helpers are public: the tables' steps call them on the fixture.
+class CalibrationRecords : public WindowWithDialogs<CalDialogs> {
+public:
+    QString at(const QString& relative) const { return dir.filePath(relative); }
+
+    static QString panel(const MainWindow& w) { return w.messageBox->toPlainText(); }
+
+    static QString lineAfter(const QString& text, const QString& key)
+    {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(key))
+                return line.mid(key.size());
+        return QStringLiteral("(no line \"%1\")").arg(key);
+    }
+
+    // "Ton Vera" with the log ticked: the quad's and the log's text.
+    std::pair<QString, QString> tonVera(MainWindow& w, const QString& name)
+    {
+        if (!w.checkLog->isChecked())
+            w.checkLog->click();
+        dlg.saveAnswers = {at("quad/" + name + ".quad")};
+        w.Tonvera->click();
+        return {QString::fromUtf8(readText(at("quad/" + name + ".quad"))),
+                QString::fromUtf8(readText(at("quad/" + name + ".log")))};
+    }
+    // "Save" under set/<name>.set: the preset's text.
+    QString savePreset(MainWindow& w, const QString& name)
+    {
+        dlg.saveAnswers = {at("set/" + name + ".set")};
+        w.SavePresetsButton->click();
+        return QString::fromUtf8(readText(at("set/" + name + ".set")));
+    }
+    static QString storedCalibration(const QString& preset)
+    {
+        return QJsonDocument::fromJson(preset.toUtf8()).object()["calibration_filename"].toString(
+            QStringLiteral("(no calibration_filename)"));
+    }
+    void loadCalibration(MainWindow& w, const QString& relative)
+    {
+        dlg.openAnswers = {at(relative)};
+        w.SelectCalibrationButton->click();
+    }
+    void loadPreset(MainWindow& w, const QString& relative)
+    {
+        dlg.openAnswers = {at(relative)};
+        w.LoadPresetsButton->click();
+    }
+    // "Digital Negative", then the shipped negative preset in the preset dialog.
+    void negative(MainWindow& w)
+    {
+        dlg.openAnswers = {at("set/negative.set")};
+        choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+        ASSERT_EQ(w.mode, "negative");
+    }
+
+    // The records of the state on hand, written under `name`. The quad file's and the log's
+    // own names and the preset's are left out, so that two snapshots of one state are equal.
+    Snapshot snapshot(MainWindow& w, const QString& name)
+    {
+        Snapshot s;
+        s.field = w.CalibrationFile->text();
+        s.named = w.calibration_filename;
+        // The preset a Save names is the file just saved: its line is the Preset's own matter.
+        const auto without = [](const QString& text, std::initializer_list<const char*> keys) {
+            QStringList lines = text.split(QLatin1Char('\n'));
+            lines.removeIf([&](const QString& l) {
+                return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return l.startsWith(QLatin1String(k)); });
+            });
+            return lines.join(QLatin1Char('\n'));
+        };
+        auto [quad, log] = tonVera(w, name);
+        s.quad = without(quad, {"# Preset: "});
+        s.log = without(log, {"Quad file: ", "Preset: "});
+        s.preset = savePreset(w, name);
+        s.L_min = w.L_min;
+        s.L_pap = w.L_pap;
+        s.L_min_ref = w.L_min_ref;
+        s.L_pap_ref = w.L_pap_ref;
+        s.boxMin = w.ELmin->value();
+        s.boxPap = w.ELpap->value();
+        for (const Kanal* k : w.ac) {
+            s.models[k->name] = {k->s, k->n, k->Linf, k->A_N, k->n_N, k->gam_N, k->Lmin_N, k->Lmax_N};
+            if (k->hasAmount)
+                s.curves[k->name] = k->amount;
+            s.references[k->name] = k->amount_ref;
+        }
+        s.total = w.ink_amount_all;
+        s.totalRef = w.ink_amount_all_ref;
+        return s;
+    }
+    // The first line at which two texts differ, or nothing.
+    static std::string firstDifference(const QString& a, const QString& b)
+    {
+        const QStringList la = a.split(QLatin1Char('\n')), lb = b.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i)
+            if (la.value(i) != lb.value(i))
+                return QStringLiteral("line %1: \"%2\" / \"%3\"").arg(i + 1).arg(la.value(i), lb.value(i)).toStdString();
+        return {};
+    }
+    // What the panel says from `from` on, its own paragraphs.
+    static QString saidSince(const MainWindow& w, qsizetype from)
+    {
+        QString said = panel(w).mid(from);
+        if (said.startsWith(QLatin1Char('\n')))
+            said.remove(0, 1);
+        return said;
+    }
+    static void expectSame(const Snapshot& a, const Snapshot& b)
+    {
+        EXPECT_EQ(a.field.toStdString(), b.field.toStdString());
+        EXPECT_EQ(a.named.toStdString(), b.named.toStdString());
+        EXPECT_EQ(firstDifference(a.quad, b.quad), "") << "quad file";
+        EXPECT_EQ(firstDifference(a.log, b.log), "") << "log";
+        EXPECT_EQ(firstDifference(a.preset, b.preset), "") << "preset";
+        EXPECT_EQ(a.L_min, b.L_min);
+        EXPECT_EQ(a.L_pap, b.L_pap);
+        EXPECT_EQ(a.L_min_ref, b.L_min_ref);
+        EXPECT_EQ(a.L_pap_ref, b.L_pap_ref);
+        EXPECT_EQ(a.boxMin, b.boxMin);
+        EXPECT_EQ(a.boxPap, b.boxPap);
+        EXPECT_EQ(a.models, b.models);
+        EXPECT_EQ(a.curves.size(), b.curves.size());
+        for (const auto& [name, curve] : a.curves)
+            EXPECT_TRUE(b.curves.count(name) && (b.curves.at(name) == curve).all()) << name.toStdString();
+        for (const auto& [name, curve] : a.references)
+            EXPECT_TRUE((b.references.at(name) == curve).all()) << name.toStdString();
+        EXPECT_TRUE((a.total == b.total).all());
+        EXPECT_TRUE((a.totalRef == b.totalRef).all());
+    }
+
+    // The shipped calibration `from` (a file of cal/) with `edit` applied to its channels,
+    // written under `relative`.
+    void calibrationFrom(const QString& from, const QString& relative, const std::function<void(QJsonObject&)>& edit)
+    {
+        QJsonObject cal = QJsonDocument::fromJson(readText(at("cal/" + from))).object();
+        QJsonObject channels = cal["channels"].toObject();
+        edit(channels);
+        cal["channels"] = channels;
+        writeText(at(relative), QJsonDocument(cal).toJson());
+    }
+    // Both shipped calibrations in one file: each channel's models of print on paper and of
+    // a digital negative.
+    void bothKinds(const QString& relative)
+    {
+        const QJsonObject negative =
+            QJsonDocument::fromJson(readText(at("cal/R2880-gray8-negative.cal"))).object()["channels"].toObject();
+        calibrationFrom("R2880-gray8.cal", relative, [&](QJsonObject& channels) {
+            for (const QString& name : negative.keys()) {
+                QJsonObject ink = channels[name].toObject();
+                const QJsonObject film = negative[name].toObject();
+                for (const QString& key : film.keys())
+                    if (key != QLatin1String("rms"))
+                        ink[key] = film[key];
+                channels[name] = ink;
+            }
+        });
+    }
+    // The shipped default preset with `edit` applied, written under `relative`.
+    void presetFrom(const QString& from, const QString& relative, const std::function<void(QJsonObject&)>& edit)
+    {
+        QJsonObject preset = QJsonDocument::fromJson(readText(at("set/" + from))).object();
+        edit(preset);
+        writeText(at(relative), QJsonDocument(preset).toJson());
+    }
+};
+
+// A calibration that does not hold the models of the mode in force of every ink the curves
+// use is refused with one line that names the file, what it holds or lacks and what to do,
+// before anything is estimated: the curves, the models, the end points and their boxes, the
+// reset copies, the Files area, a quad file, its log and a preset saved now are those of
+// before.
+TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingChanges)
+{
+    const auto without = [](const QStringList& inks) {
+        return [inks](QJsonObject& channels) {
+            for (const QString& ink : inks)
+                channels.remove(ink);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(CalibrationRecords&, MainWindow&)> setUp;
+        const char* from;  // the shipped calibration the file is made of
+        std::function<void(QJsonObject&)> edit;
+        const char* reason;
+    } cases[] = {
+        {"the negative calibration on paper", {}, "R2880-gray8-negative.cal", {},
+         "it holds only the models of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N), and print on paper "
+         "makes its curves with s, n, Linf. Switch MODE to \"Digital Negative\" first, or load a calibration of "
+         "print on paper."},
+        {"the paper calibration in a digital negative",
+         [](CalibrationRecords& t, MainWindow& w) { t.negative(w); }, "R2880-gray8.cal", {},
+         "it holds only the models of print on paper (s, n, Linf), and a digital negative makes its curves with "
+         "A_N, n_N, gam_N, Lmin_N, Lmax_N. Switch MODE to \"Positive\" first, or load a calibration of a digital "
+         "negative."},
+        {"a paper calibration without two gray inks in use", {}, "R2880-gray8.cal", without({"LC", "LM"}),
+         "it holds no model of print on paper (s, n, Linf) for the gray inks in use LC and LM: the curves would mix "
+         "its models with those loaded before. Load a calibration that covers them, or untick those gray inks in "
+         "the Ink tab first."},
+        // K is the black reference of the negative too: named once, as a gray ink in use.
+        {"a negative calibration without a gray ink in use",
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.negative(w);
+             ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+         },
+         "R2880-gray8-negative.cal", without({"K"}),
+         "it holds no model of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for the gray ink in use K: "
+         "the curves would mix its models with those loaded before. Load a calibration that covers it, or untick "
+         "that gray ink in the Ink tab first."},
+        {"a paper calibration without the automatic toner's ink",
+         [](CalibrationRecords&, MainWindow& w) {
+             w.checkAutotoner->click();
+             ASSERT_EQ(w.Autotoner, 1);
+             ASSERT_TRUE(w.ch_LLK.toner);
+         },
+         "R2880-gray8.cal", without({"LLK"}),
+         "it holds no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's "
+         "curve: the curves would mix its models with those loaded before. Load a calibration that covers it, or "
+         "switch the Autotoner off first."},
+        // K, in no use, at s 0.08 reaches L* 71.4 (the paper white less 25) with 4.07 % ink,
+        // less than LK's 5.05 %: it is the black reference "auto" places the gray inks by.
+        {"a paper calibration without the black reference of \"auto\"",
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.calibrationFrom("R2880-gray8.cal", "cal/strong K.cal",
+                               [](QJsonObject& channels) {
+                                   QJsonObject K = channels["K"].toObject();
+                                   K["s"] = 0.08;
+                                   channels["K"] = K;
+                               });
+             t.loadCalibration(w, "cal/strong K.cal");
+             ASSERT_EQ(w.calibration_filename, t.at("cal/strong K.cal"));
+             ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+             ASSERT_FALSE(w.ch_K.gray);
+         },
+         "R2880-gray8.cal", without({"K"}),
+         "it holds no model of print on paper (s, n, Linf) for K, the black reference by whose model \"auto\" "
+         "places the gray inks: the curves would mix its models with those loaded before. Load a calibration that "
+         "covers it, or choose a method other than \"auto\" first."},
+        // Which ink is the reference is judged with the file's models in force: the file's LK
+        // at s 0.035 needs 7.3 % ink to reach L* 71.4, more than the 6.72 % of K, which it lacks.
+        {"a paper calibration that leaves the black reference to an ink it lacks", {}, "R2880-gray8.cal",
+         [](QJsonObject& channels) {
+             channels.remove("K");
+             QJsonObject LK = channels["LK"].toObject();
+             LK["s"] = 0.035;
+             channels["LK"] = LK;
+         },
+         "it holds no model of print on paper (s, n, Linf) for K, the black reference by whose model \"auto\" "
+         "places the gray inks: the curves would mix its models with those loaded before. Load a calibration that "
+         "covers it, or choose a method other than \"auto\" first."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        if (c.setUp)
+            c.setUp(*this, w);
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const QString file = at(QStringLiteral("cal/refused %1.cal").arg(&c - cases));
+        calibrationFrom(QString::fromLatin1(c.from), QStringLiteral("cal/refused %1.cal").arg(&c - cases),
+                        c.edit ? c.edit : [](QJsonObject&) {});
+        const Snapshot before = snapshot(w, QStringLiteral("before %1").arg(&c - cases));
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, QStringLiteral("cal/refused %1.cal").arg(&c - cases));
+        const QString said = saidSince(w, from);
+        EXPECT_EQ(said.toStdString(),
+                  (QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: ").arg(file) +
+                   QString::fromUtf8(c.reason) + QLatin1Char('\n'))
+                      .toStdString());
+        if (&c == cases)
+            saveGrab(w.CalibrationFile->parentWidget(), "calibration_of_the_other_mode_refused_files");
+        expectSame(before, snapshot(w, QStringLiteral("after %1").arg(&c - cases)));
+        EXPECT_EQ(w.calibration_filename, before.named);
+    }
+    EXPECT_TRUE(dlg.warnings.isEmpty()) << dlg.warnings.join('\n').toStdString();
+}
+
+// A calibration that holds both kinds of model loads in either mode and is named by the Files
+// area, the quad file, its log and a preset saved then; it estimates the ends of the mode in
+// force. One that lacks only inks whose models the curves do not use loads too: an ink in no
+// use (Y); the black reference outside "auto", where it places no ink; in a digital negative
+// the toner ink of the automatic toner, which takes no negative model.
+TEST_F(CalibrationRecords, ACalibrationOfBothKindsLoadsInEitherModeAndIsNamed)
+{
+    bothKinds("cal/both.cal");
+    calibrationFrom("R2880-gray8.cal", "cal/no Y.cal", [](QJsonObject& channels) { channels.remove("Y"); });
+    calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
+    calibrationFrom("R2880-gray8.cal", "cal/no LLK.cal", [](QJsonObject& channels) { channels.remove("LLK"); });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
+                    [](QJsonObject& channels) { channels.remove("Y"); });
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
+    const struct {
+        const char* what;
+        bool negativeMode;
+        std::function<void(CalibrationRecords&, MainWindow&)> setUp;
+        const char* file;
+        double L_min, L_pap;
+    } cases[] = {
+        {"both kinds on paper", false, {}, "cal/both.cal", 6.6, 96.4},
+        {"both kinds in a digital negative", true, {}, "cal/both.cal", 15.9, 90.3},
+        {"a paper calibration without an ink in no use", false, {}, "cal/no Y.cal", 6.6, 96.4},
+        {"a paper calibration without the black reference, in \"per channel map\"", false,
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.loadCalibration(w, "cal/strong K.cal");
+             choose(w.methodbox, QStringLiteral("per channel map"));
+             ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+         },
+         "cal/no K.cal", 6.6, 96.4},
+        // A toner ink marked gray too is no gray ink in use, and the manual toner takes no model.
+        {"a paper calibration without the toner ink, marked gray too", false,
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.presetFrom("default.set", "set/gray toner.set", [](QJsonObject& p) {
+                 QJsonObject channels = p["channels"].toObject();
+                 QJsonObject LLK = channels["LLK"].toObject();
+                 LLK["gray"] = true;
+                 channels["LLK"] = LLK;
+                 p["channels"] = channels;
+             });
+             t.loadPreset(w, "set/gray toner.set");
+             ASSERT_TRUE(w.ch_LLK.gray && w.ch_LLK.toner);
+             ASSERT_EQ(w.Autotoner, 0);
+         },
+         "cal/no LLK.cal", 6.6, 96.4},
+        {"a negative calibration without the automatic toner's ink", true,
+         [](CalibrationRecords&, MainWindow& w) {
+             w.cb_toner[static_cast<size_t>(w.ch_Y.index)]->click();
+             w.checkAutotoner->click();
+             ASSERT_TRUE(w.ch_Y.toner);
+             ASSERT_EQ(w.Autotoner, 1);
+         },
+         "cal/negative no Y.cal", 15.9, NAN /* the toner's curve moves the paper white; not this test's matter */},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        if (c.negativeMode)
+            negative(w);
+        if (c.setUp)
+            c.setUp(*this, w);
+        enter(w.ELmin, c.negativeMode ? "20.0" : "8.0");  // something for the estimate to set
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        loadCalibration(w, QString::fromLatin1(c.file));
+        EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+        EXPECT_EQ(w.L_min, c.L_min);
+        if (!std::isnan(c.L_pap)) {
+            EXPECT_EQ(w.L_pap, c.L_pap);
+        }
+        const QString stored = QString::fromLatin1(c.file);
+        EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators(stored));
+        const Snapshot s = snapshot(w, QStringLiteral("loaded %1").arg(&c - cases));
+        EXPECT_EQ(lineAfter(s.quad, "# Calibration: ").toStdString(), stored.toStdString());
+        EXPECT_EQ(lineAfter(s.log, "Calibration: ").toStdString(), stored.toStdString());
+        EXPECT_EQ(storedCalibration(s.preset).toStdString(), stored.toStdString());
+    }
+}
+
+// Every path into a calibration leaves the records naming the one whose models make the
+// curves: the start and the shipped presets name their own, a load names the file loaded, a
+// cancelled load keeps the name before it, and so does a refused one.
+TEST_F(CalibrationRecords, EveryPathNamesTheCalibrationOfTheCurves)
+{
+    bothKinds("cal/both.cal");
+    const auto named = [this](MainWindow& w, const QString& stored, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators(stored));
+        const Snapshot s = snapshot(w, QString::fromLatin1(when));
+        EXPECT_EQ(lineAfter(s.quad, "# Calibration: ").toStdString(), stored.toStdString());
+        EXPECT_EQ(lineAfter(s.log, "Calibration: ").toStdString(), stored.toStdString());
+        EXPECT_EQ(storedCalibration(s.preset).toStdString(), stored.toStdString());
+    };
+    MainWindow w;
+    named(w, "cal/R2880-gray8.cal", "the start");
+    loadCalibration(w, "cal/both.cal");
+    named(w, "cal/both.cal", "a load");
+    dlg.openAnswers.clear();
+    w.SelectCalibrationButton->click();
+    named(w, "cal/both.cal", "a cancelled load");
+    loadCalibration(w, "cal/R2880-gray8-negative.cal");
+    ASSERT_TRUE(panel(w).contains("ERROR: Calibration file"));
+    w.messageBox->clear();
+    named(w, "cal/both.cal", "a refused load");
+    negative(w);
+    named(w, "cal/R2880-gray8-negative.cal", "the negative preset");
+    loadPreset(w, "set/default.set");
+    w.messageBox->clear();
+    named(w, "cal/R2880-gray8.cal", "the default preset");
+    // The starter preset built into the program names the shipped calibration too.
+    writeText(at("set/default.set"), "{\"format\": ");
+    MainWindow started;
+    EXPECT_EQ(started.PresetsFile->text(), "(built-in starter preset)");
+    named(started, "cal/R2880-gray8.cal", "the built-in starter preset");
+}
+
+// A preset names the calibration its models came from. Where that file can be read but does
+// not hold the preset's own models of the inks in use for the preset's mode (a preset saved
+// after the other mode's calibration was loaded, or a calibration fitted anew since), the
+// curves are the preset's models' alone: the file is not named, one line says so, and the
+// Files area, the quad file, its log and a preset saved then say that the preset's own models
+// are in use. Models equal but for the last bit, or of an ink in no use, still name the file.
+TEST_F(CalibrationRecords, APresetNamingACalibrationWithoutItsModelsNamesNone)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/refitted.cal", [](QJsonObject& channels) {
+        QJsonObject LK = channels["LK"].toObject();
+        LK["Linf"] = 5.2;
+        channels["LK"] = LK;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/last bit.cal", [](QJsonObject& channels) {
+        QJsonObject LK = channels["LK"].toObject();
+        const double Linf = LK["Linf"].toDouble();
+        LK["Linf"] = std::nextafter(Linf, 100.0);
+        channels["LK"] = LK;
+        QJsonObject Y = channels["Y"].toObject();
+        Y["Linf"] = 80.0;
+        channels["Y"] = Y;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/no LC.cal", [](QJsonObject& channels) {
+        channels.remove("LC");
+        QJsonObject LK = channels["LK"].toObject();
+        LK["s"] = 0.06;
+        channels["LK"] = LK;
+    });
+    ASSERT_TRUE(QFile::copy(at("set/default.set"), at("set/shipped default.set")));
+    const QString own = "(the preset's own ink models)";
+    const struct {
+        const char* what;
+        const char* calibration;
+        const char* stored;  // as the records name it afterwards
+        const char* held;    // what the panel's line says of the file; empty: no line
+    } cases[] = {
+        {"the negative calibration", "cal/R2880-gray8-negative.cal", nullptr,
+         "that file holds no model of print on paper (s, n, Linf) for C, M, LC, LM and LK"},
+        {"a calibration fitted anew", "cal/refitted.cal", nullptr,
+         "that file's models of print on paper (s, n, Linf) for LK are not the preset's"},
+        {"a calibration lacking one and fitted anew", "cal/no LC.cal", nullptr,
+         "that file holds no model of print on paper (s, n, Linf) for LC, and its models for LK are not the "
+         "preset's"},
+        {"a calibration equal but for the last bit and an ink in no use", "cal/last bit.cal", "cal/last bit.cal",
+         nullptr},
+        {"its own calibration", "cal/R2880-gray8.cal", "cal/R2880-gray8.cal", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        presetFrom("default.set", "set/named.set",
+                   [&](QJsonObject& p) { p["calibration_filename"] = QString::fromLatin1(c.calibration); });
+        // At a load and at the start, which loads the default preset as Load does.
+        for (const bool atStart : {false, true}) {
+            SCOPED_TRACE(atStart ? "at the start" : "at a load");
+            std::unique_ptr<MainWindow> w;
+            qsizetype from = 0;
+            if (atStart) {
+                QFile::remove(at("set/default.set"));
+                ASSERT_TRUE(QFile::copy(at("set/named.set"), at("set/default.set")));
+                w = std::make_unique<MainWindow>();
+            } else {
+                w = std::make_unique<MainWindow>();
+                from = panel(*w).size();
+                loadPreset(*w, "set/named.set");
+            }
+            const QString said = panel(*w).mid(from);
+            if (&c == cases && !atStart)
+                saveGrab(w->CalibrationFile->parentWidget(), "calibration_preset_own_models_files");
+            const QString preset = atStart ? at("set/default.set") : at("set/named.set");
+            if (c.held)
+                EXPECT_EQ(said.count(QStringLiteral("Calibration: The preset \"%1\" names the calibration file \"%2\", "
+                                                    "but %3. The curves are made with the preset's own ink models, "
+                                                    "and the Calibration field and the files written now name those "
+                                                    "instead of that file.")
+                                         .arg(preset, at(QString::fromLatin1(c.calibration)), QString::fromLatin1(c.held))),
+                          1)
+                    << said.toStdString();
+            else
+                EXPECT_FALSE(said.contains("Calibration: The preset")) << said.toStdString();
+            EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+            const QString stored = c.stored ? QString::fromLatin1(c.stored) : own;
+            EXPECT_EQ(w->calibration_filename, c.stored ? at(stored) : QString());
+            EXPECT_EQ(w->CalibrationFile->text().toStdString(),
+                      (c.stored ? QDir::toNativeSeparators(stored) : own).toStdString());
+            const Snapshot s = snapshot(*w, QStringLiteral("%1 %2").arg(&c - cases).arg(atStart));
+            EXPECT_EQ(lineAfter(s.quad, "# Calibration: ").toStdString(), stored.toStdString());
+            EXPECT_EQ(lineAfter(s.log, "Calibration: ").toStdString(), stored.toStdString());
+            EXPECT_EQ(storedCalibration(s.preset).toStdString(), c.stored ? c.stored : "");
+            // The curves are the preset's: those of the default preset, whose models these are.
+            EXPECT_EQ(w->ch_LK.Linf, QJsonDocument::fromJson(readText(at("cal/R2880-gray8.cal")))
+                                         .object()["channels"]
+                                         .toObject()["LK"]
+                                         .toObject()["Linf"]
+                                         .toDouble());
+            if (atStart) {
+                // A preset saved with no calibration loads with none, and says nothing of it.
+                MainWindow again;
+                const qsizetype before = panel(again).size();
+                loadPreset(again, QStringLiteral("set/%1 %2.set").arg(&c - cases).arg(atStart));
+                EXPECT_FALSE(panel(again).mid(before).contains("Calibration")) << panel(again).toStdString();
+                EXPECT_EQ(again.CalibrationFile->text().toStdString(),
+                          (c.stored ? QDir::toNativeSeparators(stored) : own).toStdString());
+                QFile::remove(at("set/default.set"));
+                ASSERT_TRUE(QFile::copy(at("set/shipped default.set"), at("set/default.set")));
+            }
+        }
+    }
+}
+
+// The log says the smoothing span where the correction in force uses none: only the moving
+// averages smooth. The value is kept.
+TEST_F(CalibrationRecords, TheLogSaysWhereTheSmoothingSpanIsUnused)
+{
+    const struct {
+        const char* correction;
+        const char* type;
+        const char* line;
+    } cases[] = {
+        {"none", "piecewise linear", "60 (unused: the correction is \"none\")"},
+        {"none", "moving averages", "60 (unused: the correction is \"none\")"},
+        {"linearization", "piecewise linear", "60 (unused by the correction type \"piecewise linear\")"},
+        {"linearization", "6th order poly fit", "60 (unused by the correction type \"6th order poly fit\")"},
+        {"linearization", "moving averages", "60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.correction) + ", " + c.type);
+        MainWindow w;
+        if (c.correction == std::string("linearization")) {
+            dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+            choose(w.CorrectionBox, "linearization");
+            ASSERT_EQ(w.correction, "linearize");
+        }
+        choose(w.CorrectionTypeBox, QString::fromLatin1(c.type));
+        enter(w.ESmoothingSpan, "60");
+        ASSERT_EQ(w.SmoothingSpan, 60);
+        const auto [quad, log] = tonVera(w, QStringLiteral("span %1").arg(&c - cases));
+        EXPECT_EQ(lineAfter(log, "Smoothing span: ").toStdString(), c.line);
+    }
+}
+
+// With the correction on, "Load Calibration" estimates the black point on the curves as
+// computed, which its trial makes anew, not on the linearized curves left from before: 6.6,
+// as without the correction, and no climb follows.
+TEST_F(CalibrationRecords, WithTheCorrectionOnACalibrationEstimatesTheBlackPointOfItsOwnCurves)
+{
+    MainWindow w;
+    dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+    choose(w.CorrectionBox, "linearization");
+    ASSERT_EQ(w.correction, "linearize");
+    ASSERT_EQ(w.L_min, 6.6);
+    const qsizetype from = panel(w).size();
+    loadCalibration(w, "cal/R2880-gray8.cal");
+    const QString said = panel(w).mid(from);
+    EXPECT_EQ(w.calibration_filename, at("cal/R2880-gray8.cal"));
+    EXPECT_EQ(w.L_min, 6.6);
+    EXPECT_EQ(w.ELmin->value(), 6.6);
+    EXPECT_FALSE(said.contains("Ink climb:")) << said.toStdString();
+    EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Currently, the value for L_min is an estimate.")) << said.toStdString();
+}
+
+// Without a black in use ("per channel map", LK's black box unticked) there is no black to
+// estimate the black point from: "Load Calibration" keeps L_min, and its line says so instead
+// of calling it an estimate. A digital negative without a gray ink in use keeps both ends.
+TEST_F(CalibrationRecords, WithoutAnInkToEstimateFromTheEndsAreKeptAndSaidToBe)
+{
+    const struct {
+        const char* what;
+        std::function<void(CalibrationRecords&, MainWindow&)> setUp;
+        const char* file;
+        double L_min, L_pap;
+        const char* kept;
+    } cases[] = {
+        {"no black on paper",
+         [](CalibrationRecords&, MainWindow& w) {
+             choose(w.methodbox, QStringLiteral("per channel map"));
+             enter(w.ELmin, "7.3");
+             w.cb_black[static_cast<size_t>(w.ch_LK.index)]->click();
+             ASSERT_FALSE(w.ch_LK.black);
+             ASSERT_TRUE(w.ch_LK.gray);
+         },
+         "cal/R2880-gray8.cal", 7.3, 96.4,
+         "L_min is kept at 7.3, not estimated: no gray ink in use has the black role, so no black gives the black "
+         "point."},
+        {"no gray ink in a digital negative",
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.negative(w);
+             for (Kanal* k : {&w.ch_K, &w.ch_LK, &w.ch_LLK})
+                 w.cb_gray[static_cast<size_t>(k->index)]->click();
+             enter(w.ELmin, "16.4");
+         },
+         "cal/R2880-gray8-negative.cal", 16.4, 90.3,
+         "L_min and L_pap are kept at 16.4 and 90.3, not estimated: no gray ink is in use."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        c.setUp(*this, w);
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, QString::fromLatin1(c.file));
+        const QString said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+        EXPECT_EQ(w.L_min, c.L_min);
+        EXPECT_EQ(w.ELmin->value(), c.L_min);
+        EXPECT_EQ(w.L_pap, c.L_pap);
+        EXPECT_EQ(said.toStdString(), QStringLiteral("Calibration file: The Calibration file \"%1\" has been loaded. %2\n")
+                                          .arg(at(QString::fromLatin1(c.file)), QString::fromLatin1(c.kept))
+                                          .toStdString());
+    }
+}
+
+// Where the ends are estimated, the line says so as it always did, in either mode.
+TEST_F(CalibrationRecords, TheEstimatedEndsAreSaidToBeEstimates)
+{
+    const QString estimate = "Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
+                             "value for L_min is an estimate.";
+    {
+        MainWindow w;
+        enter(w.ELmin, "8.0");
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, "cal/R2880-gray8.cal");
+        EXPECT_TRUE(panel(w).mid(from).contains(
+            QStringLiteral("The Calibration file \"%1\" has been loaded. ").arg(at("cal/R2880-gray8.cal")) + estimate +
+            "\n"))
+            << panel(w).toStdString();
+    }
+    MainWindow w;
+    negative(w);
+    const qsizetype from = panel(w).size();
+    loadCalibration(w, "cal/R2880-gray8-negative.cal");
+    EXPECT_TRUE(panel(w).mid(from).contains(
+        estimate + " In a digital negative the paper white L_pap is an estimate too: please check it as well.\n"))
+        << panel(w).toStdString();
+}
+
+}  // namespace
