@@ -30,6 +30,12 @@ bool MainWindow::InkClimbWord::names(const InkClimbWord& now) const
            context == now.context && linearized == now.linearized && !moved(rise, now.rise);
 }
 
+bool MainWindow::InkClimbWord::sameClimb(const InkClimbWord& now) const
+{
+    return said && atEnd == now.atEnd && (atEnd || std::abs(level - now.level) <= kSameClimbLevels) &&
+           ink == now.ink && context == now.context && form == now.form;
+}
+
 void MainWindow::say_ink_climb()
 {
     const bool anew = std::exchange(ink_climb_anew, false);
@@ -46,7 +52,7 @@ void MainWindow::say_ink_climb()
     }
     const endpoints::Step& s = climbs->steepest;
     InkClimbWord now{true, climbs->steepestAtEnd(), s.level, s.ink->name, s.rise, method + QLatin1Char('\n') + mode,
-                     climbs->linearized};
+                     climbs->linearized, -1, {}};
     if (!anew && ink_climb_said.names(now))
         return;
     // Where the curves climb at their end, the end point from which they no longer do: found
@@ -57,7 +63,14 @@ void MainWindow::say_ink_climb()
         tvfile::copySettings(*this, scratch);
         mend = endpoints::smoothEndPoint(scratch, endpoints::endIsPaperWhite(*this) ? L_pap : L_min, true);
     }
-    appendMessage(QStringLiteral("<b>Ink climb:</b> ") + endpoints::climbText(*this, *climbs, mend).toHtmlEscaped() +
-                  QStringLiteral("<br>"));
+    const endpoints::ClimbLine line = endpoints::climbLine(*this, *climbs, mend);
+    now.form = static_cast<int>(line.form);
+    now.remedy = line.remedyNamed;
+    // The same climb said again: what changed, its rise and levels, and its remedy where that
+    // changed; the explanation stands above.
+    QString text = line.full;
+    if (!anew && ink_climb_said.sameClimb(now))
+        text = ink_climb_said.remedy == now.remedy ? line.again : line.again + QLatin1Char(' ') + line.remedy;
+    appendMessage(QStringLiteral("<b>Ink climb:</b> ") + text.toHtmlEscaped() + QStringLiteral("<br>"));
     ink_climb_said = now;
 }
