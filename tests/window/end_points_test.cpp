@@ -883,6 +883,45 @@ TEST_F(EndPoints, TwoBlacksCarryTheBlackEnd)
     EXPECT_TRUE(climbsOf(w).endsSmoothly());
 }
 
+// With LK, the only black, unticked in the Ink tab, "Apply Channels" is refused; the curves on
+// hand were computed with LK as the black, and the line judges them so: turning the
+// correction on names the black point 6.4 from which their linearized curves end without the
+// climb, not the roles ticked since (with no black, no black point would be found). Once the
+// black point is typed again the curves are computed with no black: no end stretch to judge,
+// and the panel says nothing of the climb, neither that a black point cannot mend it nor that
+// the inks rise by no more than 3 % again, while LK climbs by 23 %.
+TEST_F(EndPoints, TheLineJudgesTheRolesThatComputedTheCurves)
+{
+    MainWindow w;
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    enter(w.ELmin, "5.4");
+    ASSERT_EQ(climbLines(w, 0).size(), 1) << w.messageBox->toPlainText().toStdString();
+    w.inkRow(w.ch_LK.index).black->click();
+    ASSERT_FALSE(w.ch_LK.black);
+    w.refresh_button->click();
+    EXPECT_EQ(dlg.warnings, QStringList("You need to define at least one ink as BLACK."));
+    dlg.warnings.clear();
+    ASSERT_EQ(w.blacks, std::vector<Kanal*>{&w.ch_LK});
+
+    qsizetype before = panelSize(w);
+    dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+    choose(w.CorrectionBox, "linearization");
+    QStringList said = climbLines(w, before);
+    ASSERT_EQ(said.size(), 1) << panelSince(w, before).toStdString();
+    EXPECT_TRUE(said[0].endsWith("in the linearized curves between input levels 254 and 255. From L_min 6.4 up, the "
+                                 "current settings end without the climb."))
+        << said[0].toStdString();
+    choose(w.CorrectionBox, "none");
+
+    before = panelSize(w);
+    for (const char* Lmin : {"5.5", "5.4"})
+        enter(w.ELmin, Lmin);
+    EXPECT_TRUE(w.blacks.empty());
+    EXPECT_GT(togetherRise(w, false), 23);
+    EXPECT_TRUE(climbLines(w, before).isEmpty()) << panelSince(w, before).toStdString();
+    EXPECT_FALSE(panelSince(w, before).contains("ERROR")) << panelSince(w, before).toStdString();
+}
+
 // A word on a climb as the watch keeps it once the line is said.
 MainWindow::InkClimbWord climbWord(bool atEnd, int level, const char* ink, double rise,
                                    const char* context = "auto\npositive", bool linearized = false, int form = 0,
