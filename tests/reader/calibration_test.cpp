@@ -604,6 +604,72 @@ TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
     }
 }
 
+// What a line on the same climb said again adds: its remedy only where that changed. A climb
+// in the middle names the end's own climb with its rise, which moves from step to step; what
+// its remedy names is the ink that climbs there and the end point that mends it, not that
+// rise. Curves as in the test above, LK climbing by 4 or by 6 in the last level.
+TEST(Climbs, TheRemedyOfALineNamesNoRise)
+{
+    const auto line = [](double lastRise, std::optional<double> mend) {
+        WorkingState w;
+        w.mode = "positive";
+        w.method = "auto";
+        Curve C, LK;
+        for (int i = 0; i < 256; ++i) {
+            C[i] = i <= 100 ? 0.0 : 10.0;
+            LK[i] = std::max(0.0, i - 200.0) + (i == 255 ? lastRise - 1 : 0.0);
+        }
+        w.ch_C.setAmount(C);
+        w.ch_LK.setAmount(LK);
+        w.gcs = {&w.ch_C, &w.ch_LK};
+        w.blacks = {&w.ch_LK};
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+        EXPECT_TRUE(climbs);
+        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), mend);
+    };
+    const endpoints::ClimbLine four = line(4, 7.8), six = line(6, 7.8), mended = line(6, 8.2);
+    EXPECT_EQ(four.form, endpoints::ClimbLine::Form::middleEndClimbs);
+    EXPECT_EQ(four.again.toStdString(), "now 10.0 % of full ink between input levels 100 and 101.");
+    EXPECT_EQ(six.remedy.toStdString(),
+              "At the black end LK climbs by 6.0 % too. From L_min 7.8 up, the current settings end without the climb.");
+    EXPECT_NE(four.remedy, six.remedy);
+    EXPECT_EQ(four.remedyNamed, six.remedyNamed);
+    EXPECT_NE(six.remedyNamed, mended.remedyNamed);
+    EXPECT_TRUE(six.full.endsWith(six.remedy));
+}
+
+// A climb in the middle of the linearized curves names what the ink does there in the
+// linearized curves: C jumps from 0 to 10 % as computed, to 12 % once linearized.
+TEST(Climbs, TheLineOnTheLinearizedCurvesNamesTheirInk)
+{
+    WorkingState w;
+    w.mode = "positive";
+    w.method = "auto";
+    w.correction = "linearize";
+    w.No_samples = 21;
+    Curve C, Ccorr, LK;
+    for (int i = 0; i < 256; ++i) {
+        C[i] = i <= 100 ? 0.0 : 10.0;
+        Ccorr[i] = i <= 100 ? 0.0 : 12.0;
+        LK[i] = std::max(0.0, i - 200.0);
+    }
+    w.ch_C.setAmount(C);
+    w.ch_C.amount_corr = Ccorr;
+    w.ch_LK.setAmount(LK);
+    w.ch_LK.amount_corr = LK;
+    w.gcs = {&w.ch_C, &w.ch_LK};
+    w.blacks = {&w.ch_LK};
+    const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, true);
+    ASSERT_TRUE(climbs);
+    const endpoints::ClimbLine said = endpoints::climbLine(w, *climbs, std::nullopt);
+    EXPECT_EQ(said.full.toStdString(),
+              "The gray inks together rise by 12.0 % of full ink in the linearized curves between input levels 100 and "
+              "101 (K 39.2 % to 39.6 %), where C goes from 0.0 % to 12.0 % of full ink. That is before the black end, "
+              "which LK carries from input level 201 on. No black point mends a climb there: in \"auto\" the Ink Load "
+              "and the Ink Overlap (Ink tab) place the inks.");
+    EXPECT_EQ(said.again.toStdString(), "now 12.0 % of full ink in the linearized curves between input levels 100 and 101.");
+}
+
 // A negative whose densest ink nears its full-ink print without flattening (A_N 1): K prints
 // 7.5 + 82.52 (1 - e^-1) = 59.6626 at full ink, 59.7 as its box shows it, which the refusal
 // accepts. There K holds full ink at the last level alone and the curves end without a climb,
