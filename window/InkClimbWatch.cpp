@@ -48,8 +48,9 @@ bool MainWindow::InkClimbWord::names(const InkClimbWord& now) const
 
 bool MainWindow::InkClimbWord::sameClimb(const InkClimbWord& now) const
 {
-    return said && atEnd == now.atEnd && (atEnd || std::abs(level - now.level) <= kSameClimbLevels) &&
-           ink == now.ink && context == now.context && form == now.form;
+    // The form tells a climb at the end from one in the middle.
+    return said && form == now.form && (atEnd || std::abs(level - now.level) <= kSameClimbLevels) &&
+           ink == now.ink && context == now.context;
 }
 
 void MainWindow::say_ink_climb()

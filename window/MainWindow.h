@@ -361,8 +361,8 @@ public:
         // within 10 levels), of the same ink, context and curves, its rise within a fifth (and
         // 1 % of full ink) of the one said.
         bool names(const InkClimbWord& now) const;
-        // `now`, said, may be said in a short line: the same ink, context and form of line,
-        // at the end or within 10 levels of the place said.
+        // `now`, said, may be said in a short line: the same ink, context and form of line
+        // (at the end, or in the middle within 10 levels of the place said).
         bool sameClimb(const InkClimbWord& now) const;
     };
     InkClimbWord ink_climb_said;
