@@ -922,6 +922,32 @@ TEST_F(EndPoints, TheLineJudgesTheRolesThatComputedTheCurves)
     EXPECT_FALSE(panelSince(w, before).contains("ERROR")) << panelSince(w, before).toStdString();
 }
 
+// Where no end point mends a climb at the end, the line says so toward the far end: on the
+// negative preset a free-design K from its left node 80 on climbs into the white by its own
+// shape, 3.11 % of full ink in the last level, and no paper white between this one and the
+// black point ends the curves without it (a few of them tried below).
+TEST_F(EndPoints, NoPaperWhiteMendsANegativeBlackClimbingByItsShape)
+{
+    MainWindow w;
+    negative(w);
+    choose(w.methodbox, QStringLiteral("free design"));
+    const qsizetype before = panelSize(w);
+    enter(w.sliders.at("left").at("K_left")->spin, "80");
+    EXPECT_EQ(riseAsSaid(togetherRise(w, false)), "3.2");
+    EXPECT_EQ(climbLines(w, before),
+              QStringList("Ink climb: The gray inks together rise by 3.2 % of full ink between input levels 254 and 255 "
+                          "(K 99.6 % to 100.0 %), where K climbs into the white: the closer the paper white lies to "
+                          "what the inks reach, the steeper the ink climbs there. No paper white between this one and "
+                          "the black point ends the current settings without it."))
+        << panelSince(w, before).toStdString();
+    for (const char* L_pap : {"80", "50", "20"}) {
+        SCOPED_TRACE(L_pap);
+        enter(w.ELpap, L_pap);
+        ASSERT_FALSE(w.curves_failed);
+        EXPECT_FALSE(climbsOf(w).endsSmoothly());
+    }
+}
+
 // A word on a climb as the watch keeps it once the line is said.
 MainWindow::InkClimbWord climbWord(bool atEnd, int level, const char* ink, double rise,
                                    const char* context = "auto\npositive", bool linearized = false, int form = 0,
