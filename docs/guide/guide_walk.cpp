@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
@@ -474,6 +475,50 @@ void blackPointEstimate(MainWindow& w, Walk& walk)
         throw GuideFault("the guide does not give the black point example as the program does");
 }
 
+// The black point stepped down from 6.6 with the arrow key, as the guide tells it: the climb
+// is said once in full, and after that in short lines, one of which the guide quotes.
+void climbStepped(MainWindow& w, Walk& walk)
+{
+    if (w.ELmin->value() != 6.6)
+        throw GuideFault("the default preset's black point is no longer 6.6: " + std::to_string(w.L_min));
+    for (int i = 0; i < 12; ++i)
+        w.ELmin->stepBy(-1);
+    checkNoError(w, "L_min stepped down to 5.4");
+    const QString text = w.messageBox->toPlainText();
+    if (text.count(QStringLiteral("Ink climb: The gray inks together rise by")) != 1 ||
+        text.count(QStringLiteral("Ink climb: now ")) != 6)
+        throw GuideFault("stepping L_min down from 6.6 no longer says the climb once in full and then in short "
+                         "lines: " + text.toStdString());
+    quoted(w, walk, QStringLiteral("Ink climb: now 9.0 % of full ink between input levels 254 and 255."),
+           "the climb said again at L_min 5.7");
+}
+
+// With the correction on, the same climb said again names the black point of the linearized
+// curves, as the guide quotes it.
+void climbLinearized(MainWindow& w, Walk& walk)
+{
+    choose(w.CorrectionBox, QStringLiteral("linearization"));
+    checkNoError(w, "linearization at L_min 5.4");
+    quoted(w, walk,
+           QStringLiteral("Ink climb: now 15.6 % of full ink in the linearized curves between input levels 254 and "
+                          "255. From L_min 6.4 up, the current settings end without the climb."),
+           "the climb of the linearized curves at L_min 5.4");
+}
+
+// A jump of LK in "per channel map", said in plain words as the guide quotes it.
+void climbInTheMiddle(MainWindow& w, Walk& walk)
+{
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LK_left"))->spin->setValue(86.7);
+    checkNoError(w, "LK's left node at 86.7");
+    quoted(w, walk,
+           QStringLiteral("Ink climb: The gray inks together rise by 25.6 % of full ink between input levels 221 and "
+                          "222 (K 86.7 % to 87.1 %), where LK goes from 0.0 % to 25.6 % of full ink. That is before "
+                          "the black end, which LK carries from input level 222 on. No black point mends a climb "
+                          "there: move the nodes of LK under the Left, Center and Right tabs."),
+           "the jump of LK with its left node at 86.7");
+}
+
 // The shipped negative preset at the ends the guide names, and the line of a paper white
 // lighter than its densest ink reaches, which the guide quotes.
 void negativePaperWhite(MainWindow& w, Walk& walk)
@@ -547,6 +592,9 @@ const std::vector<Part>& parts()
          {{"Ink Load 40", toneReversalExample}, {"free design at Ink Load 40", freeDesignReversalExample}}},
         {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
         {"black point estimate", false, {{"L_min 5.4, then Load Calibration", blackPointEstimate}}},
+        {"climb said again", false,
+         {{"L_min stepped down from 6.6", climbStepped}, {"the correction on", climbLinearized}}},
+        {"climb in the middle", false, {{"LK's left node at 86.7", climbInTheMiddle}}},
         {"negative paper white", false,
          {{"negative preset", [](MainWindow& w, Walk& walk) {
                walk.answers.preset = inData(walk, "set/negative.set");
