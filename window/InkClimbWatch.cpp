@@ -1,7 +1,8 @@
 // The climb of the gray inks, judged as a printmaker would: after every user action that
 // recomputed, the window says once when the curves a quad file would hold make the inks rise
 // steeply from one input level to the next, and from which end point the settings end
-// without it, and once when they no longer do.
+// without it, and once when they no longer do. The same climb said again gets a short line:
+// what changed, not the explanation that stands above it.
 #include "MainWindow.h"
 
 #include "EndPoints.h"

@@ -519,6 +519,29 @@ void climbInTheMiddle(MainWindow& w, Walk& walk)
            "the jump of LK with its left node at 86.7");
 }
 
+// With C ticked as a second black, a free-design M climbing in the middle: the line names the
+// blacks that carry the end and the end's own climb with its black point, in the words the
+// guide quotes.
+void climbWithTwoBlacks(MainWindow& w, Walk& walk)
+{
+    tick(w.inkRow(w.ch_C.index).black);
+    w.refresh_button->click();
+    checkNoMessageBox(walk);
+    choose(w.methodbox, QStringLiteral("free design"));
+    w.sliders.at(QStringLiteral("amplitude")).at(QStringLiteral("M_amplitude"))->spin->setValue(100);
+    w.sliders.at(QStringLiteral("left")).at(QStringLiteral("M_left"))->spin->setValue(30);
+    checkNoError(w, "M at amplitude 100 from 30, with two blacks");
+    const QString line = w.messageBox->toPlainText().section(QStringLiteral("Ink climb: "), -1);
+    for (const QString& part : {QStringLiteral("That is before the black end, which C and LK carry from input level 87 on."),
+                                QStringLiteral("At the black end C climbs by 4.4 % too. From L_min 25.9 up, ")}) {
+        if (!line.contains(part))
+            throw GuideFault("the line on M's climb with two blacks no longer says, as the guide quotes it, " +
+                             part.toStdString() + ": " + line.toStdString());
+        if (!walk.guideText.contains(part))
+            throw GuideFault("the guide does not quote as the program gives it: " + part.toStdString());
+    }
+}
+
 // The shipped negative preset at the ends the guide names, and the line of a paper white
 // lighter than its densest ink reaches, which the guide quotes.
 void negativePaperWhite(MainWindow& w, Walk& walk)
@@ -595,6 +618,7 @@ const std::vector<Part>& parts()
         {"climb said again", false,
          {{"L_min stepped down from 6.6", climbStepped}, {"the correction on", climbLinearized}}},
         {"climb in the middle", false, {{"LK's left node at 86.7", climbInTheMiddle}}},
+        {"climb with two blacks", false, {{"C a second black, M climbing in free design", climbWithTwoBlacks}}},
         {"negative paper white", false,
          {{"negative preset", [](MainWindow& w, Walk& walk) {
                walk.answers.preset = inData(walk, "set/negative.set");
