@@ -86,9 +86,9 @@ EndEstimate estimateEndPoints(WorkingState& scratch);
 // rise, its levels and the ink that climbs most there. A climb in the end stretch names
 // `mend`, the end point from which the current settings end without it (or says that none
 // up to the far end does); a climb before the end stretch says what the ink does there, from
-// which level the end inks lead, that no end point mends it and what places the ink, and
-// names the end stretch's own climb (or an end ink held at full ink early) with `mend`.
-// Plain text.
+// which level the end inks carry the end, that no end point mends it and what places the
+// ink, and names the end stretch's own climb (or an end ink held at full ink early) with
+// `mend`. Plain text.
 struct ClimbLine {
     // Which remedy the line names: the end point of a climb at the end; what places the ink
     // of a climb in the middle, alone or with the end's own climb or full ink and its end point.
