@@ -112,9 +112,14 @@ QString placementText(const WorkingState& w, const Kanal* ink)
         return QStringLiteral("in \"auto\" the Ink Load and the Ink Overlap (Ink tab) place the inks.");
     if (w.method == QLatin1String("per channel map"))
         return QStringLiteral("move the nodes of %1 under the Left, Center and Right tabs.").arg(ink->name);
-    if (w.method == QLatin1String("free design"))
+    if (w.method == QLatin1String("free design")) {
+        // A black is shaped from its left node alone: its tabs show no centre or right node.
+        if (isEnd(w, ink))
+            return QStringLiteral("change the Left node of %1 (Left tab), or its amplitude or exponent (Amplitude tab).")
+                .arg(ink->name);
         return QStringLiteral("change the nodes of %1 (Left, Center and Right tabs) or its amplitude (Amplitude tab).")
             .arg(ink->name);
+    }
     return QStringLiteral("the method \"%1\" places the inks.").arg(w.method);
 }
 

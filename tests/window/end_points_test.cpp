@@ -948,6 +948,39 @@ TEST_F(EndPoints, NoPaperWhiteMendsANegativeBlackClimbingByItsShape)
     }
 }
 
+// LK's left node at 99.7 makes LK jump from no ink to its full amount in the last level
+// alone: the last step is no step of the black end (LK carries no ink where it starts), so the
+// line names no black end, and what shapes LK in the method in force: in "free design" a
+// black's left node, amplitude and exponent, for its tabs show no centre or right node.
+TEST_F(EndPoints, AJumpOfTheBlackInTheLastLevel)
+{
+    const struct {
+        const char* method;
+        const char* line;
+    } cases[] = {
+        {"per channel map",
+         "Ink climb: The gray inks together rise by %1 % of full ink between input levels 254 and 255 (K 99.6 % to "
+         "100.0 %), where LK goes from 0.0 % to 52.3 % of full ink. No black point mends a climb there: move the nodes "
+         "of LK under the Left, Center and Right tabs."},
+        {"free design",
+         "Ink climb: The gray inks together rise by %1 % of full ink between input levels 254 and 255 (K 99.6 % to "
+         "100.0 %), where LK goes from 0.0 % to 52.3 % of full ink. No black point mends a climb there: change the "
+         "Left node of LK (Left tab), or its amplitude or exponent (Amplitude tab)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        MainWindow w;
+        choose(w.methodbox, QString::fromLatin1(c.method));
+        const qsizetype before = panelSize(w);
+        enter(w.sliders.at("left").at("LK_left")->spin, "99.7");
+        EXPECT_EQ(w.ch_LK.amount[254], 0);
+        EXPECT_NEAR(w.ch_LK.amount[255], 52.3, 0.05);
+        EXPECT_EQ(climbsOf(w).endFrom, 256);
+        EXPECT_EQ(climbLines(w, before), QStringList(QString::fromLatin1(c.line).arg(riseAsSaid(togetherRise(w, false)))))
+            << panelSince(w, before).toStdString();
+    }
+}
+
 // A word on a climb as the watch keeps it once the line is said.
 MainWindow::InkClimbWord climbWord(bool atEnd, int level, const char* ink, double rise,
                                    const char* context = "auto\npositive", bool linearized = false, int form = 0,
