@@ -981,9 +981,14 @@ TEST_F(EndPoints, AJumpOfTheBlackInTheLastLevel)
     }
 }
 
+// The forms of line a word keeps.
+constexpr int kAtEnd = static_cast<int>(endpoints::ClimbLine::Form::atEnd);
+constexpr int kMiddle = static_cast<int>(endpoints::ClimbLine::Form::middle);
+constexpr int kMiddleEndClimbs = static_cast<int>(endpoints::ClimbLine::Form::middleEndClimbs);
+
 // A word on a climb as the watch keeps it once the line is said.
 MainWindow::InkClimbWord climbWord(bool atEnd, int level, const char* ink, double rise,
-                                   const char* context = "auto\npositive", bool linearized = false, int form = 0,
+                                   const char* context = "auto\npositive", bool linearized = false, int form = kAtEnd,
                                    const char* remedy = "From L_min 6.6 up, the current settings end without the climb.")
 {
     MainWindow::InkClimbWord word;
@@ -1044,7 +1049,7 @@ TEST(InkClimbWord, AShortLineIsForTheSameClimbOnly)
 {
     using Word = MainWindow::InkClimbWord;
     const Word end = climbWord(true, 254, "LK", 10.0);
-    const Word middle = climbWord(false, 100, "M", 10.0, "free design\npositive", false, 1, "No black point mends");
+    const Word middle = climbWord(false, 100, "M", 10.0, "free design\npositive", false, kMiddle, "No black point mends");
     const struct {
         const char* what;
         const Word& said;
@@ -1055,17 +1060,17 @@ TEST(InkClimbWord, AShortLineIsForTheSameClimbOnly)
         {"at the end, twenty levels away", end, climbWord(true, 234, "LK", 10.0), true},
         {"at the end, linearized", end, climbWord(true, 254, "LK", 10.0, "auto\npositive", true), true},
         {"at the end, another black point named", end,
-         climbWord(true, 254, "LK", 10.0, "auto\npositive", false, 0, "From L_min 6.4 up"), true},
+         climbWord(true, 254, "LK", 10.0, "auto\npositive", false, kAtEnd, "From L_min 6.4 up"), true},
         {"at the end, another ink", end, climbWord(true, 254, "C", 10.0), false},
         {"at the end, another method", end, climbWord(true, 254, "LK", 10.0, "per channel map\npositive"), false},
         {"at the end, another mode", end, climbWord(true, 254, "LK", 10.0, "auto\nnegative"), false},
-        {"from the end into the middle", end, climbWord(false, 254, "LK", 10.0, "auto\npositive", false, 1), false},
+        {"from the end into the middle", end, climbWord(false, 254, "LK", 10.0, "auto\npositive", false, kMiddle), false},
         {"in the middle, ten levels away", middle,
-         climbWord(false, 110, "M", 20.0, "free design\npositive", false, 1, "No black point mends"), true},
+         climbWord(false, 110, "M", 20.0, "free design\npositive", false, kMiddle, "No black point mends"), true},
         {"in the middle, eleven levels away", middle,
-         climbWord(false, 111, "M", 20.0, "free design\npositive", false, 1, "No black point mends"), false},
+         climbWord(false, 111, "M", 20.0, "free design\npositive", false, kMiddle, "No black point mends"), false},
         {"in the middle, now with the end's own climb", middle,
-         climbWord(false, 100, "M", 20.0, "free design\npositive", false, 2, "LK\nFrom L_min 7.0 up"), false},
+         climbWord(false, 100, "M", 20.0, "free design\npositive", false, kMiddleEndClimbs, "LK\nFrom L_min 7.0 up"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.said.sameClimb(c.now), c.same) << c.what;
