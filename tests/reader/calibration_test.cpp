@@ -607,7 +607,8 @@ TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
 // What a line on the same climb said again adds: its remedy only where that changed. A climb
 // in the middle names the end's own climb with its rise, which moves from step to step; what
 // its remedy names is the ink that climbs there and the end point that mends it, not that
-// rise. Curves as in the test above, LK climbing by 4 or by 6 in the last level.
+// rise. Curves as in the test above, LK climbing by 4 or by 6 in the last level; the same for
+// the level from which a black holds full ink.
 TEST(Climbs, TheRemedyOfALineNamesNoRise)
 {
     const auto line = [](double lastRise, std::optional<double> mend) {
@@ -636,6 +637,32 @@ TEST(Climbs, TheRemedyOfALineNamesNoRise)
     EXPECT_EQ(four.remedyNamed, six.remedyNamed);
     EXPECT_NE(six.remedyNamed, mended.remedyNamed);
     EXPECT_TRUE(six.full.endsWith(six.remedy));
+
+    // LK held at full ink from level 250 (rising by 2 a level) or from 248 (by 2.1): the level
+    // moves, the end point that mends it does not.
+    const auto held = [](double slope) {
+        WorkingState w;
+        w.mode = "positive";
+        w.method = "auto";
+        Curve C, LK;
+        for (int i = 0; i < 256; ++i) {
+            C[i] = i <= 100 ? 0.0 : 10.0;
+            LK[i] = std::clamp(slope * (i - 200), 0.0, 100.0);
+        }
+        w.ch_C.setAmount(C);
+        w.ch_LK.setAmount(LK);
+        w.gcs = {&w.ch_C, &w.ch_LK};
+        w.blacks = {&w.ch_LK};
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+        EXPECT_TRUE(climbs);
+        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), 7.8);
+    };
+    const endpoints::ClimbLine from250 = held(2), from248 = held(2.1);
+    EXPECT_EQ(from250.form, endpoints::ClimbLine::Form::middleEndFull);
+    EXPECT_EQ(from248.remedy.toStdString(), "At the black end LK holds full ink from input level 248 on. From L_min 7.8 "
+                                            "up, the current settings end without the climb.");
+    EXPECT_NE(from250.remedy, from248.remedy);
+    EXPECT_EQ(from250.remedyNamed, from248.remedyNamed);
 }
 
 // A climb in the middle of the linearized curves names what the ink does there in the
