@@ -640,7 +640,7 @@ TEST(Climbs, TheRemedyOfALineNamesNoRise)
 
     // LK held at full ink from level 250 (rising by 2 a level) or from 248 (by 2.1): the level
     // moves, the end point that mends it does not.
-    const auto held = [](double slope) {
+    const auto held = [](double slope, double mend = 7.8) {
         WorkingState w;
         w.mode = "positive";
         w.method = "auto";
@@ -655,7 +655,7 @@ TEST(Climbs, TheRemedyOfALineNamesNoRise)
         w.blacks = {&w.ch_LK};
         const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
         EXPECT_TRUE(climbs);
-        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), 7.8);
+        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), mend);
     };
     const endpoints::ClimbLine from250 = held(2), from248 = held(2.1);
     EXPECT_EQ(from250.form, endpoints::ClimbLine::Form::middleEndFull);
@@ -663,6 +663,7 @@ TEST(Climbs, TheRemedyOfALineNamesNoRise)
                                             "up, the current settings end without the climb.");
     EXPECT_NE(from250.remedy, from248.remedy);
     EXPECT_EQ(from250.remedyNamed, from248.remedyNamed);
+    EXPECT_NE(from250.remedyNamed, held(2, 8.2).remedyNamed);
 }
 
 // A climb in the middle of the linearized curves names what the ink does there in the
