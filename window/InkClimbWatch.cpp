@@ -1,7 +1,8 @@
 // The climb of the gray inks, judged as a printmaker would: after every user action that
 // recomputed, the window says once when the curves a quad file would hold make the inks rise
 // steeply from one input level to the next, and from which end point the settings end
-// without it, and once when they no longer do.
+// without it, and once when they no longer do. The same climb said again gets a short line:
+// what changed, not the explanation that stands above it.
 #include "MainWindow.h"
 
 #include "EndPoints.h"
@@ -22,12 +23,35 @@ bool moved(double said, double now) { return std::fabs(now - said) > std::max(1.
 // Input levels: a climb that moves by more than this is one at another place of the scale.
 constexpr int kSameClimbLevels = 10;
 
+// The roles that computed the curves on hand, on a copy of the settings: roles ticked in the
+// Ink tab since take effect at the next recomputation, and the end point named must end
+// these curves without their climb.
+void takeComputedRoles(const WorkingState& from, WorkingState& to)
+{
+    for (Kanal* k : to.ac) {
+        if (k->index < 0 || k->index >= 12)
+            continue;
+        const WorkingState::Roles& r = from.computed_roles[static_cast<size_t>(k->index)];
+        k->gray = r.gray;
+        k->black = r.black;
+        k->toner = r.toner;
+        k->gloss = r.gloss;
+    }
+}
+
 }  // namespace
 
 bool MainWindow::InkClimbWord::names(const InkClimbWord& now) const
 {
     return said && atEnd == now.atEnd && std::abs(level - now.level) <= kSameClimbLevels && ink == now.ink &&
            context == now.context && linearized == now.linearized && !moved(rise, now.rise);
+}
+
+bool MainWindow::InkClimbWord::sameClimb(const InkClimbWord& now) const
+{
+    // The form tells a climb at the end from one in the middle.
+    return said && form == now.form && (atEnd || std::abs(level - now.level) <= kSameClimbLevels) &&
+           ink == now.ink && context == now.context;
 }
 
 void MainWindow::say_ink_climb()
@@ -46,7 +70,7 @@ void MainWindow::say_ink_climb()
     }
     const endpoints::Step& s = climbs->steepest;
     InkClimbWord now{true, climbs->steepestAtEnd(), s.level, s.ink->name, s.rise, method + QLatin1Char('\n') + mode,
-                     climbs->linearized};
+                     climbs->linearized, -1, {}};
     if (!anew && ink_climb_said.names(now))
         return;
     // Where the curves climb at their end, the end point from which they no longer do: found
@@ -55,9 +79,17 @@ void MainWindow::say_ink_climb()
     if (!climbs->endsSmoothly()) {
         WorkingState scratch(developer);
         tvfile::copySettings(*this, scratch);
+        takeComputedRoles(*this, scratch);
         mend = endpoints::smoothEndPoint(scratch, endpoints::endIsPaperWhite(*this) ? L_pap : L_min, true);
     }
-    appendMessage(QStringLiteral("<b>Ink climb:</b> ") + endpoints::climbText(*this, *climbs, mend).toHtmlEscaped() +
-                  QStringLiteral("<br>"));
+    const endpoints::ClimbLine line = endpoints::climbLine(*this, *climbs, mend);
+    now.form = static_cast<int>(line.form);
+    now.remedy = line.remedyNamed;
+    // The same climb said again: what changed, its rise and levels, and its remedy where that
+    // changed; the explanation stands above.
+    QString text = line.full;
+    if (!anew && ink_climb_said.sameClimb(now))
+        text = ink_climb_said.remedy == now.remedy ? line.again : line.again + QLatin1Char(' ') + line.remedy;
+    appendMessage(QStringLiteral("<b>Ink climb:</b> ") + text.toHtmlEscaped() + QStringLiteral("<br>"));
     ink_climb_said = now;
 }

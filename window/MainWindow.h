@@ -341,9 +341,12 @@ public:
     // With the tone order, after a recomputation: says once when the gray inks of the curves a
     // quad file would hold rise together by more than 3 % of full ink from one input level to
     // the next, with the end point from which the settings end without the climb (or that
-    // none does), and once when they no longer do; says it anew where the climb has moved to
+    // none does), and once when they no longer do; says it again where the climb has moved to
     // another place (into or out of the end stretch, or by more than 10 levels) or ink, by
-    // more than a fifth of the rise said (and 1 % of full ink), or after a load.
+    // more than a fifth of the rise said (and 1 % of full ink), or after a load. Said again,
+    // the same climb gets a short line with its new rise and levels, and its remedy only where
+    // that changed; the whole line is said again after a load, a change of method or mode,
+    // or once the curves are whole again.
     void say_ink_climb();
     struct InkClimbWord {
         bool said = false;
@@ -353,10 +356,16 @@ public:
         double rise = 0;
         QString context;  // mode and method, as for the tone order
         bool linearized = false;
+        // The line's form and what its remedy names (endpoints::ClimbLine), once it is said.
+        int form = -1;
+        QString remedy;
         // `now` is the climb this word names: at the same place (in or out of the end stretch,
         // within 10 levels), of the same ink, context and curves, its rise within a fifth (and
         // 1 % of full ink) of the one said.
         bool names(const InkClimbWord& now) const;
+        // `now`, said, may be said in a short line: the same ink, context and form of line
+        // (at the end, or in the middle within 10 levels of the place said).
+        bool sameClimb(const InkClimbWord& now) const;
     };
     InkClimbWord ink_climb_said;
     bool ink_climb_anew = false;

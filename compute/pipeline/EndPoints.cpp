@@ -112,9 +112,14 @@ QString placementText(const WorkingState& w, const Kanal* ink)
         return QStringLiteral("in \"auto\" the Ink Load and the Ink Overlap (Ink tab) place the inks.");
     if (w.method == QLatin1String("per channel map"))
         return QStringLiteral("move the nodes of %1 under the Left, Center and Right tabs.").arg(ink->name);
-    if (w.method == QLatin1String("free design"))
+    if (w.method == QLatin1String("free design")) {
+        // A black is shaped from its left node alone: its tabs show no centre or right node.
+        if (isEnd(w, ink))
+            return QStringLiteral("change the Left node of %1 (Left tab), or its amplitude or exponent (Amplitude tab).")
+                .arg(ink->name);
         return QStringLiteral("change the nodes of %1 (Left, Center and Right tabs) or its amplitude (Amplitude tab).")
             .arg(ink->name);
+    }
     return QStringLiteral("the method \"%1\" places the inks.").arg(w.method);
 }
 
@@ -237,39 +242,64 @@ EndEstimate estimateEndPoints(WorkingState& scratch)
     return e;
 }
 
-QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> mend)
+ClimbLine climbLine(const WorkingState& w, const Climbs& c, std::optional<double> mend)
 {
     const Step& s = c.steepest;
+    const QString curves = c.linearized ? QStringLiteral(" in the linearized curves") : QString();
+    ClimbLine line;
+    line.again = QStringLiteral("now %1 % of full ink%2 between input levels %3 and %4.")
+                     .arg(riseText(s.rise), curves)
+                     .arg(s.level)
+                     .arg(s.level + 1);
     const QString rise = QStringLiteral("The gray inks together rise by %1 % of full ink%2 between %3, ")
-                             .arg(riseText(s.rise),
-                                  c.linearized ? QStringLiteral(" in the linearized curves") : QString(),
-                                  levelsText(w, s.level));
-    if (c.steepestAtEnd())
-        return rise + QStringLiteral("where %1 climbs into the %2: the closer the %3 lies to what the inks reach, "
-                                     "the steeper the ink climbs there. %4")
-                          .arg(s.ink->name, endTones(w), endName(w), mendText(w, mend));
-    // Outside the end stretch: further up the scale than the end inks end the curves.
-    QString where = QStringLiteral("where %1 climbs").arg(s.ink->name);
+                             .arg(riseText(s.rise), curves, levelsText(w, s.level));
+    if (c.steepestAtEnd()) {
+        line.remedy = line.remedyNamed = mendText(w, mend);
+        line.full = rise + QStringLiteral("where %1 climbs into the %2: the closer the %3 lies to what the inks "
+                                          "reach, the steeper the ink climbs there. %4")
+                               .arg(s.ink->name, endTones(w), endName(w), line.remedy);
+        return line;
+    }
+    // Before the end stretch: what the ink does there, and from where the end inks carry the end.
+    const Curve& ink = curveOf(s.ink, c.linearized);
+    QString text = rise + QStringLiteral("where %1 goes from %2 % to %3 % of full ink.")
+                              .arg(s.ink->name, oneDecimal(ink[s.level]), oneDecimal(ink[s.level + 1]));
     if (c.endFrom < 256) {
         QStringList ends;
         for (const Kanal* k : w.blacks)
             ends << k->name;
-        where += QStringLiteral(" before input level %1; from there on %2 %3 most, toward the %4 end")
-                     .arg(c.endFrom)
-                     .arg(ends.join(QStringLiteral(" and ")),
-                          ends.size() == 1 ? QStringLiteral("rises") : QStringLiteral("rise"), endTones(w));
+        text += QStringLiteral(" That is before the %1 end, which %2 %3 from input level %4 on.")
+                    .arg(endTones(w), ends.join(QStringLiteral(" and ")),
+                         ends.size() == 1 ? QStringLiteral("carries") : QStringLiteral("carry"))
+                    .arg(c.endFrom);
     }
-    QString text = rise + where +
-                   QStringLiteral(". No %1 mends a climb there: %2").arg(endName(w), placementText(w, s.ink));
-    if (c.atEnd.rise > kSmoothRise)
-        text += QStringLiteral(" At the %1 end %2 climbs by %3 % too. %4")
-                    .arg(endTones(w), c.atEnd.ink->name, riseText(c.atEnd.rise), mendText(w, mend));
-    else if (!c.endsSmoothly())  // an end ink at full ink before the last level, however gently it got there
-        text += QStringLiteral(" At the %1 end %2 holds full ink from input level %3 on. %4")
-                    .arg(endTones(w), fullInkName(w, c))
-                    .arg(c.fullFrom)
-                    .arg(mendText(w, mend));
-    return text;
+    const QString placement = QStringLiteral("No %1 mends a climb there: %2").arg(endName(w), placementText(w, s.ink));
+    text += QLatin1Char(' ') + placement;
+    line.form = ClimbLine::Form::middle;
+    line.remedy = line.remedyNamed = placement;
+    if (c.atEnd.rise > kSmoothRise) {
+        line.form = ClimbLine::Form::middleEndClimbs;
+        line.remedy = QStringLiteral("At the %1 end %2 climbs by %3 % too. %4")
+                          .arg(endTones(w), c.atEnd.ink->name, riseText(c.atEnd.rise), mendText(w, mend));
+        line.remedyNamed = c.atEnd.ink->name + QLatin1Char('\n') + mendText(w, mend);
+    } else if (!c.endsSmoothly()) {  // an end ink at full ink before the last level, however gently it got there
+        const QString full = fullInkName(w, c);
+        line.form = ClimbLine::Form::middleEndFull;
+        line.remedy = QStringLiteral("At the %1 end %2 holds full ink from input level %3 on. %4")
+                          .arg(endTones(w), full)
+                          .arg(c.fullFrom)
+                          .arg(mendText(w, mend));
+        line.remedyNamed = full + QLatin1Char('\n') + mendText(w, mend);
+    }
+    if (line.form != ClimbLine::Form::middle)
+        text += QLatin1Char(' ') + line.remedy;
+    line.full = text;
+    return line;
+}
+
+QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> mend)
+{
+    return climbLine(w, c, mend).full;
 }
 
 QString climbGoneText(const WorkingState& w, const Climbs& c)

@@ -85,9 +85,22 @@ EndEstimate estimateEndPoints(WorkingState& scratch);
 // The Messages panel's line on the steepest rise of `c` (a climb, beyond kSmoothRise): the
 // rise, its levels and the ink that climbs most there. A climb in the end stretch names
 // `mend`, the end point from which the current settings end without it (or says that none
-// up to the far end does); a climb before the end inks print says that no end point mends
-// it and what places the ink, and names the end stretch's own climb where that exceeds
-// kSmoothRise too. Plain text.
+// up to the far end does); a climb before the end stretch says what the ink does there, from
+// which level the end inks carry the end, that no end point mends it and what places the
+// ink, and names the end stretch's own climb (or an end ink held at full ink early) with
+// `mend`. Plain text.
+struct ClimbLine {
+    // Which remedy the line names: the end point of a climb at the end; what places the ink
+    // of a climb in the middle, alone or with the end's own climb or full ink and its end point.
+    enum class Form { atEnd, middle, middleEndClimbs, middleEndFull };
+    Form form = Form::atEnd;
+    QString full;    // the whole line, as said first
+    QString again;   // the same climb said again: "now 9.0 % of full ink between input levels 254 and 255."
+    QString remedy;  // the sentences of `full` that name the remedy
+    // What `remedy` names, without the rises it quotes: said again only where this changes.
+    QString remedyNamed;
+};
+ClimbLine climbLine(const WorkingState& w, const Climbs& c, std::optional<double> mend);
 QString climbText(const WorkingState& w, const Climbs& c, std::optional<double> mend);
 // Once the gray inks rise by no more than kSmoothRise again.
 QString climbGoneText(const WorkingState& w, const Climbs& c);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -494,6 +495,73 @@ void blackPointEstimate(MainWindow& w, Walk& walk)
         throw GuideFault("the guide does not give the black point example as the program does");
 }
 
+// The black point stepped down from 6.6 with the arrow key, as the guide tells it: the climb
+// is said once in full, and after that in short lines, one of which the guide quotes.
+void climbStepped(MainWindow& w, Walk& walk)
+{
+    if (w.ELmin->value() != 6.6)
+        throw GuideFault("the default preset's black point is no longer 6.6: " + std::to_string(w.L_min));
+    for (int i = 0; i < 12; ++i)
+        w.ELmin->stepBy(-1);
+    checkNoError(w, "L_min stepped down to 5.4");
+    const QString text = w.messageBox->toPlainText();
+    if (text.count(QStringLiteral("Ink climb: The gray inks together rise by")) != 1 ||
+        text.count(QStringLiteral("Ink climb: now ")) != 6)
+        throw GuideFault("stepping L_min down from 6.6 no longer says the climb once in full and then in short "
+                         "lines: " + text.toStdString());
+    quoted(w, walk, QStringLiteral("Ink climb: now 9.0 % of full ink between input levels 254 and 255."),
+           "the climb said again at L_min 5.7");
+}
+
+// With the correction on, the same climb said again names the black point of the linearized
+// curves, as the guide quotes it.
+void climbLinearized(MainWindow& w, Walk& walk)
+{
+    choose(w.CorrectionBox, QStringLiteral("linearization"));
+    checkNoError(w, "linearization at L_min 5.4");
+    quoted(w, walk,
+           QStringLiteral("Ink climb: now 15.6 % of full ink in the linearized curves between input levels 254 and "
+                          "255. From L_min 6.4 up, the current settings end without the climb."),
+           "the climb of the linearized curves at L_min 5.4");
+}
+
+// A jump of LK in "per channel map", said in plain words as the guide quotes it.
+void climbInTheMiddle(MainWindow& w, Walk& walk)
+{
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LK_left"))->spin->setValue(86.7);
+    checkNoError(w, "LK's left node at 86.7");
+    quoted(w, walk,
+           QStringLiteral("Ink climb: The gray inks together rise by 25.6 % of full ink between input levels 221 and "
+                          "222 (K 86.7 % to 87.1 %), where LK goes from 0.0 % to 25.6 % of full ink. That is before "
+                          "the black end, which LK carries from input level 222 on. No black point mends a climb "
+                          "there: move the nodes of LK under the Left, Center and Right tabs."),
+           "the jump of LK with its left node at 86.7");
+}
+
+// With C ticked as a second black, a free-design M climbing in the middle: the line names the
+// blacks that carry the end and the end's own climb with its black point, in the words the
+// guide quotes.
+void climbWithTwoBlacks(MainWindow& w, Walk& walk)
+{
+    tick(w.inkRow(w.ch_C.index).black);
+    w.refresh_button->click();
+    checkNoMessageBox(walk);
+    choose(w.methodbox, QStringLiteral("free design"));
+    w.sliders.at(QStringLiteral("amplitude")).at(QStringLiteral("M_amplitude"))->spin->setValue(100);
+    w.sliders.at(QStringLiteral("left")).at(QStringLiteral("M_left"))->spin->setValue(30);
+    checkNoError(w, "M at amplitude 100 from 30, with two blacks");
+    const QString line = w.messageBox->toPlainText().section(QStringLiteral("Ink climb: "), -1);
+    for (const QString& part : {QStringLiteral("That is before the black end, which C and LK carry from input level 87 on."),
+                                QStringLiteral("At the black end C climbs by 4.4 % too. From L_min 25.9 up, ")}) {
+        if (!line.contains(part))
+            throw GuideFault("the line on M's climb with two blacks no longer says, as the guide quotes it, " +
+                             part.toStdString() + ": " + line.toStdString());
+        if (!walk.guideText.contains(part))
+            throw GuideFault("the guide does not quote as the program gives it: " + part.toStdString());
+    }
+}
+
 // The shipped negative preset at the ends the guide names, and the line of a paper white
 // lighter than its densest ink reaches, which the guide quotes.
 void negativePaperWhite(MainWindow& w, Walk& walk)
@@ -614,6 +682,10 @@ const std::vector<Part>& parts()
         {"L_min example", false, {{"L_min 1.0", blackPointExample}}},
         {"refused calibrations", false, {{"Load Calibration of the other mode and of too few inks", refusedCalibrations}}},
         {"black point estimate", false, {{"L_min 5.4, then Load Calibration", blackPointEstimate}}},
+        {"climb said again", false,
+         {{"L_min stepped down from 6.6", climbStepped}, {"the correction on", climbLinearized}}},
+        {"climb in the middle", false, {{"LK's left node at 86.7", climbInTheMiddle}}},
+        {"climb with two blacks", false, {{"C a second black, M climbing in free design", climbWithTwoBlacks}}},
         {"negative paper white", false,
          {{"negative preset", [](MainWindow& w, Walk& walk) {
                walk.answers.preset = inData(walk, "set/negative.set");

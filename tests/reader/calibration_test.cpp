@@ -494,7 +494,12 @@ TEST_F(CalibrationTest, WithoutASmoothPaperWhiteTheReachIsKeptAndNamed)
 //     level from level 200; the end stretch stays smooth;
 //   another ink climbing beside the black: LK up by 0.5 a level from level 100, C up by 5 a
 //     level from 120 to 130 and flat after; C's climb is its own, and the end stretch begins
-//     where C stops rising, at 130.
+//     where C stops rising, at 130;
+//   the black falling at the end: LK up by 1 a level from level 150 to 90 at 240, then down
+//     by 2 a level to 60 at 255, C without ink; no other ink rises where the black falls, so
+//     the stretch runs from level 151, the first at which LK carries ink;
+//   the last step another ink's: LK up by 1 a level from level 200, C from 0 to 5 in the last
+//     level: no end stretch (endFrom 256), and C's rise of 5 with LK's 1 is a climb of its own.
 TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
 {
     const auto curve = [](const std::function<double(int)>& f) {
@@ -528,6 +533,11 @@ TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
          [](int i) { return std::max(0.0, i - 200.0); }, 10, 100, "C", 201, 1, -1, false, true},
         {"another ink climbing beside the black", [](int i) { return std::clamp(5.0 * (i - 120), 0.0, 50.0); },
          [](int i) { return std::max(0.0, 0.5 * (i - 100)); }, 5.5, 120, "C", 130, 0.5, -1, false, true},
+        {"the black falling at the end", zero,
+         [](int i) { return i <= 240 ? std::max(0.0, i - 150.0) : 90 - 2.0 * (i - 240); }, 1, 150, "LK", 151, 1, -1,
+         false, true},
+        {"the last step another ink's", [](int i) { return i == 255 ? 5.0 : 0.0; },
+         [](int i) { return std::max(0.0, i - 200.0); }, 6, 254, "C", 256, 0, -1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -551,54 +561,104 @@ TEST(Climbs, TheEndStretchOfCurvesDrawnByHand)
     }
 }
 
+// A black without its curve, or whose nodes failed, leaves nothing to judge: its amount is
+// what a failed or cleared computation left, not the black's curve. A gray ink other than
+// the blacks without its curve counts as one without ink.
+TEST(Climbs, ABlackWithoutItsCurveIsNotJudged)
+{
+    Curve LK;
+    for (int i = 0; i < 256; ++i)
+        LK[i] = std::max(0.0, i - 200.0) + (i == 255 ? 20.0 : 0.0);
+    const struct {
+        const char* what;
+        std::function<void(WorkingState&)> spoil;
+        bool judged;
+    } cases[] = {
+        {"whole", [](WorkingState&) {}, true},
+        {"the black's nodes failed", [](WorkingState& w) { w.ch_LK.ansatz_fault = "LK: centre above right"; }, false},
+        {"the black has no curve", [](WorkingState& w) { w.ch_LK.clearAmount(); }, false},
+        {"a gray ink has no curve", [](WorkingState& w) { w.ch_C.clearAmount(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingState w;
+        w.mode = "positive";
+        w.ch_C.setAmount(Curve::Zero());
+        w.ch_LK.setAmount(LK);
+        w.gcs = {&w.ch_C, &w.ch_LK};
+        w.blacks = {&w.ch_LK};
+        c.spoil(w);
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+        ASSERT_EQ(climbs.has_value(), c.judged);
+        if (climbs) {
+            EXPECT_EQ(climbs->steepest.rise, 21);
+            EXPECT_EQ(climbs->steepest.level, 254);
+        }
+    }
+}
+
 // The panel's line on a climb before the black prints, on curves drawn by hand: C jumps from
 // 0 to 10 % of full ink between input levels 100 and 101 (K 100/2.55 = 39.2 % to 39.6 %)
 // while LK, the black, prints from level 201 on, rising by 1 a level and by 4 in the last
-// one where the end climbs too. The line says what places C in the method in force, and
-// names the end's own climb with the end point `mend`, at whichever end of the scale.
+// one where the end climbs too. The line says what C does there, from which level the black
+// carries the end, what places C in the method in force, and names the end's own climb with
+// the end point `mend`, or that none mends it, at whichever end of the scale. With K a second
+// black rising as LK does, both carry the end.
 TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
 {
     const QString jump = "The gray inks together rise by 10.0 % of full ink between input levels 100 and 101 (K 39.2 % "
-                         "to 39.6 %), where C climbs before input level 201; from there on LK rises most, toward the ";
+                         "to 39.6 %), where C goes from 0.0 % to 10.0 % of full ink. That is before the ";
     const struct {
         const char* mode;
         const char* method;
         int endClimbs;  // 0: the end is smooth; 1: LK climbs by 4 in the last level; 2: LK holds full ink
         std::optional<double> mend;
         QString line;
+        bool twoBlacks = false;
     } cases[] = {
         {"positive", "auto", 0, std::nullopt,
-         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
-                "tab) place the inks."},
+         jump + "black end, which LK carries from input level 201 on. No black point mends a climb there: in \"auto\" "
+                "the Ink Load and the Ink Overlap (Ink tab) place the inks."},
         {"positive", "per channel map", 0, std::nullopt,
-         jump + "black end. No black point mends a climb there: move the nodes of C under the Left, Center and Right "
-                "tabs."},
+         jump + "black end, which LK carries from input level 201 on. No black point mends a climb there: move the "
+                "nodes of C under the Left, Center and Right tabs."},
         {"positive", "free design", 0, std::nullopt,
-         jump + "black end. No black point mends a climb there: change the nodes of C (Left, Center and Right tabs) "
-                "or its amplitude (Amplitude tab)."},
+         jump + "black end, which LK carries from input level 201 on. No black point mends a climb there: change the "
+                "nodes of C (Left, Center and Right tabs) or its amplitude (Amplitude tab)."},
         {"positive", "global pigment map", 0, std::nullopt,
-         jump + "black end. No black point mends a climb there: the method \"global pigment map\" places the inks."},
+         jump + "black end, which LK carries from input level 201 on. No black point mends a climb there: the method "
+                "\"global pigment map\" places the inks."},
         {"positive", "auto", 1, 7.8,
-         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
-                "tab) place the inks. At the black end LK climbs by 4.0 % too. From L_min 7.8 up, the current "
-                "settings end without the climb."},
+         jump + "black end, which LK carries from input level 201 on. No black point mends a climb there: in \"auto\" "
+                "the Ink Load and the Ink Overlap (Ink tab) place the inks. At the black end LK climbs by 4.0 % too. "
+                "From L_min 7.8 up, the current settings end without the climb."},
         {"positive", "auto", 1, std::nullopt,
-         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
-                "tab) place the inks. At the black end LK climbs by 4.0 % too. No black point between this one and "
-                "the paper white ends the current settings without it."},
+         jump + "black end, which LK carries from input level 201 on. No black point mends a climb there: in \"auto\" "
+                "the Ink Load and the Ink Overlap (Ink tab) place the inks. At the black end LK climbs by 4.0 % too. "
+                "No black point between this one and the paper white ends the current settings without it."},
         {"negative", "free design", 1, 88.0,
-         jump + "white end. No paper white mends a climb there: change the nodes of C (Left, Center and Right tabs) "
-                "or its amplitude (Amplitude tab). At the white end LK climbs by 4.0 % too. From L_pap 88.0 down, "
-                "the current settings end without the climb."},
+         jump + "white end, which LK carries from input level 201 on. No paper white mends a climb there: change the "
+                "nodes of C (Left, Center and Right tabs) or its amplitude (Amplitude tab). At the white end LK climbs "
+                "by 4.0 % too. From L_pap 88.0 down, the current settings end without the climb."},
+        {"negative", "free design", 1, std::nullopt,
+         jump + "white end, which LK carries from input level 201 on. No paper white mends a climb there: change the "
+                "nodes of C (Left, Center and Right tabs) or its amplitude (Amplitude tab). At the white end LK climbs "
+                "by 4.0 % too. No paper white between this one and the black point ends the current settings without "
+                "it."},
         // LK rises by 2 a level from level 201 to full ink at 250 and holds it over six levels:
         // no climb, yet the darkest tones print alike.
         {"positive", "auto", 2, 7.8,
-         jump + "black end. No black point mends a climb there: in \"auto\" the Ink Load and the Ink Overlap (Ink "
-                "tab) place the inks. At the black end LK holds full ink from input level 250 on. From L_min 7.8 up, "
-                "the current settings end without the climb."},
+         jump + "black end, which LK carries from input level 201 on. No black point mends a climb there: in \"auto\" "
+                "the Ink Load and the Ink Overlap (Ink tab) place the inks. At the black end LK holds full ink from "
+                "input level 250 on. From L_min 7.8 up, the current settings end without the climb."},
+        {"positive", "per channel map", 0, std::nullopt,
+         jump + "black end, which K and LK carry from input level 201 on. No black point mends a climb there: move "
+                "the nodes of C under the Left, Center and Right tabs.",
+         true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + ", " + c.method + ", end " + std::to_string(c.endClimbs));
+        SCOPED_TRACE(std::string(c.mode) + ", " + c.method + ", end " + std::to_string(c.endClimbs) +
+                     (c.twoBlacks ? ", two blacks" : ""));
         WorkingState w;
         w.mode = c.mode;
         w.method = c.method;
@@ -612,11 +672,110 @@ TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
         w.ch_LK.setAmount(LK);
         w.gcs = {&w.ch_C, &w.ch_LK};
         w.blacks = {&w.ch_LK};
+        if (c.twoBlacks) {
+            w.ch_K.setAmount(LK);
+            w.gcs = {&w.ch_C, &w.ch_K, &w.ch_LK};
+            w.blacks = {&w.ch_K, &w.ch_LK};
+        }
         const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
         ASSERT_TRUE(climbs);
         EXPECT_EQ(climbs->endsSmoothly(), c.endClimbs == 0);
         EXPECT_EQ(endpoints::climbText(w, *climbs, c.mend).toStdString(), c.line.toStdString());
     }
+}
+
+// What a line on the same climb said again adds: its remedy only where that changed. A climb
+// in the middle names the end's own climb with its rise, which moves from step to step; what
+// its remedy names is the ink that climbs there and the end point that mends it, not that
+// rise. Curves as in the test above, LK climbing by 4 or by 6 in the last level; the same for
+// the level from which a black holds full ink.
+TEST(Climbs, TheRemedyOfALineNamesNoRise)
+{
+    const auto line = [](double lastRise, std::optional<double> mend) {
+        WorkingState w;
+        w.mode = "positive";
+        w.method = "auto";
+        Curve C, LK;
+        for (int i = 0; i < 256; ++i) {
+            C[i] = i <= 100 ? 0.0 : 10.0;
+            LK[i] = std::max(0.0, i - 200.0) + (i == 255 ? lastRise - 1 : 0.0);
+        }
+        w.ch_C.setAmount(C);
+        w.ch_LK.setAmount(LK);
+        w.gcs = {&w.ch_C, &w.ch_LK};
+        w.blacks = {&w.ch_LK};
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+        EXPECT_TRUE(climbs);
+        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), mend);
+    };
+    const endpoints::ClimbLine four = line(4, 7.8), six = line(6, 7.8), mended = line(6, 8.2);
+    EXPECT_EQ(four.form, endpoints::ClimbLine::Form::middleEndClimbs);
+    EXPECT_EQ(four.again.toStdString(), "now 10.0 % of full ink between input levels 100 and 101.");
+    EXPECT_EQ(six.remedy.toStdString(),
+              "At the black end LK climbs by 6.0 % too. From L_min 7.8 up, the current settings end without the climb.");
+    EXPECT_NE(four.remedy, six.remedy);
+    EXPECT_EQ(four.remedyNamed, six.remedyNamed);
+    EXPECT_NE(six.remedyNamed, mended.remedyNamed);
+    EXPECT_TRUE(six.full.endsWith(six.remedy));
+
+    // LK held at full ink from level 250 (rising by 2 a level) or from 248 (by 2.1): the level
+    // moves, the end point that mends it does not.
+    const auto held = [](double slope, double mend = 7.8) {
+        WorkingState w;
+        w.mode = "positive";
+        w.method = "auto";
+        Curve C, LK;
+        for (int i = 0; i < 256; ++i) {
+            C[i] = i <= 100 ? 0.0 : 10.0;
+            LK[i] = std::clamp(slope * (i - 200), 0.0, 100.0);
+        }
+        w.ch_C.setAmount(C);
+        w.ch_LK.setAmount(LK);
+        w.gcs = {&w.ch_C, &w.ch_LK};
+        w.blacks = {&w.ch_LK};
+        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+        EXPECT_TRUE(climbs);
+        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), mend);
+    };
+    const endpoints::ClimbLine from250 = held(2), from248 = held(2.1);
+    EXPECT_EQ(from250.form, endpoints::ClimbLine::Form::middleEndFull);
+    EXPECT_EQ(from248.remedy.toStdString(), "At the black end LK holds full ink from input level 248 on. From L_min 7.8 "
+                                            "up, the current settings end without the climb.");
+    EXPECT_NE(from250.remedy, from248.remedy);
+    EXPECT_EQ(from250.remedyNamed, from248.remedyNamed);
+    EXPECT_NE(from250.remedyNamed, held(2, 8.2).remedyNamed);
+}
+
+// A climb in the middle of the linearized curves names what the ink does there in the
+// linearized curves: C jumps from 0 to 10 % as computed, to 12 % once linearized.
+TEST(Climbs, TheLineOnTheLinearizedCurvesNamesTheirInk)
+{
+    WorkingState w;
+    w.mode = "positive";
+    w.method = "auto";
+    w.correction = "linearize";
+    w.No_samples = 21;
+    Curve C, Ccorr, LK;
+    for (int i = 0; i < 256; ++i) {
+        C[i] = i <= 100 ? 0.0 : 10.0;
+        Ccorr[i] = i <= 100 ? 0.0 : 12.0;
+        LK[i] = std::max(0.0, i - 200.0);
+    }
+    w.ch_C.setAmount(C);
+    w.ch_C.amount_corr = Ccorr;
+    w.ch_LK.setAmount(LK);
+    w.ch_LK.amount_corr = LK;
+    w.gcs = {&w.ch_C, &w.ch_LK};
+    w.blacks = {&w.ch_LK};
+    const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, true);
+    ASSERT_TRUE(climbs);
+    const endpoints::ClimbLine said = endpoints::climbLine(w, *climbs, std::nullopt);
+    EXPECT_EQ(said.full.toStdString(),
+              "The gray inks together rise by 12.0 % of full ink in the linearized curves between input levels 100 and "
+              "101 (K 39.2 % to 39.6 %), where C goes from 0.0 % to 12.0 % of full ink. That is before the black end, "
+              "which LK carries from input level 201 on. No black point mends a climb there: in \"auto\" the Ink Load "
+              "and the Ink Overlap (Ink tab) place the inks.");
+    EXPECT_EQ(said.again.toStdString(), "now 12.0 % of full ink in the linearized curves between input levels 100 and 101.");
 }
 
 // A negative whose densest ink nears its full-ink print without flattening (A_N 1): K prints

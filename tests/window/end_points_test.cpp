@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QSlider>
 #include <QTest>
@@ -218,8 +219,8 @@ TEST_F(EndPoints, ANegativePaperWhitePastItsReachIsRefused)
 
 // A black point typed at the black ink's reach makes LK climb by 23.2 % of full ink in the
 // last level: the panel says so once, with the black point 6.6 from which the settings end
-// without it, says it again as the climb changes by more than a fifth, and once that it is
-// gone when 6.6 is typed.
+// without it, says it again in a short line as the climb changes by more than a fifth, and
+// once that it is gone when 6.6 is typed.
 TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
 {
     MainWindow w;
@@ -236,19 +237,21 @@ TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
     EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
     saveGrab(w.messageBox, "end_points_black_point_climb");
 
-    // Within a fifth of the rise said (and 1 % of full ink): nothing new; beyond it, the line
-    // anew. The rises are those of the black point table of the calibration tests, rounded up.
+    // Within a fifth of the rise said (and 1 % of full ink): nothing new; beyond it, the same
+    // climb in a short line, its remedy unchanged. The rises are those of the black point table
+    // of the calibration tests, rounded up.
     const struct {
         const char* Lmin;
         const char* said;  // empty: nothing
     } steps[] = {
         {"5.5", ""},  // 19.2 %, within a fifth of 23.2 %
-        {"5.6", "rise by 12.0 %"},
-        {"5.8", "rise by 7.2 %"},
-        {"6.0", "rise by 5.2 %"},
-        {"6.5", "rise by 3.1 %"},
+        {"5.6", "Ink climb: now 12.0 % of full ink between input levels 254 and 255.\n"},
+        {"5.8", "Ink climb: now 7.2 % of full ink between input levels 254 and 255.\n"},
+        {"6.0", "Ink climb: now 5.2 % of full ink between input levels 254 and 255.\n"},
+        {"6.5", "Ink climb: now 3.1 % of full ink between input levels 254 and 255.\n"},
         {"6.4", ""},
-        {"6.6", "no more than 3 % of full ink from one input level to the next again: at most 2.9 %"},
+        {"6.6", "Ink climb: The gray inks together rise by no more than 3 % of full ink from one input level to the "
+                "next again: at most 2.9 %, between input levels 254 and 255 (K 99.6 % to 100.0 %).\n"},
         {"6.7", ""},
     };
     for (const auto& step : steps) {
@@ -321,10 +324,12 @@ TEST_F(EndPoints, AQuadWrittenOverAClimbRecordsIt)
         EXPECT_EQ(note.contains("in the linearized curves"), w.correction == "linearize") << note.toStdString();
         EXPECT_TRUE(log.contains("\nWarning: " + note + "\n")) << log.toStdString();
         EXPECT_TRUE(said.contains("has been written") && said.contains("with an " + note)) << said.toStdString();
-        // The header names the climb the panel said last.
+        // The header names the climb the panel said last, in its whole line or a short one.
         const QString lastClimb = w.messageBox->toPlainText().section("Ink climb:", -1);
         const QString rise = note.section(' ', 3, 3);
-        EXPECT_TRUE(lastClimb.contains("rise by " + rise + " % of full ink")) << lastClimb.toStdString();
+        EXPECT_TRUE(lastClimb.contains("rise by " + rise + " % of full ink") ||
+                    lastClimb.startsWith(" now " + rise + " % of full ink"))
+            << lastClimb.toStdString();
     }
 }
 
@@ -395,8 +400,10 @@ TEST_F(EndPoints, ARefusedCalibrationSaysOnlyItsRefusal)
 }
 
 // A climb in the middle of the curve, where no black point mends it: a free-design M of
-// amplitude 100 between close nodes climbs steeply before the black prints. The line names
-// the climb and the ink, and no black point.
+// amplitude 100 between close nodes climbs steeply before the black prints. The line says
+// in plain words what M does there, from which level LK carries the black end, what places
+// M, and names no black point. Moving M's centre closer changes the climb by less than a
+// fifth: nothing more is said.
 TEST_F(EndPoints, AClimbInTheMiddleNamesTheInk)
 {
     MainWindow w;
@@ -404,14 +411,19 @@ TEST_F(EndPoints, AClimbInTheMiddleNamesTheInk)
     const qsizetype before = panelSize(w);
     enter(w.sliders.at("amplitude").at("M_amplitude")->spin, "100");
     enter(w.sliders.at("left").at("M_left")->spin, "30");
-    enter(w.sliders.at("center").at("M_center")->spin, "34");
     const QString said = panelSince(w, before);
+    EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
     EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 18.3 % of full ink between input levels 82 "
-                              "and 83 (K 32.2 % to 32.5 %), where M climbs before input level 125; from there on LK rises most, "
-                              "toward the black end. No black point "
-                              "mends a climb there: change the nodes of M (Left, Center and Right tabs) or its "
-                              "amplitude (Amplitude tab)."))
+                              "and 83 (K 32.2 % to 32.5 %), where M goes from 39.5 % to 57.6 % of full ink. That is "
+                              "before the black end, which LK carries from input level 125 on. No black point mends a "
+                              "climb there: change the nodes of M (Left, Center and Right tabs) or its amplitude "
+                              "(Amplitude tab)."))
         << said.toStdString();
+    // M's own curve at those levels.
+    EXPECT_NEAR(w.ch_M.amount[82], 39.5, 0.05);
+    EXPECT_NEAR(w.ch_M.amount[83], 57.6, 0.05);
+    enter(w.sliders.at("center").at("M_center")->spin, "34");
+    EXPECT_EQ(panelSince(w, before).count("Ink climb:"), 1) << panelSince(w, before).toStdString();
     EXPECT_FALSE(said.contains("From L_min")) << said.toStdString();
     // From level 125 on no gray ink rises more than LK; in the step before, one does.
     const endpoints::Climbs c = climbsOf(w);
@@ -542,7 +554,8 @@ TEST_F(EndPoints, ASmallClimbIsSaidAgainOnlyOnceItMovesByOnePercent)
     EXPECT_GT(beyond - said, 1.0);
     const QString now = panelSince(w, before);
     EXPECT_EQ(now.count("Ink climb:"), 1) << now.toStdString();
-    EXPECT_TRUE(now.contains(QStringLiteral("rise by %1 % of full ink").arg(std::ceil(beyond * 10) / 10, 0, 'f', 1)))
+    EXPECT_TRUE(now.contains(QStringLiteral("Ink climb: now %1 % of full ink between input levels 254 and 255.\n")
+                                 .arg(std::ceil(beyond * 10) / 10, 0, 'f', 1)))
         << now.toStdString();
 }
 
@@ -651,7 +664,9 @@ TEST_F(EndPoints, TheLineNamesTheBlackPointOfTheLinearizedCurves)
 // A climb of about the size said is said anew where what the line says of it changes: the
 // method that places the inks (and so the remedy), the ink that rises most, or whether the
 // curves are the linearized ones. The rise itself moves by less than a fifth of the one said
-// and less than 1 % where it is under 5 %. (The place of the climb: the next test.)
+// and less than 1 % where it is under 5 %. Another method or ink gets the whole line; the
+// linearized curves of the same climb a short one, with the black point that mends them.
+// (The place of the climb: the next test.)
 TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
 {
     const auto slider = [](MainWindow& w, const char* tab, const char* name, const char* value) {
@@ -661,10 +676,11 @@ TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
         const char* what;
         std::function<void(MainWindow&)> climb, change;
         const char* said;
+        bool whole;
     } cases[] = {
         {"another method", [](MainWindow& w) { enter(w.ELmin, "5.4"); },
          [](MainWindow& w) { choose(w.methodbox, QStringLiteral("per channel map")); },
-         "between input levels 254 and 255"},
+         "between input levels 254 and 255 (K 99.6 % to 100.0 %), where LK climbs into the black", true},
         {"another ink",
          [&](MainWindow& w) {
              choose(w.methodbox, QStringLiteral("free design"));
@@ -674,13 +690,15 @@ TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
                  slider(w, "center", qPrintable(QStringLiteral("%1_center").arg(ink)), "34");
              }
          },
-         [&](MainWindow& w) { slider(w, "amplitude", "M_amplitude", "50"); }, "where C climbs before input level"},
+         [&](MainWindow& w) { slider(w, "amplitude", "M_amplitude", "50"); }, "where C goes from", true},
         {"the linearized curves", [](MainWindow& w) { enter(w.ELmin, "6.1"); },
          [this](MainWindow& w) {
              dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
              choose(w.CorrectionBox, "linearization");
          },
-         "of full ink in the linearized curves"},
+         "of full ink in the linearized curves between input levels 254 and 255. From L_min 6.4 up, the current "
+         "settings end without the climb.",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -697,10 +715,295 @@ TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
         const QString line = panelSince(w, before);
         EXPECT_EQ(line.count("Ink climb:"), 1) << line.toStdString();
         EXPECT_TRUE(line.contains(c.said)) << line.toStdString();
-        EXPECT_TRUE(line.contains(QStringLiteral("rise by %1 % of full ink").arg(std::ceil(now * 10) / 10, 0, 'f', 1)))
+        const QString rise = QString::number(std::ceil(now * 10) / 10, 'f', 1);
+        EXPECT_TRUE(line.contains(c.whole ? "Ink climb: The gray inks together rise by " + rise + " % of full ink"
+                                          : "Ink climb: now " + rise + " % of full ink"))
             << line.toStdString();
     }
 }
+// The panel's lines on the climb from `from` on, one per entry.
+QStringList climbLines(const MainWindow& w, qsizetype from)
+{
+    return w.messageBox->toPlainText().mid(from).split('\n').filter(QRegularExpression("^Ink climb: "));
+}
+
+// The rise of the gray inks together as a line names it: to the tenth above.
+QString riseAsSaid(double rise) { return QString::number(std::ceil(rise * 10 - 1e-9) / 10, 'f', 1); }
+
+// The black point stepped down with the arrow key from 6.6 to the black's reach 5.4, twelve
+// presses, as a printmaker probes the end: the climb is said in full once it passes 3 %, at
+// 6.5, with the black point that mends it, and after that in short lines only, each time it
+// has grown by more than a fifth (and 1 % of full ink), up to 23.2 % at 5.4. Stepped back up
+// to 6.6, short lines as it shrinks, and once that it is gone. Each rise named is the one the
+// curves have at that press.
+TEST_F(EndPoints, ArrowStepsOfTheBlackPointSayTheSameClimbInShortLines)
+{
+    MainWindow w;
+    ASSERT_EQ(w.ELmin->value(), 6.6);
+    w.show();
+    w.ELmin->setFocus();
+    const auto press = [&](Qt::Key key) {
+        for (int i = 0; i < 12; ++i) {
+            const qsizetype before = panelSize(w);
+            QTest::keyClick(w.ELmin, key);
+            const QStringList said = climbLines(w, before);
+            ASSERT_LE(said.size(), 1) << said.join('\n').toStdString();
+            const QString rise = riseAsSaid(togetherRise(w, false));
+            if (!said.isEmpty() && !said[0].contains("no more than")) {
+                EXPECT_TRUE(said[0].contains(" " + rise + " % of full ink")) << said[0].toStdString();
+            }
+        }
+    };
+    qsizetype before = panelSize(w);
+    press(Qt::Key_Down);
+    // The arrows add 0.1 twelve times: 5.4 but for the noise of binary numbers.
+    EXPECT_NEAR(w.L_min, 5.4, 1e-12);
+    const auto now = [](const char* rise) {
+        return QStringLiteral("Ink climb: now %1 % of full ink between input levels 254 and 255.").arg(rise);
+    };
+    EXPECT_EQ(climbLines(w, before),
+              QStringList({"Ink climb: The gray inks together rise by 3.1 % of full ink between input levels 254 and 255 "
+                           "(K 99.6 % to 100.0 %), where LK climbs into the black: the closer the black point lies to "
+                           "what the inks reach, the steeper the ink climbs there. From L_min 6.6 up, the current "
+                           "settings end without the climb.",
+                           now("4.6"), now("6.1"), now("9.0"), now("12.0"), now("19.3"), now("23.2")}));
+    saveGrab(w.messageBox, "end_points_arrow_steps");
+
+    before = panelSize(w);
+    press(Qt::Key_Up);
+    EXPECT_NEAR(w.L_min, 6.6, 1e-12);
+    EXPECT_EQ(climbLines(w, before),
+              QStringList({now("12.0"), now("9.0"), now("6.1"), now("4.6"), now("3.4"),
+                           "Ink climb: The gray inks together rise by no more than 3 % of full ink from one input "
+                           "level to the next again: at most 2.9 %, between input levels 254 and 255 (K 99.6 % to "
+                           "100.0 %)."}));
+    EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR")) << w.messageBox->toPlainText().toStdString();
+}
+
+// The same climb said again names its remedy only where the remedy changed: with the
+// correction on, the linearized curves end without the climb from 6.4 on, and the short line
+// says so; with it off again, from 6.6 on; a black point stepped further then names the new
+// rise alone.
+TEST_F(EndPoints, AShortLineNamesTheRemedyOnlyWhereItChanged)
+{
+    MainWindow w;
+    enter(w.ELmin, "5.4");
+    ASSERT_EQ(climbLines(w, 0).size(), 1) << w.messageBox->toPlainText().toStdString();
+    ASSERT_TRUE(climbLines(w, 0)[0].endsWith("From L_min 6.6 up, the current settings end without the climb."));
+    const struct {
+        const char* what;
+        std::function<void(MainWindow&)> act;
+        bool linearized;
+        const char* said;  // %1: the rise
+    } steps[] = {
+        {"the correction on",
+         [this](MainWindow& w) {
+             dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+             choose(w.CorrectionBox, "linearization");
+         },
+         true,
+         "Ink climb: now %1 % of full ink in the linearized curves between input levels 254 and 255. From L_min 6.4 "
+         "up, the current settings end without the climb."},
+        {"the correction off", [](MainWindow& w) { choose(w.CorrectionBox, "none"); }, false,
+         "Ink climb: now %1 % of full ink between input levels 254 and 255. From L_min 6.6 up, the current settings "
+         "end without the climb."},
+        {"the black point a tenth up, twice", [](MainWindow& w) { enter(w.ELmin, "5.6"); }, false,
+         "Ink climb: now %1 % of full ink between input levels 254 and 255."},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype before = panelSize(w);
+        step.act(w);
+        ASSERT_EQ(w.correction == QLatin1String("linearize"), step.linearized);
+        const QString rise = riseAsSaid(togetherRise(w, step.linearized));
+        EXPECT_EQ(climbLines(w, before), QStringList(QString::fromLatin1(step.said).arg(rise)))
+            << panelSince(w, before).toStdString();
+    }
+}
+
+// A climb in the middle said in plain words: in "per channel map" LK's left node at 86.7 makes
+// LK start with a jump from no ink to a quarter of full ink in one level, before the black end
+// it carries from there on; no black point mends that.
+TEST_F(EndPoints, AJumpOfTheBlackIsSaidInPlainWords)
+{
+    MainWindow w;
+    w.show();
+    QTest::qWait(400);  // the start's animated click
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    const qsizetype before = panelSize(w);
+    enter(w.sliders.at("left").at("LK_left")->spin, "86.7");
+    EXPECT_EQ(w.ch_LK.left, 86.7);
+    // LK's curve: nothing up to level 221 (K 86.7 %), a quarter of full ink at 222.
+    EXPECT_EQ(w.ch_LK.amount[221], 0);
+    EXPECT_NEAR(w.ch_LK.amount[222], 25.6, 0.05);
+    EXPECT_EQ(climbLines(w, before),
+              QStringList("Ink climb: The gray inks together rise by 25.6 % of full ink between input levels 221 and "
+                          "222 (K 86.7 % to 87.1 %), where LK goes from 0.0 % to 25.6 % of full ink. That is before "
+                          "the black end, which LK carries from input level 222 on. No black point mends a climb "
+                          "there: move the nodes of LK under the Left, Center and Right tabs."))
+        << panelSince(w, before).toStdString();
+    QCoreApplication::processEvents();
+    w.messageBox->verticalScrollBar()->setValue(w.messageBox->verticalScrollBar()->maximum());
+    saveGrab(w.messageBox, "end_points_black_jump");
+}
+
+// Two blacks, C ticked as a second black in the Ink tab and applied: the line on a free-design
+// M climbing in the middle says that C and LK carry the black end, and names the end's own
+// climb, C's, with the black point from which the settings end without it.
+TEST_F(EndPoints, TwoBlacksCarryTheBlackEnd)
+{
+    MainWindow w;
+    w.inkRow(w.ch_C.index).black->click();
+    w.refresh_button->click();
+    ASSERT_TRUE(w.ch_C.black && w.ch_LK.black);
+    ASSERT_EQ(w.blacks.size(), 2u);
+    choose(w.methodbox, QStringLiteral("free design"));
+    const qsizetype before = panelSize(w);
+    enter(w.sliders.at("amplitude").at("M_amplitude")->spin, "100");
+    enter(w.sliders.at("left").at("M_left")->spin, "30");
+    EXPECT_NEAR(w.ch_M.amount[82], 39.5, 0.05);
+    EXPECT_NEAR(w.ch_M.amount[83], 57.6, 0.05);
+    const QStringList said = climbLines(w, before);
+    ASSERT_FALSE(said.isEmpty()) << panelSince(w, before).toStdString();
+    EXPECT_EQ(said.back().toStdString(),
+              "Ink climb: The gray inks together rise by 17.9 % of full ink between input levels 82 and 83 (K 32.2 % "
+              "to 32.5 %), where M goes from 39.5 % to 57.6 % of full ink. That is before the black end, which C and "
+              "LK carry from input level 87 on. No black point mends a climb there: change the nodes of M (Left, "
+              "Center and Right tabs) or its amplitude (Amplitude tab). At the black end C climbs by 4.4 % too. From "
+              "L_min 25.9 up, the current settings end without the climb.");
+    EXPECT_FALSE(said.back().contains("rises most")) << said.back().toStdString();
+    EXPECT_EQ(riseAsSaid(togetherRise(w, false)), "17.9");
+    const endpoints::Climbs c = climbsOf(w);
+    EXPECT_EQ(c.endFrom, 87);
+    EXPECT_EQ(c.atEnd.ink, &w.ch_C);
+    // The black point named: a tenth below it the black end still climbs.
+    enter(w.ELmin, "25.8");
+    EXPECT_FALSE(climbsOf(w).endsSmoothly());
+    enter(w.ELmin, "25.9");
+    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+}
+
+// With LK, the only black, unticked in the Ink tab, "Apply Channels" is refused; the curves on
+// hand were computed with LK as the black, and the line judges them so: turning the
+// correction on names the black point 6.4 from which their linearized curves end without the
+// climb, not the roles ticked since (with no black, no black point would be found). Once the
+// black point is typed again the curves are computed with no black: no end stretch to judge,
+// and the panel says nothing of the climb, neither that a black point cannot mend it nor that
+// the inks rise by no more than 3 % again, while LK climbs by 23 %.
+TEST_F(EndPoints, TheLineJudgesTheRolesThatComputedTheCurves)
+{
+    MainWindow w;
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    enter(w.ELmin, "5.4");
+    ASSERT_EQ(climbLines(w, 0).size(), 1) << w.messageBox->toPlainText().toStdString();
+    w.inkRow(w.ch_LK.index).black->click();
+    ASSERT_FALSE(w.ch_LK.black);
+    w.refresh_button->click();
+    EXPECT_EQ(dlg.warnings, QStringList("You need to define at least one ink as BLACK."));
+    dlg.warnings.clear();
+    ASSERT_EQ(w.blacks, std::vector<Kanal*>{&w.ch_LK});
+
+    qsizetype before = panelSize(w);
+    dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+    choose(w.CorrectionBox, "linearization");
+    QStringList said = climbLines(w, before);
+    ASSERT_EQ(said.size(), 1) << panelSince(w, before).toStdString();
+    EXPECT_TRUE(said[0].endsWith("in the linearized curves between input levels 254 and 255. From L_min 6.4 up, the "
+                                 "current settings end without the climb."))
+        << said[0].toStdString();
+    choose(w.CorrectionBox, "none");
+
+    before = panelSize(w);
+    for (const char* Lmin : {"5.5", "5.4"})
+        enter(w.ELmin, Lmin);
+    EXPECT_TRUE(w.blacks.empty());
+    EXPECT_GT(togetherRise(w, false), 23);
+    EXPECT_TRUE(climbLines(w, before).isEmpty()) << panelSince(w, before).toStdString();
+    EXPECT_FALSE(panelSince(w, before).contains("ERROR")) << panelSince(w, before).toStdString();
+}
+
+// Where no end point mends a climb at the end, the line says so toward the far end: on the
+// negative preset a free-design K from its left node 80 on climbs into the white by its own
+// shape, 3.11 % of full ink in the last level, and no paper white between this one and the
+// black point ends the curves without it (a few of them tried below).
+TEST_F(EndPoints, NoPaperWhiteMendsANegativeBlackClimbingByItsShape)
+{
+    MainWindow w;
+    negative(w);
+    choose(w.methodbox, QStringLiteral("free design"));
+    const qsizetype before = panelSize(w);
+    enter(w.sliders.at("left").at("K_left")->spin, "80");
+    EXPECT_EQ(riseAsSaid(togetherRise(w, false)), "3.2");
+    EXPECT_EQ(climbLines(w, before),
+              QStringList("Ink climb: The gray inks together rise by 3.2 % of full ink between input levels 254 and 255 "
+                          "(K 99.6 % to 100.0 %), where K climbs into the white: the closer the paper white lies to "
+                          "what the inks reach, the steeper the ink climbs there. No paper white between this one and "
+                          "the black point ends the current settings without it."))
+        << panelSince(w, before).toStdString();
+    for (const char* L_pap : {"80", "50", "20"}) {
+        SCOPED_TRACE(L_pap);
+        enter(w.ELpap, L_pap);
+        ASSERT_FALSE(w.curves_failed);
+        EXPECT_FALSE(climbsOf(w).endsSmoothly());
+    }
+}
+
+// LK's left node at 99.7 makes LK jump from no ink to its full amount in the last level
+// alone: the last step is no step of the black end (LK carries no ink where it starts), so the
+// line names no black end, and what shapes LK in the method in force: in "free design" a
+// black's left node, amplitude and exponent, for its tabs show no centre or right node.
+TEST_F(EndPoints, AJumpOfTheBlackInTheLastLevel)
+{
+    const struct {
+        const char* method;
+        const char* line;
+    } cases[] = {
+        {"per channel map",
+         "Ink climb: The gray inks together rise by %1 % of full ink between input levels 254 and 255 (K 99.6 % to "
+         "100.0 %), where LK goes from 0.0 % to 52.3 % of full ink. No black point mends a climb there: move the nodes "
+         "of LK under the Left, Center and Right tabs."},
+        {"free design",
+         "Ink climb: The gray inks together rise by %1 % of full ink between input levels 254 and 255 (K 99.6 % to "
+         "100.0 %), where LK goes from 0.0 % to 52.3 % of full ink. No black point mends a climb there: change the "
+         "Left node of LK (Left tab), or its amplitude or exponent (Amplitude tab)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        MainWindow w;
+        choose(w.methodbox, QString::fromLatin1(c.method));
+        const qsizetype before = panelSize(w);
+        enter(w.sliders.at("left").at("LK_left")->spin, "99.7");
+        EXPECT_EQ(w.ch_LK.amount[254], 0);
+        EXPECT_NEAR(w.ch_LK.amount[255], 52.3, 0.05);
+        EXPECT_EQ(climbsOf(w).endFrom, 256);
+        EXPECT_EQ(climbLines(w, before), QStringList(QString::fromLatin1(c.line).arg(riseAsSaid(togetherRise(w, false)))))
+            << panelSince(w, before).toStdString();
+    }
+}
+
+// The forms of line a word keeps.
+constexpr int kAtEnd = static_cast<int>(endpoints::ClimbLine::Form::atEnd);
+constexpr int kMiddle = static_cast<int>(endpoints::ClimbLine::Form::middle);
+constexpr int kMiddleEndClimbs = static_cast<int>(endpoints::ClimbLine::Form::middleEndClimbs);
+
+// A word on a climb as the watch keeps it once the line is said.
+MainWindow::InkClimbWord climbWord(bool atEnd, int level, const char* ink, double rise,
+                                   const char* context = "auto\npositive", bool linearized = false, int form = kAtEnd,
+                                   const char* remedy = "From L_min 6.6 up, the current settings end without the climb.")
+{
+    MainWindow::InkClimbWord word;
+    word.said = true;
+    word.atEnd = atEnd;
+    word.level = level;
+    word.ink = QString::fromLatin1(ink);
+    word.rise = rise;
+    word.context = QString::fromLatin1(context);
+    word.linearized = linearized;
+    word.form = form;
+    word.remedy = QString::fromLatin1(remedy);
+    return word;
+}
+
 // Which climb a line names, as a table: the same one where only the rise moves within a fifth
 // of the one said (and 1 % of full ink) and the level within 10; another where it moves
 // further, into or out of the end stretch, to another ink, method or mode, or to the
@@ -708,30 +1011,72 @@ TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
 TEST(InkClimbWord, TheLineNamesTheSameClimbOnly)
 {
     using Word = MainWindow::InkClimbWord;
-    const Word said{true, true, 254, "LK", 10.0, "auto\npositive", false};
+    const Word said = climbWord(true, 254, "LK", 10.0);
     const struct {
         const char* what;
         Word now;
         bool same;
     } cases[] = {
         {"the same", said, true},
-        {"a fifth more", {true, true, 254, "LK", 12.0, "auto\npositive", false}, true},
-        {"beyond a fifth", {true, true, 254, "LK", 12.01, "auto\npositive", false}, false},
-        {"a fifth less", {true, true, 254, "LK", 8.0, "auto\npositive", false}, true},
-        {"ten levels away", {true, true, 244, "LK", 10.0, "auto\npositive", false}, true},
-        {"eleven levels away", {true, true, 243, "LK", 10.0, "auto\npositive", false}, false},
-        {"out of the end stretch", {true, false, 254, "LK", 10.0, "auto\npositive", false}, false},
-        {"another ink", {true, true, 254, "C", 10.0, "auto\npositive", false}, false},
-        {"another method", {true, true, 254, "LK", 10.0, "free design\npositive", false}, false},
-        {"linearized", {true, true, 254, "LK", 10.0, "auto\npositive", true}, false},
+        {"a fifth more", climbWord(true, 254, "LK", 12.0), true},
+        {"beyond a fifth", climbWord(true, 254, "LK", 12.01), false},
+        {"a fifth less", climbWord(true, 254, "LK", 8.0), true},
+        {"ten levels away", climbWord(true, 244, "LK", 10.0), true},
+        {"eleven levels away", climbWord(true, 243, "LK", 10.0), false},
+        {"out of the end stretch", climbWord(false, 254, "LK", 10.0), false},
+        {"another ink", climbWord(true, 254, "C", 10.0), false},
+        {"another method", climbWord(true, 254, "LK", 10.0, "free design\npositive"), false},
+        {"linearized", climbWord(true, 254, "LK", 10.0, "auto\npositive", true), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(said.names(c.now), c.same) << c.what;
     // Below 5 % the rise moves by 1 % of full ink before it counts.
-    const Word small{true, true, 254, "LK", 4.0, "auto\npositive", false};
-    EXPECT_TRUE(small.names({true, true, 254, "LK", 5.0, "auto\npositive", false}));
-    EXPECT_FALSE(small.names({true, true, 254, "LK", 5.01, "auto\npositive", false}));
+    const Word small = climbWord(true, 254, "LK", 4.0);
+    EXPECT_TRUE(small.names(climbWord(true, 254, "LK", 5.0)));
+    EXPECT_FALSE(small.names(climbWord(true, 254, "LK", 5.01)));
     EXPECT_FALSE(Word{}.names(said));
+    // A word on nothing said names nothing, not even a climb that matches it in all else.
+    Word unsaid = said;
+    unsaid.said = false;
+    EXPECT_FALSE(unsaid.names(said));
+}
+
+// Which climb said again gets a short line, as a table: the same ink, context and form of
+// line, at the end wherever its level, or in the middle within 10 levels of the place said;
+// its rise, the curves it is judged on and its remedy may have changed. None before anything
+// is said.
+TEST(InkClimbWord, AShortLineIsForTheSameClimbOnly)
+{
+    using Word = MainWindow::InkClimbWord;
+    const Word end = climbWord(true, 254, "LK", 10.0);
+    const Word middle = climbWord(false, 100, "M", 10.0, "free design\npositive", false, kMiddle, "No black point mends");
+    const struct {
+        const char* what;
+        const Word& said;
+        Word now;
+        bool same;
+    } cases[] = {
+        {"at the end, the rise doubled", end, climbWord(true, 254, "LK", 20.0), true},
+        {"at the end, twenty levels away", end, climbWord(true, 234, "LK", 10.0), true},
+        {"at the end, linearized", end, climbWord(true, 254, "LK", 10.0, "auto\npositive", true), true},
+        {"at the end, another black point named", end,
+         climbWord(true, 254, "LK", 10.0, "auto\npositive", false, kAtEnd, "From L_min 6.4 up"), true},
+        {"at the end, another ink", end, climbWord(true, 254, "C", 10.0), false},
+        {"at the end, another method", end, climbWord(true, 254, "LK", 10.0, "per channel map\npositive"), false},
+        {"at the end, another mode", end, climbWord(true, 254, "LK", 10.0, "auto\nnegative"), false},
+        {"from the end into the middle", end, climbWord(false, 254, "LK", 10.0, "auto\npositive", false, kMiddle), false},
+        {"in the middle, ten levels away", middle,
+         climbWord(false, 110, "M", 20.0, "free design\npositive", false, kMiddle, "No black point mends"), true},
+        {"in the middle, eleven levels away", middle,
+         climbWord(false, 111, "M", 20.0, "free design\npositive", false, kMiddle, "No black point mends"), false},
+        {"in the middle, now with the end's own climb", middle,
+         climbWord(false, 100, "M", 20.0, "free design\npositive", false, kMiddleEndClimbs, "LK\nFrom L_min 7.0 up"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.said.sameClimb(c.now), c.same) << c.what;
+    Word unsaid = end;
+    unsaid.said = false;
+    EXPECT_FALSE(unsaid.sameClimb(end));
 }
 
 // A climb of another ink beside a black that has begun to print is that ink's own, not the
