@@ -6,7 +6,6 @@
 #include "MainWindow.h"
 
 #include "EndPoints.h"
-#include "formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,22 +21,6 @@ bool moved(double said, double now) { return std::fabs(now - said) > std::max(1.
 
 // Input levels: a climb that moves by more than this is one at another place of the scale.
 constexpr int kSameClimbLevels = 10;
-
-// The roles that computed the curves on hand, on a copy of the settings: roles ticked in the
-// Ink tab since take effect at the next recomputation, and the end point named must end
-// these curves without their climb.
-void takeComputedRoles(const WorkingState& from, WorkingState& to)
-{
-    for (Kanal* k : to.ac) {
-        if (k->index < 0 || k->index >= 12)
-            continue;
-        const WorkingState::Roles& r = from.computed_roles[static_cast<size_t>(k->index)];
-        k->gray = r.gray;
-        k->black = r.black;
-        k->toner = r.toner;
-        k->gloss = r.gloss;
-    }
-}
 
 }  // namespace
 
@@ -78,8 +61,7 @@ void MainWindow::say_ink_climb()
     std::optional<double> mend;
     if (!climbs->endsSmoothly()) {
         WorkingState scratch(developer);
-        tvfile::copySettings(*this, scratch);
-        takeComputedRoles(*this, scratch);
+        copy_computed_settings(scratch);
         mend = endpoints::smoothEndPoint(scratch, endpoints::endIsPaperWhite(*this) ? L_pap : L_min, true);
     }
     const endpoints::ClimbLine line = endpoints::climbLine(*this, *climbs, mend);

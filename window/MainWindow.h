@@ -394,6 +394,10 @@ public:
     // and runs there what the load computes; throws when that fails, so the file is refused
     // before the window changes.
     void try_load(const std::function<void(WorkingState&)>& apply) const;
+    // The settings onto `scratch` with the roles that computed the curves on hand: roles
+    // ticked in the Ink tab since take effect only at the next recomputation, and a remedy
+    // searched on the copy must hold for the curves the panel judged.
+    void copy_computed_settings(WorkingState& scratch) const;
 
 private:
     // The steps of init_ui, in build order.

@@ -22,6 +22,20 @@ void MainWindow::try_load(const std::function<void(WorkingState&)>& apply) const
     compute_preset(scratch);
 }
 
+void MainWindow::copy_computed_settings(WorkingState& scratch) const
+{
+    tvfile::copySettings(*this, scratch);
+    for (Kanal* k : scratch.ac) {
+        if (k->index < 0 || k->index >= 12)
+            continue;
+        const Roles& r = computed_roles[static_cast<size_t>(k->index)];
+        k->gray = r.gray;
+        k->black = r.black;
+        k->toner = r.toner;
+        k->gloss = r.gloss;
+    }
+}
+
 bool MainWindow::read_chosen_preset()
 {
     const bool quadShown = plotquad;

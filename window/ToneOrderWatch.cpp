@@ -69,7 +69,7 @@ std::optional<double> MainWindow::nearest_ink_load_that_holds() const
 {
     const double start = std::round(inkload);
     WorkingState scratch(developer);
-    tvfile::copySettings(*this, scratch);
+    copy_computed_settings(scratch);
     for (int step = 1; step <= kInkLoadSearch; ++step) {
         for (const int side : {-1, +1}) {
             const double load = start + side * step;

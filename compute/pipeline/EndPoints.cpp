@@ -135,13 +135,14 @@ bool endIsPaperWhite(const WorkingState& w) { return w.mode == QLatin1String("ne
 
 std::optional<Climbs> judgeClimbs(const WorkingState& w, bool written)
 {
-    if (w.curves_failed || w.blacks.empty())
+    if (w.curves_failed)
         return std::nullopt;
     for (const Kanal* k : w.blacks)
         if (!hasCurve(k))
             return std::nullopt;
     Climbs c;
     c.linearized = written && linearizedFile(w);
+    c.endInks = !w.blacks.empty();  // without them no step is one of the end stretch
     int from = 255;
     while (from > 0 && inEndStretch(w, from - 1, c.linearized))
         --from;
@@ -184,7 +185,10 @@ std::optional<double> smoothEndPoint(WorkingState& scratch, double from, bool wr
         } catch (const std::runtime_error&) {
             continue;  // no curves at this end point: not one to suggest
         }
-        if (const std::optional<Climbs> c = judgeClimbs(scratch, written); c && c->endsSmoothly())
+        const std::optional<Climbs> c = judgeClimbs(scratch, written);
+        if (c && !c->endInks)
+            return std::nullopt;  // the roles do not follow the end point: no curves here have an end
+        if (c && c->endsSmoothly())
             return end;
     }
     return std::nullopt;
@@ -264,6 +268,16 @@ ClimbLine climbLine(const WorkingState& w, const Climbs& c, std::optional<double
     const Curve& ink = curveOf(s.ink, c.linearized);
     QString text = rise + QStringLiteral("where %1 goes from %2 % to %3 % of full ink.")
                               .arg(s.ink->name, oneDecimal(ink[s.level]), oneDecimal(ink[s.level + 1]));
+    if (!c.endInks) {
+        // The Ink tab refuses to apply roles without a black, but a recomputation takes them.
+        line.form = ClimbLine::Form::noEndInks;
+        line.remedy = line.remedyNamed =
+            QStringLiteral("No gray ink in use has the black role, so no %1 is named that ends the curves without "
+                           "the climb: tick BLACK for an ink in the Ink tab and click \"Apply Channels\".")
+                .arg(endName(w));
+        line.full = text + QLatin1Char(' ') + line.remedy;
+        return line;
+    }
     if (c.endFrom < 256) {
         QStringList ends;
         for (const Kanal* k : w.blacks)

@@ -33,6 +33,9 @@ struct Step {
 
 struct Climbs {
     bool linearized = false;  // judged on the linearized curves
+    // Some gray ink in use has the black role. Without one the curves have no end stretch:
+    // only their steepest rise is judged, and no end point can be sought for it.
+    bool endInks = true;
     // The steepest rise over every level.
     Step steepest;
     // The end stretch: the last run of steps from a level at which the end inks carry ink,
@@ -51,9 +54,9 @@ struct Climbs {
 
 // Judges the curves a quad file would hold now (`written`: the linearized ones while the
 // correction is on) or, with `written` false, the curves as computed. None where the last
-// recomputation failed, or no end ink (a gray channel with the black role) has its curve.
-// A gray channel other than the blacks without its curve counts as one without ink. Allocates
-// nothing.
+// recomputation failed, or an end ink (a gray channel with the black role) has no curve;
+// where no gray ink in use has the black role, the steepest rise alone. A gray channel other
+// than the blacks without its curve counts as one without ink. Allocates nothing.
 std::optional<Climbs> judgeClimbs(const WorkingState& w, bool written);
 
 // The end point the end stretch follows: L_min in print on paper, L_pap for a digital negative.
@@ -65,7 +68,8 @@ bool endIsPaperWhite(const WorkingState& w);
 // (rounded down) to the black point. Each one tried is computed on `scratch` as a loaded
 // preset is (with `written`, linearized while the correction is on) and judged as
 // judgeClimbs does; one at which the curves cannot be computed is passed over. None where
-// no end point in that range qualifies. Leaves `scratch` at the last one tried.
+// no end point in that range qualifies, or no gray ink has the black role (no end to judge).
+// Leaves `scratch` at the last one tried.
 std::optional<double> smoothEndPoint(WorkingState& scratch, double from, bool written);
 
 // What "Load Calibration" sets, worked out on `scratch`, a copy of the settings with the
@@ -92,7 +96,8 @@ EndEstimate estimateEndPoints(WorkingState& scratch);
 struct ClimbLine {
     // Which remedy the line names: the end point of a climb at the end; what places the ink
     // of a climb in the middle, alone or with the end's own climb or full ink and its end point.
-    enum class Form { atEnd, middle, middleEndClimbs, middleEndFull };
+    // A climb of curves without an end ink (no black role) names none.
+    enum class Form { atEnd, middle, middleEndClimbs, middleEndFull, noEndInks };
     Form form = Form::atEnd;
     QString full;    // the whole line, as said first
     QString again;   // the same climb said again: "now 9.0 % of full ink between input levels 254 and 255."

@@ -539,6 +539,22 @@ void climbInTheMiddle(MainWindow& w, Walk& walk)
            "the jump of LK with its left node at 86.7");
 }
 
+// With LK's black box unticked, the next change computes curves without a black: their climb
+// is said, naming no black point, as the guide quotes it.
+void climbWithoutABlack(MainWindow& w, Walk& walk)
+{
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    w.inkRow(w.ch_LK.index).black->click();
+    w.ELmin->setValue(5.4);
+    checkNoError(w, "L_min 5.4 without a black");
+    quoted(w, walk,
+           QStringLiteral("Ink climb: The gray inks together rise by 23.2 % of full ink between input levels 254 and "
+                          "255 (K 99.6 % to 100.0 %), where LK goes from 65.9 % to 89.1 % of full ink. No gray ink in "
+                          "use has the black role, so no black point is named that ends the curves without the climb: "
+                          "tick BLACK for an ink in the Ink tab and click \"Apply Channels\"."),
+           "the climb without a black at L_min 5.4");
+}
+
 // With C ticked as a second black, a free-design M climbing in the middle: the line names the
 // blacks that carry the end and the end's own climb with its black point, in the words the
 // guide quotes.
@@ -686,6 +702,7 @@ const std::vector<Part>& parts()
          {{"L_min stepped down from 6.6", climbStepped}, {"the correction on", climbLinearized}}},
         {"climb in the middle", false, {{"LK's left node at 86.7", climbInTheMiddle}}},
         {"climb with two blacks", false, {{"C a second black, M climbing in free design", climbWithTwoBlacks}}},
+        {"climb without a black", false, {{"LK's black box unticked, L_min 5.4", climbWithoutABlack}}},
         {"negative paper white", false,
          {{"negative preset", [](MainWindow& w, Walk& walk) {
                walk.answers.preset = inData(walk, "set/negative.set");

@@ -597,6 +597,60 @@ TEST(Climbs, ABlackWithoutItsCurveIsNotJudged)
     }
 }
 
+// Without a gray ink of the black role (its box unticked: the Ink tab refuses to apply that,
+// but the next recomputation takes it) the curves have no end stretch. Their steepest rise is
+// still judged, so that it is said and recorded: on curves drawn by hand, LK rising by 1 a
+// level from level 200 and by 21 in the last one. No end point can be sought for it, for no
+// ink ends the curves, and the line names none and says how to give one the black role.
+TEST_F(CalibrationTest, CurvesWithoutABlackAreJudgedByTheirSteepestRiseAlone)
+{
+    WorkingState w;
+    w.mode = "positive";
+    w.method = "per channel map";
+    Curve LK;
+    for (int i = 0; i < 256; ++i)
+        LK[i] = std::max(0.0, i - 200.0) + (i == 255 ? 20.0 : 0.0);
+    w.ch_C.setAmount(Curve::Zero());
+    w.ch_LK.setAmount(LK);
+    w.gcs = {&w.ch_C, &w.ch_LK};
+    w.blacks = {&w.ch_LK};
+    const std::optional<endpoints::Climbs> withBlack = endpoints::judgeClimbs(w, false);
+    ASSERT_TRUE(withBlack);
+    EXPECT_TRUE(withBlack->endInks);
+    EXPECT_TRUE(withBlack->steepestAtEnd());
+    w.blacks.clear();
+    const std::optional<endpoints::Climbs> c = endpoints::judgeClimbs(w, false);
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->endInks);
+    EXPECT_EQ(c->endFrom, 256);
+    EXPECT_EQ(c->steepest.level, 254);
+    EXPECT_EQ(c->steepest.ink, &w.ch_LK);
+    EXPECT_EQ(c->steepest.rise, 21);
+    EXPECT_FALSE(c->steepestAtEnd());
+    EXPECT_EQ(endpoints::climbNote(*c).toStdString(), "ink climb of 21.0 % of full ink between input levels 254 and 255");
+    const endpoints::ClimbLine line = endpoints::climbLine(w, *c, std::nullopt);
+    EXPECT_EQ(line.form, endpoints::ClimbLine::Form::noEndInks);
+    EXPECT_EQ(line.full.toStdString(),
+              "The gray inks together rise by 21.0 % of full ink between input levels 254 and 255 (K 99.6 % to 100.0 "
+              "%), where LK goes from 54.0 % to 75.0 % of full ink. No gray ink in use has the black role, so no black "
+              "point is named that ends the curves without the climb: tick BLACK for an ink in the Ink tab and click "
+              "\"Apply Channels\".");
+    w.mode = "negative";
+    EXPECT_TRUE(endpoints::climbLine(w, *c, std::nullopt).full.contains("so no paper white is named"));
+}
+
+// Every black point "ends" curves that have no black end: the search names none.
+TEST_F(CalibrationTest, NoBlackPointIsSoughtForCurvesWithoutABlack)
+{
+    auto w = starterState();
+    read_preset(*w);
+    w->method = "per channel map";
+    w->ch_LK.black = false;
+    compute_preset_curves(*w);
+    ASSERT_TRUE(w->blacks.empty());
+    EXPECT_EQ(searched(*w, 5.4), std::nullopt);
+}
+
 // The panel's line on a climb before the black prints, on curves drawn by hand: C jumps from
 // 0 to 10 % of full ink between input levels 100 and 101 (K 100/2.55 = 39.2 % to 39.6 %)
 // while LK, the black, prints from level 201 on, rising by 1 a level and by 4 in the last

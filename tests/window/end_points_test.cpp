@@ -292,6 +292,13 @@ TEST_F(EndPoints, AQuadWrittenOverAClimbRecordsIt)
              enter(w.ELpap, "91.2");
          },
          "ink climb of 5.1 % of full ink between input levels 254 and 255"},
+        {"no black in use", [](MainWindow& w) {
+             choose(w.methodbox, QStringLiteral("per channel map"));
+             w.inkRow(w.ch_LK.index).black->click();  // taken by the next recomputation
+             enter(w.ELmin, "5.4");
+             ASSERT_TRUE(w.blacks.empty());
+         },
+         "ink climb of 23.2 % of full ink between input levels 254 and 255"},
         {"shipped default", [](MainWindow&) {}, ""},
         {"shipped negative preset", [this](MainWindow& w) { negative(w); }, ""},
     };
@@ -918,8 +925,27 @@ TEST_F(EndPoints, TheLineJudgesTheRolesThatComputedTheCurves)
         enter(w.ELmin, Lmin);
     EXPECT_TRUE(w.blacks.empty());
     EXPECT_GT(togetherRise(w, false), 23);
-    EXPECT_TRUE(climbLines(w, before).isEmpty()) << panelSince(w, before).toStdString();
+    // Curves without a black still climb, and the line says so once, naming no black point:
+    // none ends curves that have no black end.
+    // At 5.5 in full, at 5.4 in short.
+    said = climbLines(w, before);
+    ASSERT_EQ(said.size(), 2) << panelSince(w, before).toStdString();
+    EXPECT_EQ(said[1], "Ink climb: now 23.2 % of full ink between input levels 254 and 255.");
+    EXPECT_TRUE(said[0].startsWith("Ink climb: The gray inks together rise by 19.3 % of full ink between input levels "
+                                   "254 and 255 (K 99.6 % to 100.0 %), where LK goes from "))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].endsWith(" of full ink. No gray ink in use has the black role, so no black point is named "
+                                 "that ends the curves without the climb: tick BLACK for an ink in the Ink tab and "
+                                 "click \"Apply Channels\"."))
+        << said[0].toStdString();
     EXPECT_FALSE(panelSince(w, before).contains("ERROR")) << panelSince(w, before).toStdString();
+    // Given the black role again, the same climb is one of the black end: said in full.
+    before = panelSize(w);
+    w.inkRow(w.ch_LK.index).black->click();
+    w.refresh_button->click();
+    said = climbLines(w, before);
+    ASSERT_EQ(said.size(), 1) << panelSince(w, before).toStdString();
+    EXPECT_TRUE(said[0].contains("where LK climbs into the black")) << said[0].toStdString();
 }
 
 // Where no end point mends a climb at the end, the line says so toward the far end: on the

@@ -798,3 +798,32 @@ TEST_F(ToneOrderWindow, TheOutOfRangeLineFollowsTheSameRule)
 }
 
 }  // namespace
+
+// Roles ticked in the Ink tab change the curves only at the next recomputation: until then the
+// Ink Load the panel names is the one that keeps the order of the curves on hand. At Ink Load
+// 35 the linearized curves reverse; switching the correction on judges them without a
+// recomputation, and with roles ticked since, the Ink Load named is 32 as with none ticked
+// (searched with the ticked roles it would be 31, 34 or none).
+TEST_F(ToneOrderWindow, TheInkLoadNamedKeepsTheOrderOfTheCurvesOnHand)
+{
+    const struct {
+        const char* ink;
+        bool black;  // the black box, else the gray box
+    } ticks[] = {{"", false}, {"C", false}, {"K", false}, {"LLK", false}, {"K", true}};
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.ink);
+        MainWindow w;
+        enter(w.E_inkload, "35");
+        for (Kanal* k : w.ac)
+            if (k->name == QLatin1String(t.ink))
+                (t.black ? w.inkRow(k->index).black : w.inkRow(k->index).gray)->click();
+        const qsizetype before = panel(w).size();
+        dlg.openAnswers = QStringList{dir.filePath("lin/R2880-gray8-linear.dat")};
+        correction(w, "linearization");
+        const QString said = newest(panel(w).mid(before), kToneOrderLines);
+        EXPECT_TRUE(said.contains("of the linearized curves")) << said.toStdString();
+        EXPECT_TRUE(said.endsWith("In \"auto\" the Ink Load (Ink tab) places the inks: at 32 the predicted order "
+                                  "holds."))
+            << said.toStdString();
+    }
+}
