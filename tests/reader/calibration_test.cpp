@@ -738,6 +738,27 @@ TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
     }
 }
 
+// The line on C's jump from 0 to 10 % of full ink between levels 100 and 101, with LK the
+// black drawn by `LK`, in "auto" on paper.
+endpoints::ClimbLine lineBesideTheBlack(const std::function<double(int)>& LK, std::optional<double> mend)
+{
+    WorkingState w;
+    w.mode = "positive";
+    w.method = "auto";
+    Curve C, black;
+    for (int i = 0; i < 256; ++i) {
+        C[i] = i <= 100 ? 0.0 : 10.0;
+        black[i] = LK(i);
+    }
+    w.ch_C.setAmount(C);
+    w.ch_LK.setAmount(black);
+    w.gcs = {&w.ch_C, &w.ch_LK};
+    w.blacks = {&w.ch_LK};
+    const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
+    EXPECT_TRUE(climbs);
+    return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), mend);
+}
+
 // What a line on the same climb said again adds: its remedy only where that changed. A climb
 // in the middle names the end's own climb with its rise, which moves from step to step; what
 // its remedy names is the ink that climbs there and the end point that mends it, not that
@@ -746,21 +767,8 @@ TEST(Climbs, TheLineOnAClimbBeforeTheBlackPrints)
 TEST(Climbs, TheRemedyOfALineNamesNoRise)
 {
     const auto line = [](double lastRise, std::optional<double> mend) {
-        WorkingState w;
-        w.mode = "positive";
-        w.method = "auto";
-        Curve C, LK;
-        for (int i = 0; i < 256; ++i) {
-            C[i] = i <= 100 ? 0.0 : 10.0;
-            LK[i] = std::max(0.0, i - 200.0) + (i == 255 ? lastRise - 1 : 0.0);
-        }
-        w.ch_C.setAmount(C);
-        w.ch_LK.setAmount(LK);
-        w.gcs = {&w.ch_C, &w.ch_LK};
-        w.blacks = {&w.ch_LK};
-        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
-        EXPECT_TRUE(climbs);
-        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), mend);
+        return lineBesideTheBlack(
+            [lastRise](int i) { return std::max(0.0, i - 200.0) + (i == 255 ? lastRise - 1 : 0.0); }, mend);
     };
     const endpoints::ClimbLine four = line(4, 7.8), six = line(6, 7.8), mended = line(6, 8.2);
     EXPECT_EQ(four.form, endpoints::ClimbLine::Form::middleEndClimbs);
@@ -775,21 +783,7 @@ TEST(Climbs, TheRemedyOfALineNamesNoRise)
     // LK held at full ink from level 250 (rising by 2 a level) or from 248 (by 2.1): the level
     // moves, the end point that mends it does not.
     const auto held = [](double slope, double mend = 7.8) {
-        WorkingState w;
-        w.mode = "positive";
-        w.method = "auto";
-        Curve C, LK;
-        for (int i = 0; i < 256; ++i) {
-            C[i] = i <= 100 ? 0.0 : 10.0;
-            LK[i] = std::clamp(slope * (i - 200), 0.0, 100.0);
-        }
-        w.ch_C.setAmount(C);
-        w.ch_LK.setAmount(LK);
-        w.gcs = {&w.ch_C, &w.ch_LK};
-        w.blacks = {&w.ch_LK};
-        const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, false);
-        EXPECT_TRUE(climbs);
-        return endpoints::climbLine(w, climbs.value_or(endpoints::Climbs{}), mend);
+        return lineBesideTheBlack([slope](int i) { return std::clamp(slope * (i - 200), 0.0, 100.0); }, mend);
     };
     const endpoints::ClimbLine from250 = held(2), from248 = held(2.1);
     EXPECT_EQ(from250.form, endpoints::ClimbLine::Form::middleEndFull);
