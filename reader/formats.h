@@ -139,17 +139,22 @@ Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, c
 QByteArray calibrationJson(const Calibration& c, const WorkingState& w);
 // Model fields onto the records, and the global model.
 void applyInkModels(const Calibration& c, WorkingState& w);
-// Refuses (throws, the reason alone) a calibration that does not hold, for the mode of w, the
-// model of every ink whose model the curves of w's settings use (inkModelsInUse, with the
-// calibration's models in force): one that holds no model of that mode at all, or one
-// that lacks some of those inks, whose curves would mix its models with those loaded before.
+// Refuses (throws, the reason alone) a calibration that does not hold the model every ink
+// whose model the curves of w's settings use takes (inkModelsInUse, with the calibration's
+// models in force: the mode's, and the automatic toner's model of print on paper): one that
+// holds no model of the mode at all, or one that lacks some of those inks, whose curves
+// would mix its models with those loaded before.
 void checkCalibrationCovers(const Calibration& c, const WorkingState& w);
 // The inks in use (inkModelsInUse) of the settings of w for which the calibration does not
-// hold, for w's mode, the models the records of w hold: none held, or others (beyond the
+// hold the models the records of w hold, of the kind each takes: none held, or others (beyond the
 // noise of a number written and read back).
 struct ModelMismatch {
-    QStringList missing, differing;
-    bool any() const { return !missing.isEmpty() || !differing.isEmpty(); }
+    QStringList missing, differing;            // of the mode's models
+    QStringList otherMissing, otherDiffering;  // of the other kind: a negative's automatic toner's
+    bool any() const
+    {
+        return !missing.isEmpty() || !differing.isEmpty() || !otherMissing.isEmpty() || !otherDiffering.isEmpty();
+    }
 };
 ModelMismatch modelMismatch(const Calibration& c, const WorkingState& w);
 // "print on paper (s, n, Linf)" or "a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N)".

@@ -179,30 +179,47 @@ void checkCalibrationCovers(const Calibration& c, const WorkingState& w)
     WorkingState scratch(w.developer);
     copySettings(w, scratch);
     applyInkModels(c, scratch);
+    // The inks lacking, by the kind of model they lack: those of the mode in force first, then
+    // the toner's model of print on paper, which a digital negative's toner curve takes too.
     QStringList grays, toner, reference;
+    QStringList lacking[2];  // [0]: the models of the mode in force, [1]: the other kind
     for (const InkModelUse& use : inkModelsInUse(scratch)) {
-        if (heldModels(c, use.ink->index, negative))
+        if (heldModels(c, use.ink->index, use.negativeModels))
             continue;
+        QStringList& ofKind = lacking[use.negativeModels == negative ? 0 : 1];
         switch (use.role) {
         case InkModelUse::Role::gray: grays << use.ink->name; break;
-        case InkModelUse::Role::toner: toner << use.ink->name; break;
-        case InkModelUse::Role::reference: reference << use.ink->name; break;
+        case InkModelUse::Role::toner:
+            toner << use.ink->name;
+            ofKind << QStringLiteral("the toner ink %1, whose model makes the Autotoner's curve").arg(use.ink->name);
+            break;
+        case InkModelUse::Role::reference:
+            reference << use.ink->name;
+            ofKind << QStringLiteral("%1, the black reference by whose model \"auto\" places the gray inks")
+                          .arg(use.ink->name);
+            break;
         }
     }
     if (grays.isEmpty() && toner.isEmpty() && reference.isEmpty())
         return;
-    QStringList lacking;
+    // Gray inks take the models of the mode in force, and are named first.
     if (!grays.isEmpty())
-        lacking << QStringLiteral("the gray %1 in use %2")
-                       .arg(grays.size() == 1 ? QStringLiteral("ink") : QStringLiteral("inks"), inkNamesText(grays));
-    if (!toner.isEmpty())
-        lacking << QStringLiteral("the toner ink %1, whose model makes the Autotoner's curve").arg(toner.front());
-    if (!reference.isEmpty())
-        lacking << QStringLiteral("%1, the black reference by whose model \"auto\" places the gray inks")
-                       .arg(reference.front());
-    QString forWhom = QStringLiteral("for ") + lacking.front();
-    for (qsizetype i = 1; i < lacking.size(); ++i)
-        forWhom += (i + 1 == lacking.size() ? QStringLiteral(" and for ") : QStringLiteral(", for ")) + lacking[i];
+        lacking[0].prepend(QStringLiteral("the gray %1 in use %2")
+                               .arg(grays.size() == 1 ? QStringLiteral("ink") : QStringLiteral("inks"),
+                                    inkNamesText(grays)));
+    QStringList noModel;
+    for (int kind = 0; kind < 2; ++kind) {
+        const QStringList& forInks = lacking[kind];
+        if (forInks.isEmpty())
+            continue;
+        QString forWhom = QStringLiteral("for ") + forInks.front();
+        for (qsizetype i = 1; i < forInks.size(); ++i)
+            forWhom += (i + 1 == forInks.size() ? QStringLiteral(" and for ") : QStringLiteral(", for ")) + forInks[i];
+        const bool negativeKind = (kind == 0) == negative;
+        noModel << QStringLiteral("no model of %1 %2")
+                       .arg(modelsOfMode(negativeKind ? QStringLiteral("negative") : QStringLiteral("positive")),
+                            forWhom);
+    }
     const qsizetype inks = grays.size() + toner.size() + reference.size();
     QStringList remedies{QStringLiteral("load a calibration that covers %1")
                              .arg(inks == 1 ? QStringLiteral("it") : QStringLiteral("them"))};
@@ -218,9 +235,8 @@ void checkCalibrationCovers(const Calibration& c, const WorkingState& w)
                          : remedies.mid(0, remedies.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(", or ") +
                                remedies.last();
     remedy[0] = remedy[0].toUpper();
-    throw std::runtime_error(QStringLiteral("it holds no model of %1 %2: the curves would mix its models with those "
-                                            "loaded before. %3.")
-                                 .arg(modelsOfMode(w.mode), forWhom, remedy)
+    throw std::runtime_error(QStringLiteral("it holds %1: the curves would mix its models with those loaded before. %2.")
+                                 .arg(noModel.join(QStringLiteral(" and ")), remedy)
                                  .toStdString());
 }
 
@@ -229,14 +245,15 @@ ModelMismatch modelMismatch(const Calibration& c, const WorkingState& w)
     const bool negative = negativeMode(w);
     ModelMismatch m;
     for (const InkModelUse& use : inkModelsInUse(w)) {
-        const std::optional<std::vector<double>> held = heldModels(c, use.ink->index, negative);
+        const bool ofTheMode = use.negativeModels == negative;
+        const std::optional<std::vector<double>> held = heldModels(c, use.ink->index, use.negativeModels);
         if (!held) {
-            m.missing << use.ink->name;
+            (ofTheMode ? m.missing : m.otherMissing) << use.ink->name;
             continue;
         }
-        const std::vector<double> own = modelsOf(*use.ink, negative);
+        const std::vector<double> own = modelsOf(*use.ink, use.negativeModels);
         if (!std::equal(held->begin(), held->end(), own.begin(), own.end(), sameModel))
-            m.differing << use.ink->name;
+            (ofTheMode ? m.differing : m.otherDiffering) << use.ink->name;
     }
     return m;
 }

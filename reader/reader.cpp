@@ -255,21 +255,32 @@ void loadPreset(WorkingState& w, const QString& path, const QByteArray& bytes, c
                             .arg(l.linPath.toHtmlEscaped(), l.shown.toHtmlEscaped(), l.linFailure.toHtmlEscaped()));
     if (l.calMismatch.any()) {
         const ModelMismatch& m = l.calMismatch;
-        const QString models = modelsOfMode(l.p.mode);
-        QString held;
-        if (!m.missing.isEmpty() && !m.differing.isEmpty())
-            held = QStringLiteral("that file holds no model of %1 for %2, and its models for %3 are not the preset's")
-                       .arg(models, inkNamesText(m.missing), inkNamesText(m.differing));
-        else if (!m.missing.isEmpty())
-            held = QStringLiteral("that file holds no model of %1 for %2").arg(models, inkNamesText(m.missing));
-        else
-            held = QStringLiteral("that file's models of %1 for %2 are not the preset's")
-                       .arg(models, inkNamesText(m.differing));
+        // What the file lacks or holds otherwise of one kind of model; "that file" the first time.
+        const auto clause = [](const QString& models, const QStringList& missing, const QStringList& differing,
+                               bool first) {
+            const QString holds = first ? QStringLiteral("that file holds") : QStringLiteral("it holds");
+            const QString its = first ? QStringLiteral("that file's") : QStringLiteral("its");
+            if (!missing.isEmpty() && !differing.isEmpty())
+                return QStringLiteral("%1 no model of %2 for %3, and its models for %4 are not the preset's")
+                    .arg(holds, models, inkNamesText(missing), inkNamesText(differing));
+            if (!missing.isEmpty())
+                return QStringLiteral("%1 no model of %2 for %3").arg(holds, models, inkNamesText(missing));
+            return QStringLiteral("%1 models of %2 for %3 are not the preset's")
+                .arg(its, models, inkNamesText(differing));
+        };
+        const bool negative = l.p.mode == QLatin1String("negative");
+        QStringList held;
+        if (!m.missing.isEmpty() || !m.differing.isEmpty())
+            held << clause(modelsOfMode(l.p.mode), m.missing, m.differing, true);
+        if (!m.otherMissing.isEmpty() || !m.otherDiffering.isEmpty())
+            held << clause(modelsOfMode(negative ? QStringLiteral("positive") : QStringLiteral("negative")),
+                           m.otherMissing, m.otherDiffering, held.isEmpty());
         w.appendMessage(QStringLiteral("<b>Calibration:</b> The preset \"%1\" names the calibration file \"%2\", but "
                                        "%3. The curves are made with the preset's own ink models, and the "
                                        "Calibration field and the files written now name those instead of that "
                                        "file.<br>")
-                            .arg(l.shown.toHtmlEscaped(), l.calPath.toHtmlEscaped(), held.toHtmlEscaped()));
+                            .arg(l.shown.toHtmlEscaped(), l.calPath.toHtmlEscaped(),
+                                 held.join(QStringLiteral(", and ")).toHtmlEscaped()));
     }
     if (!l.calFailure.isEmpty())
         w.appendMessage(QStringLiteral("<b>Calibration:</b> The calibration file \"%1\" named by the preset \"%2\" "

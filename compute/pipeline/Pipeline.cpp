@@ -69,22 +69,24 @@ void compute_preset(WorkingState& w)
 
 std::vector<InkModelUse> inkModelsInUse(const WorkingState& w)
 {
+    const bool negative = w.mode == QLatin1String("negative");
     std::vector<InkModelUse> uses;
     for (const Kanal* k : w.printerChannels)
         if (k->gray && !k->toner && !k->gloss)
-            uses.push_back({k, InkModelUse::Role::gray});
-    if (w.mode == QLatin1String("positive") && w.Autotoner == 1) {
+            uses.push_back({k, InkModelUse::Role::gray, negative});
+    if (w.Autotoner == 1) {
         // The toner ink as the load picks it: the last record with the toner role.
         const Kanal* toner = nullptr;
         for (const Kanal* k : w.ac)
             if (k->toner)
                 toner = k;
         if (toner)
-            uses.push_back({toner, InkModelUse::Role::toner});
+            uses.push_back({toner, InkModelUse::Role::toner, false});
     }
     if (w.method == QLatin1String("auto"))
         if (const Kanal* ref = blackReference(w);
-            ref && std::none_of(uses.begin(), uses.end(), [ref](const InkModelUse& u) { return u.ink == ref; }))
-            uses.push_back({ref, InkModelUse::Role::reference});
+            ref && std::none_of(uses.begin(), uses.end(),
+                                [&](const InkModelUse& u) { return u.ink == ref && u.negativeModels == negative; }))
+            uses.push_back({ref, InkModelUse::Role::reference, negative});
     return uses;
 }

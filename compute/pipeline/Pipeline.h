@@ -38,15 +38,17 @@ void compute_preset(WorkingState& w);
 struct InkModelUse {
     enum class Role {
         gray,       // a gray ink in use: its curve follows its model
-        toner,      // on paper, the toner ink of the automatic toner: its model makes the toner curve
+        toner,      // the toner ink of the automatic toner: its model makes the toner curve
         reference,  // in "auto", the black reference by whose model the gray inks are placed
     };
     const Kanal* ink;
     Role role;
+    bool negativeModels;  // A_N, n_N, gam_N, Lmin_N, Lmax_N; otherwise s, n, Linf
 };
-// Those inks, each once (gray inks in channel order, then the toner, then the reference),
-// for the models of the mode in force: the gray inks in use (those of the printer's channels
-// with the gray role and neither the toner nor the gloss role); in print on paper the toner
-// ink while the automatic toner is on (the manual toner follows its points, no model); in
-// "auto" the black reference, which may be an ink not in use.
+// Those inks, each once for each kind of model (gray inks in channel order, then the toner, then the reference): the
+// gray inks in use (those of the printer's channels with the gray role and neither the toner
+// nor the gloss role) and in "auto" the black reference, which may be an ink not in use, with
+// the models of the mode in force; the toner ink while the automatic toner is on, with its
+// model of print on paper in either mode, as the toner curve takes it (the manual toner
+// follows its points, no model).
 std::vector<InkModelUse> inkModelsInUse(const WorkingState& w);

@@ -185,13 +185,15 @@ public:
         writeText(at(relative), QJsonDocument(cal).toJson());
     }
     // Both shipped calibrations in one file: each channel's models of print on paper and of
-    // a digital negative.
-    void bothKinds(const QString& relative)
+    // a digital negative (but `paperOnly`'s of print on paper alone).
+    void bothKinds(const QString& relative, const QString& paperOnly = {})
     {
         const QJsonObject negative =
             QJsonDocument::fromJson(readText(at("cal/R2880-gray8-negative.cal"))).object()["channels"].toObject();
         calibrationFrom("R2880-gray8.cal", relative, [&](QJsonObject& channels) {
             for (const QString& name : negative.keys()) {
+                if (name == paperOnly)
+                    continue;
                 QJsonObject ink = channels[name].toObject();
                 const QJsonObject film = negative[name].toObject();
                 for (const QString& key : film.keys())
@@ -222,6 +224,14 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingC
             for (const QString& ink : inks)
                 channels.remove(ink);
         };
+    };
+    // A digital negative whose Y is the toner ink of the automatic toner.
+    const auto tonedNegative = [](CalibrationRecords& t, MainWindow& w) {
+        t.negative(w);
+        w.cb_toner[static_cast<size_t>(w.ch_Y.index)]->click();
+        w.checkAutotoner->click();
+        ASSERT_TRUE(w.ch_Y.toner);
+        ASSERT_EQ(w.Autotoner, 1);
     };
     const struct {
         const char* what;
@@ -263,6 +273,18 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingC
          "it holds no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's "
          "curve: the curves would mix its models with those loaded before. Load a calibration that covers it, or "
          "switch the Autotoner off first."},
+        // A digital negative's toner curve, too, takes the toner's model of print on paper.
+        {"the negative calibration with the automatic toner on, in a digital negative", tonedNegative,
+         "R2880-gray8-negative.cal", {},
+         "it holds no model of print on paper (s, n, Linf) for the toner ink Y, whose model makes the Autotoner's "
+         "curve: the curves would mix its models with those loaded before. Load a calibration that covers it, or "
+         "switch the Autotoner off first."},
+        {"a negative calibration without a gray ink in use, with the automatic toner on", tonedNegative,
+         "R2880-gray8-negative.cal", without({"K"}),
+         "it holds no model of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for the gray ink in use K and "
+         "no model of print on paper (s, n, Linf) for the toner ink Y, whose model makes the Autotoner's curve: the "
+         "curves would mix its models with those loaded before. Load a calibration that covers them, untick that "
+         "gray ink in the Ink tab first, or switch the Autotoner off first."},
         // K, in no use, at s 0.08 reaches L* 71.4 (the paper white less 25) with 4.07 % ink,
         // less than LK's 5.05 %: it is the black reference "auto" places the gray inks by.
         {"a paper calibration without the black reference of \"auto\"",
@@ -324,15 +346,14 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheModelsInUseIsRefusedAndNothingC
 // area, the quad file, its log and a preset saved then; it estimates the ends of the mode in
 // force. One that lacks only inks whose models the curves do not use loads too: an ink in no
 // use (Y); the black reference outside "auto", where it places no ink; in a digital negative
-// the toner ink of the automatic toner, which takes no negative model.
+// the toner ink of the automatic toner without its negative model, which its curve does not take.
 TEST_F(CalibrationRecords, ACalibrationOfBothKindsLoadsInEitherModeAndIsNamed)
 {
     bothKinds("cal/both.cal");
+    bothKinds("cal/both, Y on paper only.cal", "Y");
     calibrationFrom("R2880-gray8.cal", "cal/no Y.cal", [](QJsonObject& channels) { channels.remove("Y"); });
     calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
     calibrationFrom("R2880-gray8.cal", "cal/no LLK.cal", [](QJsonObject& channels) { channels.remove("LLK"); });
-    calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
-                    [](QJsonObject& channels) { channels.remove("Y"); });
     calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
         QJsonObject K = channels["K"].toObject();
         K["s"] = 0.08;
@@ -370,14 +391,14 @@ TEST_F(CalibrationRecords, ACalibrationOfBothKindsLoadsInEitherModeAndIsNamed)
              ASSERT_EQ(w.Autotoner, 0);
          },
          "cal/no LLK.cal", 6.6, 96.4},
-        {"a negative calibration without the automatic toner's ink", true,
+        {"a calibration without the negative model of the automatic toner's ink", true,
          [](CalibrationRecords&, MainWindow& w) {
              w.cb_toner[static_cast<size_t>(w.ch_Y.index)]->click();
              w.checkAutotoner->click();
              ASSERT_TRUE(w.ch_Y.toner);
              ASSERT_EQ(w.Autotoner, 1);
          },
-         "cal/negative no Y.cal", 15.9, NAN /* the toner's curve moves the paper white; not this test's matter */},
+         "cal/both, Y on paper only.cal", 15.9, NAN /* the toner's curve moves the paper white; not this test's matter */},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -679,3 +700,72 @@ TEST_F(CalibrationRecords, TheEstimatedEndsAreSaidToBeEstimates)
 }
 
 }  // namespace
+
+// A digital negative's automatic toner makes its curve with the toner's model of print on
+// paper: a preset naming a calibration names it only where the file holds that model too, as
+// the preset holds it; the line says which kind of model is lacking or not the preset's.
+TEST_F(CalibrationRecords, ANegativePresetWithTheAutomaticTonerNamesACalibrationHoldingTheTonersPaperModel)
+{
+    const QJsonObject presetY =
+        QJsonDocument::fromJson(readText(at("set/negative.set"))).object()["channels"].toObject()["Y"].toObject();
+    const auto withPaperY = [&](double Linf) {
+        return [&presetY, Linf](QJsonObject& channels) {
+            QJsonObject Y = channels["Y"].toObject();
+            Y["s"] = presetY["s"];
+            Y["n"] = presetY["n"];
+            Y["Linf"] = Linf;
+            channels["Y"] = Y;
+        };
+    };
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative, Y on paper.cal", withPaperY(presetY["Linf"].toDouble()));
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative, Y and K anew.cal", [&](QJsonObject& channels) {
+        withPaperY(80.0)(channels);
+        QJsonObject K = channels["K"].toObject();
+        K["Lmin_N"] = 16.5;
+        channels["K"] = K;
+    });
+    const struct {
+        const char* calibration;
+        const char* held;  // what the panel's line says of the file; empty: no line, the file is named
+    } cases[] = {
+        {"cal/R2880-gray8-negative.cal", "that file holds no model of print on paper (s, n, Linf) for Y"},
+        {"cal/negative, Y on paper.cal", nullptr},
+        {"cal/negative, Y and K anew.cal",
+         "that file's models of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for K are not the preset's, "
+         "and its models of print on paper (s, n, Linf) for Y are not the preset's"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calibration);
+        presetFrom("negative.set", "set/toned negative.set", [&](QJsonObject& p) {
+            p["Autotoner"] = 1;
+            QJsonObject channels = p["channels"].toObject();
+            QJsonObject Y = channels["Y"].toObject();
+            Y["toner"] = true;
+            channels["Y"] = Y;
+            p["channels"] = channels;
+            p["calibration_filename"] = QString::fromLatin1(c.calibration);
+        });
+        MainWindow w;
+        const qsizetype from = panel(w).size();
+        loadPreset(w, "set/toned negative.set");
+        ASSERT_EQ(w.Autotoner, 1);
+        ASSERT_TRUE(w.ch_Y.toner);
+        const QString said = panel(w).mid(from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        if (c.held) {
+            EXPECT_EQ(said.count(QStringLiteral("Calibration: The preset \"%1\" names the calibration file \"%2\", "
+                                                "but %3. The curves are made with the preset's own ink models, "
+                                                "and the Calibration field and the files written now name those "
+                                                "instead of that file.")
+                                     .arg(at("set/toned negative.set"), at(QString::fromLatin1(c.calibration)),
+                                          QString::fromLatin1(c.held))),
+                      1)
+                << said.toStdString();
+            EXPECT_EQ(w.calibration_filename, QString());
+            EXPECT_EQ(w.CalibrationFile->text().toStdString(), "(the preset's own ink models)");
+        } else {
+            EXPECT_FALSE(said.contains("Calibration: The preset")) << said.toStdString();
+            EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.calibration)));
+        }
+    }
+}
