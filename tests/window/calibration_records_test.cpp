@@ -679,3 +679,122 @@ TEST_F(CalibrationRecords, TheEstimatedEndsAreSaidToBeEstimates)
 }
 
 }  // namespace
+
+// A file that lacks the models of inks of several kinds the curves use names each of them in
+// one sentence and offers each remedy: untick the gray inks, switch the Autotoner off, choose
+// another method. Nothing changes.
+TEST_F(CalibrationRecords, ARefusalNamesEveryKindOfInkItLacksWithItsRemedy)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
+    const struct {
+        const char* what;
+        bool strongK;  // K, in no use, made the black reference of "auto" first
+        QStringList lacking;
+        const char* reason;
+    } cases[] = {
+        {"two gray inks and the toner ink", false, {"LC", "LM", "LLK"},
+         "it holds no model of print on paper (s, n, Linf) for the gray inks in use LC and LM and for the toner ink "
+         "LLK, whose model makes the Autotoner's curve: the curves would mix its models with those loaded before. "
+         "Load a calibration that covers them, untick those gray inks in the Ink tab first, or switch the Autotoner "
+         "off first."},
+        {"the toner ink and the black reference", true, {"LLK", "K"},
+         "it holds no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's "
+         "curve and for K, the black reference by whose model \"auto\" places the gray inks: the curves would mix "
+         "its models with those loaded before. Load a calibration that covers them, switch the Autotoner off first, "
+         "or choose a method other than \"auto\" first."},
+        {"a gray ink, the toner ink and the black reference", true, {"LC", "LLK", "K"},
+         "it holds no model of print on paper (s, n, Linf) for the gray ink in use LC, for the toner ink LLK, whose "
+         "model makes the Autotoner's curve and for K, the black reference by whose model \"auto\" places the gray "
+         "inks: the curves would mix its models with those loaded before. Load a calibration that covers them, "
+         "untick that gray ink in the Ink tab first, switch the Autotoner off first, or choose a method other than "
+         "\"auto\" first."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        if (c.strongK) {
+            loadCalibration(w, "cal/strong K.cal");
+            ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+            ASSERT_FALSE(w.ch_K.gray);
+        }
+        w.checkAutotoner->click();
+        ASSERT_EQ(w.Autotoner, 1);
+        ASSERT_TRUE(w.ch_LLK.toner);
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const QString relative = QStringLiteral("cal/lacking %1.cal").arg(&c - cases);
+        calibrationFrom("R2880-gray8.cal", relative, [&](QJsonObject& channels) {
+            for (const QString& ink : c.lacking)
+                channels.remove(ink);
+        });
+        const Snapshot before = snapshot(w, QStringLiteral("lacking before %1").arg(&c - cases));
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, relative);
+        EXPECT_EQ(saidSince(w, from).toStdString(),
+                  (QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: ").arg(at(relative)) +
+                   QString::fromUtf8(c.reason) + QLatin1Char('\n'))
+                      .toStdString());
+        expectSame(before, snapshot(w, QStringLiteral("lacking after %1").arg(&c - cases)));
+    }
+}
+
+// In a digital negative "auto" places the gray inks by the ink that prints lightest at 40 %
+// ink, which may be one not in use: a negative calibration without its model is refused,
+// naming it, and nothing changes; outside "auto" the same file loads.
+TEST_F(CalibrationRecords, ANegativeCalibrationWithoutTheBlackReferenceIsRefusedInAuto)
+{
+    // Y at Lmax_N 99 prints L* 77.9 at 40 % ink, lighter than K's 76.4.
+    calibrationFrom("R2880-gray8-negative.cal", "cal/light Y.cal", [](QJsonObject& channels) {
+        QJsonObject Y = channels["Y"].toObject();
+        Y["Lmax_N"] = 99.0;
+        channels["Y"] = Y;
+    });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
+                    [](QJsonObject& channels) { channels.remove("Y"); });
+    MainWindow w;
+    negative(w);
+    ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+    loadCalibration(w, "cal/light Y.cal");
+    ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+    ASSERT_EQ(w.black_ref_ch, &w.ch_Y);
+    ASSERT_FALSE(w.ch_Y.gray);
+    const Snapshot before = snapshot(w, "negative reference before");
+    const qsizetype from = panel(w).size();
+    loadCalibration(w, "cal/negative no Y.cal");
+    EXPECT_EQ(saidSince(w, from).toStdString(),
+              QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds no model of a digital negative "
+                             "(A_N, n_N, gam_N, Lmin_N, Lmax_N) for Y, the black reference by whose model \"auto\" "
+                             "places the gray inks: the curves would mix its models with those loaded before. Load a "
+                             "calibration that covers it, or choose a method other than \"auto\" first.\n")
+                  .arg(at("cal/negative no Y.cal"))
+                  .toStdString());
+    expectSame(before, snapshot(w, "negative reference after"));
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    loadCalibration(w, "cal/negative no Y.cal");
+    EXPECT_EQ(w.calibration_filename, at("cal/negative no Y.cal"));
+}
+
+// The gloss optimizer's ink marked gray too is no gray ink in use, and its model makes no
+// curve: a calibration without it loads and is named.
+TEST_F(CalibrationRecords, ACalibrationWithoutTheGlossInkMarkedGrayLoads)
+{
+    presetFrom("default.set", "set/gray gloss.set", [](QJsonObject& p) {
+        QJsonObject channels = p["channels"].toObject();
+        QJsonObject Y = channels["Y"].toObject();
+        Y["gray"] = true;
+        channels["Y"] = Y;
+        p["channels"] = channels;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/no Y.cal", [](QJsonObject& channels) { channels.remove("Y"); });
+    MainWindow w;
+    loadPreset(w, "set/gray gloss.set");
+    ASSERT_TRUE(w.ch_Y.gray && w.ch_Y.gloss);
+    ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+    loadCalibration(w, "cal/no Y.cal");
+    EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+    EXPECT_EQ(w.calibration_filename, at("cal/no Y.cal"));
+    EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators("cal/no Y.cal"));
+}
