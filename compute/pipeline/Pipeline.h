@@ -48,5 +48,6 @@ struct InkModelUse {
 // for the models of the mode in force: the gray inks in use (those of the printer's channels
 // with the gray role and neither the toner nor the gloss role); in print on paper the toner
 // ink while the automatic toner is on (the manual toner follows its points, no model); in
-// "auto" the black reference, which may be an ink not in use.
+// "auto" the black reference, which may be an ink not in use, while a gray ink in use has the
+// black role (without one no ink is placed by it).
 std::vector<InkModelUse> inkModelsInUse(const WorkingState& w);

@@ -798,3 +798,55 @@ TEST_F(CalibrationRecords, ACalibrationWithoutTheGlossInkMarkedGrayLoads)
     EXPECT_EQ(w.calibration_filename, at("cal/no Y.cal"));
     EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators("cal/no Y.cal"));
 }
+
+// Without a black in use "auto" places no ink by the black reference, so its model makes none
+// of the curves: a calibration without it covers the curves, loads and is named, in either
+// mode.
+TEST_F(CalibrationRecords, WithoutABlackTheBlackReferenceNeedsNoModel)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/light Y.cal", [](QJsonObject& channels) {
+        QJsonObject Y = channels["Y"].toObject();
+        Y["Lmax_N"] = 99.0;
+        channels["Y"] = Y;
+    });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
+                    [](QJsonObject& channels) { channels.remove("Y"); });
+    const struct {
+        const char* what;
+        bool negativeMode;
+        const char* reference;  // the file that makes an ink in no use the black reference
+        Kanal MainWindow::*ink;
+        Kanal MainWindow::*black;  // the only black, whose box is unticked
+        const char* file;
+        const char* L_min;  // typed, which computes the curves without the black
+    } cases[] = {
+        {"on paper", false, "cal/strong K.cal", &MainWindow::ch_K, &MainWindow::ch_LK, "cal/no K.cal", "7.3"},
+        {"in a digital negative", true, "cal/light Y.cal", &MainWindow::ch_Y, &MainWindow::ch_K,
+         "cal/negative no Y.cal", "16.4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        if (c.negativeMode)
+            negative(w);
+        loadCalibration(w, QString::fromLatin1(c.reference));
+        ASSERT_EQ(w.black_ref_ch, &(w.*c.ink));
+        ASSERT_FALSE((w.*c.ink).gray);
+        w.inkRow((w.*c.black).index).black->click();
+        enter(w.ELmin, c.L_min);  // the curves computed without a black
+        ASSERT_TRUE(w.blacks.empty());
+        ASSERT_EQ(w.method, "auto");
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, QString::fromLatin1(c.file));
+        const QString said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+        EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators(QString::fromLatin1(c.file)));
+    }
+}
