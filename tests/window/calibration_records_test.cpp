@@ -850,3 +850,35 @@ TEST_F(CalibrationRecords, WithoutABlackTheBlackReferenceNeedsNoModel)
         EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators(QString::fromLatin1(c.file)));
     }
 }
+
+// With the correction on and C ticked as a second black, and in a digital negative with the
+// correction on, a calibration of the other mode is refused the same way and nothing changes:
+// the linearized curves the quad file holds included.
+TEST_F(CalibrationRecords, ARefusalWithTheCorrectionOnAndTwoBlacksChangesNothing)
+{
+    for (const bool negativeMode : {false, true}) {
+        SCOPED_TRACE(negativeMode ? "digital negative" : "print on paper, two blacks");
+        MainWindow w;
+        if (negativeMode) {
+            negative(w);
+        } else {
+            w.inkRow(w.ch_C.index).black->click();
+            w.refresh_button->click();
+            ASSERT_EQ(w.blacks.size(), 2u);
+        }
+        dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+        choose(w.CorrectionBox, "linearization");
+        ASSERT_EQ(w.correction, "linearize");
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const QString file = negativeMode ? "cal/R2880-gray8.cal" : "cal/R2880-gray8-negative.cal";
+        const Snapshot before = snapshot(w, QStringLiteral("corrected before %1").arg(negativeMode));
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, file);
+        EXPECT_TRUE(saidSince(w, from).startsWith(
+            QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds only the models of ").arg(at(file))))
+            << saidSince(w, from).toStdString();
+        EXPECT_EQ(saidSince(w, from).count(QLatin1Char('\n')), 1) << saidSince(w, from).toStdString();
+        expectSame(before, snapshot(w, QStringLiteral("corrected after %1").arg(negativeMode)));
+        EXPECT_EQ(w.correction, "linearize");
+    }
+}
