@@ -83,7 +83,11 @@ std::vector<InkModelUse> inkModelsInUse(const WorkingState& w)
         if (toner)
             uses.push_back({toner, InkModelUse::Role::toner, false});
     }
-    if (w.method == QLatin1String("auto"))
+    // Without a black among the gray inks the seed places no ink, by any model.
+    const bool blackInUse = std::any_of(uses.begin(), uses.end(), [](const InkModelUse& u) {
+        return u.role == InkModelUse::Role::gray && u.ink->black;
+    });
+    if (w.method == QLatin1String("auto") && blackInUse)
         if (const Kanal* ref = blackReference(w);
             ref && std::none_of(uses.begin(), uses.end(),
                                 [&](const InkModelUse& u) { return u.ink == ref && u.negativeModels == negative; }))

@@ -45,10 +45,11 @@ struct InkModelUse {
     Role role;
     bool negativeModels;  // A_N, n_N, gam_N, Lmin_N, Lmax_N; otherwise s, n, Linf
 };
-// Those inks, each once for each kind of model (gray inks in channel order, then the toner, then the reference): the
-// gray inks in use (those of the printer's channels with the gray role and neither the toner
-// nor the gloss role) and in "auto" the black reference, which may be an ink not in use, with
-// the models of the mode in force; the toner ink while the automatic toner is on, with its
-// model of print on paper in either mode, as the toner curve takes it (the manual toner
-// follows its points, no model).
+// Those inks, each once for each kind of model (gray inks in channel order, then the toner,
+// then the reference): the gray inks in use (those of the printer's channels with the gray
+// role and neither the toner nor the gloss role) and in "auto" the black reference, which may
+// be an ink not in use, while a gray ink in use has the black role (without one no ink is
+// placed by it), with the models of the mode in force; the toner ink while the automatic
+// toner is on, with its model of print on paper in either mode, as the toner curve takes it
+// (the manual toner follows its points, no model).
 std::vector<InkModelUse> inkModelsInUse(const WorkingState& w);

@@ -769,3 +769,206 @@ TEST_F(CalibrationRecords, ANegativePresetWithTheAutomaticTonerNamesACalibration
         }
     }
 }
+
+// A file that lacks the models of inks of several kinds the curves use names each of them in
+// one sentence and offers each remedy: untick the gray inks, switch the Autotoner off, choose
+// another method. Nothing changes.
+TEST_F(CalibrationRecords, ARefusalNamesEveryKindOfInkItLacksWithItsRemedy)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
+    const struct {
+        const char* what;
+        bool strongK;  // K, in no use, made the black reference of "auto" first
+        QStringList lacking;
+        const char* reason;
+    } cases[] = {
+        {"two gray inks and the toner ink", false, {"LC", "LM", "LLK"},
+         "it holds no model of print on paper (s, n, Linf) for the gray inks in use LC and LM and for the toner ink "
+         "LLK, whose model makes the Autotoner's curve: the curves would mix its models with those loaded before. "
+         "Load a calibration that covers them, untick those gray inks in the Ink tab first, or switch the Autotoner "
+         "off first."},
+        {"the toner ink and the black reference", true, {"LLK", "K"},
+         "it holds no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's "
+         "curve and for K, the black reference by whose model \"auto\" places the gray inks: the curves would mix "
+         "its models with those loaded before. Load a calibration that covers them, switch the Autotoner off first, "
+         "or choose a method other than \"auto\" first."},
+        {"a gray ink, the toner ink and the black reference", true, {"LC", "LLK", "K"},
+         "it holds no model of print on paper (s, n, Linf) for the gray ink in use LC, for the toner ink LLK, whose "
+         "model makes the Autotoner's curve and for K, the black reference by whose model \"auto\" places the gray "
+         "inks: the curves would mix its models with those loaded before. Load a calibration that covers them, "
+         "untick that gray ink in the Ink tab first, switch the Autotoner off first, or choose a method other than "
+         "\"auto\" first."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        if (c.strongK) {
+            loadCalibration(w, "cal/strong K.cal");
+            ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+            ASSERT_FALSE(w.ch_K.gray);
+        }
+        w.checkAutotoner->click();
+        ASSERT_EQ(w.Autotoner, 1);
+        ASSERT_TRUE(w.ch_LLK.toner);
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const QString relative = QStringLiteral("cal/lacking %1.cal").arg(&c - cases);
+        calibrationFrom("R2880-gray8.cal", relative, [&](QJsonObject& channels) {
+            for (const QString& ink : c.lacking)
+                channels.remove(ink);
+        });
+        const Snapshot before = snapshot(w, QStringLiteral("lacking before %1").arg(&c - cases));
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, relative);
+        EXPECT_EQ(saidSince(w, from).toStdString(),
+                  (QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: ").arg(at(relative)) +
+                   QString::fromUtf8(c.reason) + QLatin1Char('\n'))
+                      .toStdString());
+        expectSame(before, snapshot(w, QStringLiteral("lacking after %1").arg(&c - cases)));
+    }
+}
+
+// In a digital negative "auto" places the gray inks by the ink that prints lightest at 40 %
+// ink, which may be one not in use: a negative calibration without its model is refused,
+// naming it, and nothing changes; outside "auto" the same file loads.
+TEST_F(CalibrationRecords, ANegativeCalibrationWithoutTheBlackReferenceIsRefusedInAuto)
+{
+    // Y at Lmax_N 99 prints L* 77.9 at 40 % ink, lighter than K's 76.4.
+    calibrationFrom("R2880-gray8-negative.cal", "cal/light Y.cal", [](QJsonObject& channels) {
+        QJsonObject Y = channels["Y"].toObject();
+        Y["Lmax_N"] = 99.0;
+        channels["Y"] = Y;
+    });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
+                    [](QJsonObject& channels) { channels.remove("Y"); });
+    MainWindow w;
+    negative(w);
+    ASSERT_EQ(w.black_ref_ch, &w.ch_K);
+    loadCalibration(w, "cal/light Y.cal");
+    ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+    ASSERT_EQ(w.black_ref_ch, &w.ch_Y);
+    ASSERT_FALSE(w.ch_Y.gray);
+    const Snapshot before = snapshot(w, "negative reference before");
+    const qsizetype from = panel(w).size();
+    loadCalibration(w, "cal/negative no Y.cal");
+    EXPECT_EQ(saidSince(w, from).toStdString(),
+              QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds no model of a digital negative "
+                             "(A_N, n_N, gam_N, Lmin_N, Lmax_N) for Y, the black reference by whose model \"auto\" "
+                             "places the gray inks: the curves would mix its models with those loaded before. Load a "
+                             "calibration that covers it, or choose a method other than \"auto\" first.\n")
+                  .arg(at("cal/negative no Y.cal"))
+                  .toStdString());
+    expectSame(before, snapshot(w, "negative reference after"));
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    loadCalibration(w, "cal/negative no Y.cal");
+    EXPECT_EQ(w.calibration_filename, at("cal/negative no Y.cal"));
+}
+
+// The gloss optimizer's ink marked gray too is no gray ink in use, and its model makes no
+// curve: a calibration without it loads and is named.
+TEST_F(CalibrationRecords, ACalibrationWithoutTheGlossInkMarkedGrayLoads)
+{
+    presetFrom("default.set", "set/gray gloss.set", [](QJsonObject& p) {
+        QJsonObject channels = p["channels"].toObject();
+        QJsonObject Y = channels["Y"].toObject();
+        Y["gray"] = true;
+        channels["Y"] = Y;
+        p["channels"] = channels;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/no Y.cal", [](QJsonObject& channels) { channels.remove("Y"); });
+    MainWindow w;
+    loadPreset(w, "set/gray gloss.set");
+    ASSERT_TRUE(w.ch_Y.gray && w.ch_Y.gloss);
+    ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+    loadCalibration(w, "cal/no Y.cal");
+    EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+    EXPECT_EQ(w.calibration_filename, at("cal/no Y.cal"));
+    EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators("cal/no Y.cal"));
+}
+
+// Without a black in use "auto" places no ink by the black reference, so its model makes none
+// of the curves: a calibration without it covers the curves, loads and is named, in either
+// mode.
+TEST_F(CalibrationRecords, WithoutABlackTheBlackReferenceNeedsNoModel)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/light Y.cal", [](QJsonObject& channels) {
+        QJsonObject Y = channels["Y"].toObject();
+        Y["Lmax_N"] = 99.0;
+        channels["Y"] = Y;
+    });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative no Y.cal",
+                    [](QJsonObject& channels) { channels.remove("Y"); });
+    const struct {
+        const char* what;
+        bool negativeMode;
+        const char* reference;  // the file that makes an ink in no use the black reference
+        Kanal MainWindow::*ink;
+        Kanal MainWindow::*black;  // the only black, whose box is unticked
+        const char* file;
+        const char* L_min;  // typed, which computes the curves without the black
+    } cases[] = {
+        {"on paper", false, "cal/strong K.cal", &MainWindow::ch_K, &MainWindow::ch_LK, "cal/no K.cal", "7.3"},
+        {"in a digital negative", true, "cal/light Y.cal", &MainWindow::ch_Y, &MainWindow::ch_K,
+         "cal/negative no Y.cal", "16.4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        if (c.negativeMode)
+            negative(w);
+        loadCalibration(w, QString::fromLatin1(c.reference));
+        ASSERT_EQ(w.black_ref_ch, &(w.*c.ink));
+        ASSERT_FALSE((w.*c.ink).gray);
+        w.inkRow((w.*c.black).index).black->click();
+        enter(w.ELmin, c.L_min);  // the curves computed without a black
+        ASSERT_TRUE(w.blacks.empty());
+        ASSERT_EQ(w.method, "auto");
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, QString::fromLatin1(c.file));
+        const QString said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+        EXPECT_EQ(w.CalibrationFile->text(), QDir::toNativeSeparators(QString::fromLatin1(c.file)));
+    }
+}
+
+// With the correction on and C ticked as a second black, and in a digital negative with the
+// correction on, a calibration of the other mode is refused the same way and nothing changes:
+// the linearized curves the quad file holds included.
+TEST_F(CalibrationRecords, ARefusalWithTheCorrectionOnAndTwoBlacksChangesNothing)
+{
+    for (const bool negativeMode : {false, true}) {
+        SCOPED_TRACE(negativeMode ? "digital negative" : "print on paper, two blacks");
+        MainWindow w;
+        if (negativeMode) {
+            negative(w);
+        } else {
+            w.inkRow(w.ch_C.index).black->click();
+            w.refresh_button->click();
+            ASSERT_EQ(w.blacks.size(), 2u);
+        }
+        dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+        choose(w.CorrectionBox, "linearization");
+        ASSERT_EQ(w.correction, "linearize");
+        ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        const QString file = negativeMode ? "cal/R2880-gray8.cal" : "cal/R2880-gray8-negative.cal";
+        const Snapshot before = snapshot(w, QStringLiteral("corrected before %1").arg(negativeMode));
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, file);
+        EXPECT_TRUE(saidSince(w, from).startsWith(
+            QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds only the models of ").arg(at(file))))
+            << saidSince(w, from).toStdString();
+        EXPECT_EQ(saidSince(w, from).count(QLatin1Char('\n')), 1) << saidSince(w, from).toStdString();
+        expectSame(before, snapshot(w, QStringLiteral("corrected after %1").arg(negativeMode)));
+        EXPECT_EQ(w.correction, "linearize");
+    }
+}
