@@ -83,12 +83,14 @@ void frame(PlotWindow& w, const QString& title, const QString& xLabel)
     ax2.setGrid(true);
 }
 
-// The frame of a plot that has no prediction to show, with a pointer to the reason.
+// The frame of a plot that has no prediction to show, with a pointer to the reason: white on
+// a negative's gray face, where gray letters would vanish.
 void emptyFrame(PlotWindow& w, const QString& title, const QString& xLabel)
 {
     frame(w, title, xLabel);
+    const QString ink = w.mode == QLatin1String("negative") ? QStringLiteral("white") : QStringLiteral("gray");
     w.ax2->text(50, 50, QStringLiteral("No prediction: see the message panel"),
-                {.color = namedColor(QStringLiteral("gray")), .align = Qt::AlignHCenter | Qt::AlignVCenter});
+                {.color = namedColor(ink), .align = Qt::AlignHCenter | Qt::AlignVCenter});
     w.canvas2->requestRedraw();
 }
 
