@@ -1186,6 +1186,45 @@ TEST_F(EndPoints, ATonerOrGlossBoxTickedSinceLeavesTheBlackOfTheCurvesOnHand)
 
 namespace {
 
+// A digital negative without a black: K's BLACK box unticked on the negative preset. The white
+// end is the one the blacks carry, and without one no paper white ends it: "Load
+// Calibration" keeps the paper white 90.3, at which the curves end with the gray inks rising
+// by 2.97 % of full ink at most, and says so, as the black point is kept on paper. It does not
+// set the paper white to what K reaches, 91.2, where K would climb by 5.1 % in the last level,
+// claiming that no paper white below ends the white without a climb. The black point, what the
+// negative prints where it holds no ink, is estimated as ever.
+TEST_F(EndPoints, ANegativeWithoutABlackKeepsItsPaperWhiteOnLoadCalibration)
+{
+    MainWindow w;
+    negative(w);
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    w.inkRow(w.ch_K.index).black->click();
+    ASSERT_FALSE(w.ch_K.black);
+    ASSERT_EQ(w.L_pap, 90.3);
+    const qsizetype before = panelSize(w);
+    loadCalibration(w, "cal/R2880-gray8-negative.cal");
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(w.calibration_filename, at("cal/R2880-gray8-negative.cal"));
+    EXPECT_TRUE(w.blacks.empty());
+    EXPECT_EQ(w.L_pap, 90.3);
+    EXPECT_EQ(w.L_min, 15.9);
+    EXPECT_FALSE(said.contains("No paper white between")) << said.toStdString();
+    EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
+    EXPECT_TRUE(said.contains("has been loaded. Please check the minimum lightness L_min and adjust it if necessary. "
+                              "Currently, the value for L_min is an estimate. L_pap is kept at 90.3, not estimated: no "
+                              "gray ink in use has the black role, so no black carries the white end.\n"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("L_pap is an estimate")) << said.toStdString();
+    // The curves kept end without a climb: K, the densest, rises by 2.97 % in the last level.
+    EXPECT_LT(togetherRise(w, false), 3.0);
+    EXPECT_NEAR(togetherRise(w, false), 2.97, 0.005);
+    EXPECT_FALSE(said.contains("Ink climb:")) << said.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
 // With the correction on, a climb in the middle is said of the linearized curves, the ones a
 // quad file holds: in "per channel map" LK's left node at 86.7 makes the linearized LK jump
 // from no ink to 16.1 % of full ink between input levels 219 and 220 (K 219/2.55 = 85.9 % to
