@@ -127,7 +127,6 @@ QString MainWindow::calibrationLoadedText(const endpoints::EndEstimate& estimate
     if (estimated.L_min)
         text += QStringLiteral(" Please check the minimum lightness L_min and adjust it if necessary. Currently, the "
                                "value for L_min is an estimate.");
-    // A negative's two ends are estimated from the same gray inks: both or neither.
     if (negative && estimated.L_pap)
         text += QStringLiteral(" In a digital negative the paper white L_pap is an estimate too: please check it as "
                                "well.");
@@ -146,9 +145,11 @@ QString MainWindow::calibrationLoadedText(const endpoints::EndEstimate& estimate
                     .arg(kept.join(QStringLiteral(" and ")),
                          kept.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
                          at.join(QStringLiteral(" and ")),
-                         negative ? QStringLiteral("no gray ink is in use")
-                                  : QStringLiteral("no gray ink in use has the black role, so no black gives the "
-                                                   "black point"));
+                         !negative ? QStringLiteral("no gray ink in use has the black role, so no black gives "
+                                                    "the black point")
+                         : estimated.L_min ? QStringLiteral("no gray ink in use has the black role, so no black "
+                                                            "carries the white end")
+                                           : QStringLiteral("no gray ink is in use"));
     return text + QStringLiteral("<br>");
 }
 

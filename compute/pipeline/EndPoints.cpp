@@ -241,7 +241,11 @@ EndEstimate estimateEndPoints(WorkingState& scratch)
         e.L_min = inBoxRange(static_cast<double>(tenthsUp(*noInk)) / 10);
         scratch.L_min = *e.L_min;
     }
-    if (const std::optional<InkReach> white = paperWhiteReach(scratch))
+    // The white end is the one the blacks carry: without a gray ink of the black role no paper
+    // white ends it, and the one in force is kept, as the black point is on paper.
+    const bool blackInUse = std::any_of(scratch.printerChannels.begin(), scratch.printerChannels.end(),
+                                        [](const Kanal* k) { return k->gray && !k->toner && !k->gloss && k->black; });
+    if (const std::optional<InkReach> white = paperWhiteReach(scratch); white && blackInUse)
         e.L_pap = estimateEnd(scratch, *white, e.note);
     return e;
 }

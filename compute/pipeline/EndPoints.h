@@ -77,8 +77,9 @@ std::optional<double> smoothEndPoint(WorkingState& scratch, double from, bool wr
 // the darkest black in use reaches. For a digital negative the black point is what the
 // negative prints where it holds no ink, the lightest of the gray inks' models there (their
 // Lmin_N) rounded up, so that no gray ink's curve turns back at the dark end; the paper
-// white is then smoothEndPoint from the lightest the gray inks print at full ink. Where no
-// end point qualifies, the reach as its box shows it, which the refusals accept, and `note`
+// white is then smoothEndPoint from the lightest the gray inks print at full ink, where a gray
+// ink in use has the black role (none where none does: no black carries the white end). Where
+// no end point qualifies, the reach as its box shows it, which the refusals accept, and `note`
 // says so in the Messages panel. Within the boxes' range 0 to 100.
 struct EndEstimate {
     std::optional<double> L_min, L_pap;

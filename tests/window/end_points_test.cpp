@@ -1147,3 +1147,135 @@ TEST_F(EndPoints, AClimbBesideTheBlackLeavesTheEstimatesAtTheEnd)
 }
 
 }  // namespace
+
+namespace {
+
+// A toner or gloss box ticked for LK, the only black, in the Ink tab takes LK out of the gray
+// inks only at the next recomputation: the curves on hand still end with LK as their black.
+// With L_min 5.4 and the correction then turned on, the short line names the black point 6.4
+// from which their linearized curves end without the climb, as with no box ticked; searched
+// with the boxes as ticked, no gray ink would have the black role, and no black point would
+// be named.
+TEST_F(EndPoints, ATonerOrGlossBoxTickedSinceLeavesTheBlackOfTheCurvesOnHand)
+{
+    const struct {
+        const char* box;
+        bool toner;
+    } boxes[] = {{"toner", true}, {"gloss", false}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        MainWindow w;
+        enter(w.ELmin, "5.4");
+        ASSERT_EQ(climbLines(w, 0).size(), 1) << w.messageBox->toPlainText().toStdString();
+        (b.toner ? w.inkRow(w.ch_LK.index).toner : w.inkRow(w.ch_LK.index).gloss)->click();
+        ASSERT_TRUE(b.toner ? w.ch_LK.toner : w.ch_LK.gloss);
+        ASSERT_EQ(w.blacks, std::vector<Kanal*>{&w.ch_LK});
+        const qsizetype before = panelSize(w);
+        dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+        choose(w.CorrectionBox, "linearization");
+        ASSERT_EQ(w.correction, "linearize");
+        EXPECT_EQ(climbLines(w, before).join('\n').toStdString(),
+                  QStringLiteral("Ink climb: now %1 % of full ink in the linearized curves between input levels 254 "
+                                 "and 255. From L_min 6.4 up, the current settings end without the climb.")
+                      .arg(riseAsSaid(togetherRise(w, true)))
+                      .toStdString());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A digital negative without a black: K's BLACK box unticked on the negative preset. The white
+// end is the one the blacks carry, and without one no paper white ends it: "Load
+// Calibration" keeps the paper white 90.3, at which the curves end with the gray inks rising
+// by 2.97 % of full ink at most, and says so, as the black point is kept on paper. It does not
+// set the paper white to what K reaches, 91.2, where K would climb by 5.1 % in the last level,
+// claiming that no paper white below ends the white without a climb. The black point, what the
+// negative prints where it holds no ink, is estimated as ever.
+TEST_F(EndPoints, ANegativeWithoutABlackKeepsItsPaperWhiteOnLoadCalibration)
+{
+    MainWindow w;
+    negative(w);
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    w.inkRow(w.ch_K.index).black->click();
+    ASSERT_FALSE(w.ch_K.black);
+    ASSERT_EQ(w.L_pap, 90.3);
+    const qsizetype before = panelSize(w);
+    loadCalibration(w, "cal/R2880-gray8-negative.cal");
+    const QString said = panelSince(w, before);
+    EXPECT_EQ(w.calibration_filename, at("cal/R2880-gray8-negative.cal"));
+    EXPECT_TRUE(w.blacks.empty());
+    EXPECT_EQ(w.L_pap, 90.3);
+    EXPECT_EQ(w.L_min, 15.9);
+    EXPECT_FALSE(said.contains("No paper white between")) << said.toStdString();
+    EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
+    EXPECT_TRUE(said.contains("has been loaded. Please check the minimum lightness L_min and adjust it if necessary. "
+                              "Currently, the value for L_min is an estimate. L_pap is kept at 90.3, not estimated: no "
+                              "gray ink in use has the black role, so no black carries the white end.\n"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("L_pap is an estimate")) << said.toStdString();
+    // The curves kept end without a climb: K, the densest, rises by 2.97 % in the last level.
+    EXPECT_LT(togetherRise(w, false), 3.0);
+    EXPECT_NEAR(togetherRise(w, false), 2.97, 0.005);
+    EXPECT_FALSE(said.contains("Ink climb:")) << said.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// With the correction on, a climb in the middle is said of the linearized curves, the ones a
+// quad file holds: in "per channel map" LK's left node at 86.7 makes the linearized LK jump
+// from no ink to 16.1 % of full ink between input levels 219 and 220 (K 219/2.55 = 85.9 % to
+// 86.3 %), where LK as computed has no ink yet (it starts at 222). The black end climbs in the
+// linearized curves too, and the black point named ends them without it.
+TEST_F(EndPoints, AClimbInTheMiddleOfTheLinearizedCurvesSaysWhatTheyDo)
+{
+    MainWindow w;
+    choose(w.methodbox, QStringLiteral("per channel map"));
+    dlg.openAnswers = {at("lin/R2880-gray8-linear.dat")};
+    choose(w.CorrectionBox, "linearization");
+    ASSERT_EQ(w.correction, "linearize");
+    const qsizetype before = panelSize(w);
+    enter(w.sliders.at("left").at("LK_left")->spin, "86.7");
+    EXPECT_EQ(w.ch_LK.amount_corr[219], 0);
+    EXPECT_NEAR(w.ch_LK.amount_corr[220], 16.06, 0.005);
+    EXPECT_EQ(w.ch_LK.amount[219], 0);
+    EXPECT_EQ(w.ch_LK.amount[220], 0);
+    EXPECT_EQ(riseAsSaid(togetherRise(w, true)), "16.1");
+    EXPECT_EQ(climbLines(w, before).join('\n').toStdString(),
+              "Ink climb: The gray inks together rise by 16.1 % of full ink in the linearized curves between input "
+              "levels 219 and 220 (K 85.9 % to 86.3 %), where LK goes from 0.0 % to 16.1 % of full ink. That is before "
+              "the black end, which LK carries from input level 220 on. No black point mends a climb there: move the "
+              "nodes of LK under the Left, Center and Right tabs. At the black end LK climbs by 9.7 % too. From L_min "
+              "7.6 up, the current settings end without the climb.");
+    enter(w.ELmin, "7.5");
+    EXPECT_FALSE(climbsOf(w).endsSmoothly());
+    enter(w.ELmin, "7.6");
+    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+}
+
+// A climb in the middle of a digital negative is said toward its white end: on the negative
+// preset a free-design LLK of amplitude 100 from its left node 30 jumps from 26.3 % to 99.9 %
+// of full ink between input levels 45 and 46, before the white end that K, the densest ink,
+// carries from input level 88 on; no paper white mends it.
+TEST_F(EndPoints, AClimbInTheMiddleOfANegativeIsBeforeItsWhiteEnd)
+{
+    MainWindow w;
+    negative(w);
+    choose(w.methodbox, QStringLiteral("free design"));
+    enter(w.sliders.at("amplitude").at("LLK_amplitude")->spin, "100");
+    const qsizetype before = panelSize(w);
+    enter(w.sliders.at("left").at("LLK_left")->spin, "30");
+    EXPECT_NEAR(w.ch_LLK.amount[45], 26.3, 0.05);
+    EXPECT_NEAR(w.ch_LLK.amount[46], 99.9, 0.05);
+    EXPECT_EQ(climbLines(w, before).join('\n').toStdString(),
+              "Ink climb: The gray inks together rise by 74.2 % of full ink between input levels 45 and 46 (K 17.6 % "
+              "to 18.0 %), where LLK goes from 26.3 % to 99.9 % of full ink. That is before the white end, which K "
+              "carries from input level 88 on. No paper white mends a climb there: change the nodes of LLK (Left, "
+              "Center and Right tabs) or its amplitude (Amplitude tab).");
+    EXPECT_EQ(climbsOf(w).endFrom, 88);
+}
+
+}  // namespace
