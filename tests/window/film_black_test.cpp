@@ -33,6 +33,21 @@ protected:
         Q_EMIT w.selectModeBox->activated(index);
         ASSERT_EQ(w.mode, "negative");
     }
+    // "per channel map" with every GRAY box unticked, and the next change, which computes
+    // curves without a gray ink.
+    static void withoutGrayInk(MainWindow& w, const char* L_min)
+    {
+        choose(w.methodbox, QStringLiteral("per channel map"));
+        for (Kanal* ch : w.ac)
+            if (ch->gray)
+                w.inkRow(ch->index).gray->click();
+        enter(w.ELmin, QString::fromLatin1(L_min));
+    }
+    static void shown(MainWindow& w)
+    {
+        w.show();
+        QTest::qWait(100);
+    }
 };
 
 // The print of the bare film from the shipped negative calibration: the mean of the Lmin_N
@@ -48,8 +63,7 @@ constexpr double kBlackOfTwo = 15.598918444405118;    // (kKLmin + kLKLmin) / 2
 TEST_F(FilmBlack, EveryLevelWithoutInkPrintsTheFilmsBlack)
 {
     MainWindow w;
-    w.show();
-    QTest::qWait(100);
+    shown(w);
     negative(w);
     choose(w.methodbox, QStringLiteral("per channel map"));
     enter(w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LLK_left"))->spin, QStringLiteral("4"));
@@ -122,11 +136,7 @@ TEST_F(FilmBlack, TheGrayInksInUseGiveTheFilmsBlack)
 TEST_F(FilmBlack, OnPaperWithoutGrayInkTheProbabilisticPredictionIsDrawn)
 {
     MainWindow w;
-    choose(w.methodbox, QStringLiteral("per channel map"));
-    for (Kanal* ch : w.ac)
-        if (ch->gray)
-            w.inkRow(ch->index).gray->click();
-    enter(w.ELmin, QStringLiteral("6.5"));
+    withoutGrayInk(w, "6.5");
     ASSERT_TRUE(w.gcs.empty());
     w.LallExperimental->click();
     ASSERT_EQ(w.plotshown, "shown_plot_L_all_probabilistic");
@@ -142,11 +152,7 @@ TEST_F(FilmBlack, ANegativeWithoutGrayInkSaysWhyThereIsNoPrediction)
 {
     MainWindow w;
     negative(w);
-    choose(w.methodbox, QStringLiteral("per channel map"));
-    for (Kanal* ch : w.ac)
-        if (ch->gray)
-            w.inkRow(ch->index).gray->click();
-    enter(w.ELmin, QStringLiteral("16.0"));
+    withoutGrayInk(w, "16.0");
     ASSERT_TRUE(w.gcs.empty());
     for (QPushButton* button : {w.LpredFreeDesign.data(), w.LallExperimental.data()}) {
         button->click();
@@ -169,14 +175,9 @@ TEST_F(FilmBlack, ANegativeWithoutGrayInkSaysWhyThereIsNoPrediction)
 TEST_F(FilmBlack, TheEmptyFramesPointerStandsOutOnANegative)
 {
     MainWindow w;
-    w.show();
-    QTest::qWait(100);
+    shown(w);
     negative(w);
-    choose(w.methodbox, QStringLiteral("per channel map"));
-    for (Kanal* ch : w.ac)
-        if (ch->gray)
-            w.inkRow(ch->index).gray->click();
-    enter(w.ELmin, QStringLiteral("16.0"));
+    withoutGrayInk(w, "16.0");
     ASSERT_TRUE(w.gcs.empty());
     w.LpredFreeDesign->click();
     ASSERT_EQ(w.ax2->itemCount(), 1);
