@@ -95,6 +95,16 @@ endpoints::Climbs climbsOf(const MainWindow& w)
     return c.value_or(endpoints::Climbs{});
 }
 
+// The black point a line named is the lightest that ends the curves without the climb: a
+// tenth below it they still climb.
+void expectEndsSmoothlyFrom(MainWindow& w, const char* below, const char* named)
+{
+    enter(w.ELmin, below);
+    EXPECT_FALSE(climbsOf(w).endsSmoothly()) << "L_min " << below;
+    enter(w.ELmin, named);
+    EXPECT_TRUE(climbsOf(w).endsSmoothly()) << "L_min " << named;
+}
+
 // The largest rise of the gray inks together from one input level to the next, in the curves
 // as computed or in the linearized ones.
 double togetherRise(const MainWindow& w, bool linearized)
@@ -661,10 +671,7 @@ TEST_F(EndPoints, TheLineNamesTheBlackPointOfTheLinearizedCurves)
     EXPECT_TRUE(said.contains("in the linearized curves")) << said.toStdString();
     EXPECT_TRUE(said.contains("From L_min 6.4 up, the current settings end without the climb.")) << said.toStdString();
 
-    enter(w.ELmin, "6.3");
-    EXPECT_FALSE(climbsOf(w).endsSmoothly());
-    enter(w.ELmin, "6.4");
-    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+    expectEndsSmoothlyFrom(w, "6.3", "6.4");
     EXPECT_GT(togetherRise(w, false), 3.0);  // as computed, not yet
 }
 
@@ -884,10 +891,7 @@ TEST_F(EndPoints, TwoBlacksCarryTheBlackEnd)
     EXPECT_EQ(c.endFrom, 87);
     EXPECT_EQ(c.atEnd.ink, &w.ch_C);
     // The black point named: a tenth below it the black end still climbs.
-    enter(w.ELmin, "25.8");
-    EXPECT_FALSE(climbsOf(w).endsSmoothly());
-    enter(w.ELmin, "25.9");
-    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+    expectEndsSmoothlyFrom(w, "25.8", "25.9");
 }
 
 // With LK, the only black, unticked in the Ink tab, "Apply Channels" is refused; the curves on
@@ -1250,10 +1254,7 @@ TEST_F(EndPoints, AClimbInTheMiddleOfTheLinearizedCurvesSaysWhatTheyDo)
               "the black end, which LK carries from input level 220 on. No black point mends a climb there: move the "
               "nodes of LK under the Left, Center and Right tabs. At the black end LK climbs by 9.7 % too. From L_min "
               "7.6 up, the current settings end without the climb.");
-    enter(w.ELmin, "7.5");
-    EXPECT_FALSE(climbsOf(w).endsSmoothly());
-    enter(w.ELmin, "7.6");
-    EXPECT_TRUE(climbsOf(w).endsSmoothly());
+    expectEndsSmoothlyFrom(w, "7.5", "7.6");
 }
 
 // A climb in the middle of a digital negative is said toward its white end: on the negative
