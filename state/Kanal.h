@@ -31,6 +31,9 @@ struct Kanal {
     bool black = false;
     bool toner = false;
     bool gloss = false;
+    // A gray ink in use, of a printer channel: the gray role, and neither the toner's nor the
+    // gloss optimizer's.
+    bool grayInUse() const { return gray && !toner && !gloss; }
     // positive lightness model: L(a) = Linf + (L_pap - Linf) exp(-s a^n)
     double s = 0.1;
     double n = 1;

@@ -31,7 +31,7 @@ double atLeastEps(double d) { return d > eps ? d : eps; }
 // The smaller of u and the cap (a NaN sum gives the cap).
 double atMostCap(double u) { return u < nodeCap ? u : nodeCap; }
 
-bool isGray(const Kanal* ch) { return !ch->toner && !ch->gloss && ch->gray; }
+bool isGray(const Kanal* ch) { return ch->grayInUse(); }
 
 // A lightness as its box shows it: one decimal, compared in tenths.
 double tenths(double L) { return std::round(L * 10); }

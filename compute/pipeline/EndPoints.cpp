@@ -235,7 +235,7 @@ EndEstimate estimateEndPoints(WorkingState& scratch)
     // ink's curve turns back at the dark end.
     std::optional<double> noInk;
     for (const Kanal* k : scratch.printerChannels)
-        if (k->gray && !k->toner && !k->gloss && (!noInk || k->Lmin_N > *noInk))
+        if (k->grayInUse() && (!noInk || k->Lmin_N > *noInk))
             noInk = k->Lmin_N;
     if (noInk) {
         e.L_min = inBoxRange(static_cast<double>(tenthsUp(*noInk)) / 10);
@@ -244,7 +244,7 @@ EndEstimate estimateEndPoints(WorkingState& scratch)
     // The white end is the one the blacks carry: without a gray ink of the black role no paper
     // white ends it, and the one in force is kept, as the black point is on paper.
     const bool blackInUse = std::any_of(scratch.printerChannels.begin(), scratch.printerChannels.end(),
-                                        [](const Kanal* k) { return k->gray && !k->toner && !k->gloss && k->black; });
+                                        [](const Kanal* k) { return k->grayInUse() && k->black; });
     if (const std::optional<InkReach> white = paperWhiteReach(scratch); white && blackInUse)
         e.L_pap = estimateEnd(scratch, *white, e.note);
     return e;

@@ -72,7 +72,7 @@ std::vector<InkModelUse> inkModelsInUse(const WorkingState& w)
     const bool negative = w.mode == QLatin1String("negative");
     std::vector<InkModelUse> uses;
     for (const Kanal* k : w.printerChannels)
-        if (k->gray && !k->toner && !k->gloss)
+        if (k->grayInUse())
             uses.push_back({k, InkModelUse::Role::gray, negative});
     if (w.Autotoner == 1) {
         // The toner ink as the load picks it: the last record with the toner role.
