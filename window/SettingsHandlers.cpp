@@ -80,7 +80,11 @@ void nodesAsShown(WorkingState& w)
 
 void MainWindow::apply_method(int val)
 {
-    method = itemOf(methods, val, "method");
+    // After the methods offered the box may hold the one in force that they lack (a
+    // preset's); picked again, it stays in force. Any other choice takes it out of the box.
+    const bool notOffered = val == methods.size() && methodbox->count() > val;
+    method = notOffered ? methodbox->itemText(val) : itemOf(methods, val, "method");
+    showMethod(*this);
     if (method != QLatin1String("auto"))
         nodesAsShown(*this);
     toggle_ref_button->setText(QStringLiteral("Hide Reference"));

@@ -4,10 +4,12 @@
 // for is tried, in the states that carry most: the start, a linearization in force, one
 // switched off, and a quad file on view.
 #include "next_quad.h"
+#include "screens.h"
 #include "user_input.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 
 namespace {
 
@@ -90,6 +92,11 @@ TEST_F(RefusedFiles, ARefusedLinearizationChangesNothing)
                 EXPECT_TRUE(added.contains("It looks like a CGATS measurement file")) << added.toStdString();
             } else {
                 EXPECT_FALSE(added.contains("ERROR")) << added.toStdString();
+            }
+            if (refused && &s == &states[1]) {
+                w.show();
+                saveGrab(w.FilesArea, "refused_linearization_files");
+                saveGrab(w.InputArea, "refused_linearization_settings");
             }
         }
     }
