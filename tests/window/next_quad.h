@@ -90,7 +90,8 @@ protected:
         return {readAll(quad), readAll(log)};
     }
 
-    // What the window shows of the curves a quad file takes and of the files they come from.
+    // What the window shows of the curves a quad file takes and of the files they come from,
+    // and the plots it shows.
     static QStringList shown(const MainWindow& w)
     {
         QStringList out = {w.correction,
@@ -101,7 +102,9 @@ protected:
                            w.PresetsFile->text(),
                            w.methodbox->currentText(),
                            w.selectModeBox->currentText(),
-                           w.ax1->title()};
+                           w.ax1->title(),
+                           w.plotshown,
+                           w.ax2->title()};
         for (const Kanal* ch : w.gcs) {
             QStringList corrected;
             for (int i = 0; i < 256; i += 15)

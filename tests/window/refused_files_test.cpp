@@ -110,7 +110,9 @@ TEST_F(RefusedFiles, AnyOtherRefusedOrCancelledChoiceLeavesTheNextQuadAsItWas)
     writeFile(at("quad/broken.quad"), "not a quad file\n");
     writeFile(at("charts/broken.cxf"), "<?xml version=\"1.0\"?><cc:CxF xmlns:cc=\"http://colorexchangeformat.com/v2\">");
     writeFile(at("charts/broken.txt"), "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\n");
-    writeFile(at("bad-raw/K.dat"), "# Begin data\n0\tninety\t0\t0\n");
+    // A folder whose first raw file is sound and whose second is not.
+    writeFile(at("bad-raw/K.dat"), readAll(at("raw/K.dat")));
+    writeFile(at("bad-raw/LK.dat"), "# Begin data\n0\tninety\t0\t0\n");
     QDir().mkpath(at("empty"));
     const QString shipped = at("lin/R2880-gray8-linear.dat");
 
