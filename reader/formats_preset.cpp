@@ -62,6 +62,11 @@ Preset parsePreset(const QByteArray& bytes, const QString& fileName, const Worki
     p.printerName = r.text(o, QStringLiteral("printerName"), w.printerModels);
     p.mode = r.text(o, QStringLiteral("mode"), {QStringLiteral("positive"), QStringLiteral("negative")});
     p.method = r.text(o, QStringLiteral("method"), kAllMethods);
+    // It maps the inks by the global pigment model of print on paper: in a negative it would
+    // leave the gray inks without curves.
+    if (p.method == QLatin1String("global pigment map") && p.mode == QLatin1String("negative"))
+        r.fail(QStringLiteral("the method \"global pigment map\" makes curves for prints on paper only, and the "
+                              "preset's mode is \"negative\""));
     p.target = r.text(o, QStringLiteral("target"), w.targets);
     p.correction = r.text(o, QStringLiteral("correction"), {QStringLiteral("none"), QStringLiteral("linearize")});
     p.CorrectionType = r.text(o, QStringLiteral("CorrectionType"), w.correctiontypes);

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -81,7 +80,11 @@ void nodesAsShown(WorkingState& w)
 
 void MainWindow::apply_method(int val)
 {
-    method = itemOf(methods, val, "method");
+    // After the methods offered the box may hold the one in force that they lack (a
+    // preset's); picked again, it stays in force. Any other choice takes it out of the box.
+    const bool notOffered = val == methods.size() && methodbox->count() > val;
+    method = notOffered ? methodbox->itemText(val) : itemOf(methods, val, "method");
+    showMethod(*this);
     if (method != QLatin1String("auto"))
         nodesAsShown(*this);
     toggle_ref_button->setText(QStringLiteral("Hide Reference"));
@@ -99,10 +102,10 @@ void MainWindow::apply_method(int val)
     _do_plot_ink_reference(*this);
 }
 
-// "linearization" reads a file. The corrected curves always belong to the file read last
-// and to the current curves, so the linearization runs after a read, and also where a
-// choice is cancelled or refused and the correction stays on with the file loaded before.
-// Without any file the correction goes off.
+// "linearization" reads a file, and the linearization runs with it. A choice that is
+// cancelled or refused changes nothing: the correction, its box and the Files area stay as
+// they were, and so do the corrected curves (those of the file in force, or none at all
+// where the correction was "none", even with a file loaded before).
 void MainWindow::start_linearize(int val)
 {
     if (val == 0) {
@@ -118,38 +121,28 @@ void MainWindow::start_linearize(int val)
     }
     if (val != 1)
         return;
+    const QString before = correction;
+    auto putBack = [&] {
+        correction = before;
+        CorrectionBox->setCurrentIndex(correction == QLatin1String("linearize") ? 1 : 0);
+    };
     correction = QStringLiteral("linearize");
     appendMessage(QStringLiteral("<b>Linearization:</b> Make sure the selected linearization file is compatible with "
                                  "the current settings (preset).<br>"));
-    const bool loadedBefore = No_samples > 0;
-    auto showLoaded = [this] {
-        LinearizationFile->setText(pathForDisplay(linearization_filename, user_root));
-        if (NoPatches == 21 || NoPatches == 51)
-            NoPatchesBox->setText(QString::number(NoPatches));
-    };
-    auto withoutNewFile = [&] {
-        if (loadedBefore) {
-            showLoaded();
-            linearization_step();
-            return;
-        }
-        correction = QStringLiteral("none");
-        CorrectionBox->setCurrentIndex(0);
-    };
     bool read = false;
-    std::exception_ptr refused;
     try {
         read = read_linearization(*this);
     } catch (...) {
-        refused = std::current_exception();
+        putBack();
+        throw;
     }
     if (!read) {
-        withoutNewFile();
-        if (refused)
-            std::rethrow_exception(refused);
+        putBack();
         return;
     }
-    showLoaded();
+    LinearizationFile->setText(pathForDisplay(linearization_filename, user_root));
+    if (NoPatches == 21 || NoPatches == 51)
+        NoPatchesBox->setText(QString::number(NoPatches));
     linearization_step();
     // A file far from the target still loads, but the user is told what it will do.
     if (const auto warning = linearizationWarning(*this))

@@ -111,6 +111,17 @@ void showWholeName(QLineEdit& box)
     box.setCursorPosition(0);
 }
 
+void showMethod(MainWindow& w)
+{
+    QComboBox& box = *w.methodbox;
+    const auto offered = static_cast<int>(w.methods.size());
+    while (box.count() > offered)
+        box.removeItem(box.count() - 1);
+    if (!w.methods.contains(w.method))
+        box.addItem(w.method);
+    selectText(box, w.method);
+}
+
 void update_gui_entries(MainWindow& w)
 {
     selectIndexFor(*w.selectModeBox, w.mode, {"positive", "negative"});
@@ -129,7 +140,7 @@ void update_gui_entries(MainWindow& w)
     showWholeName(*w.EPaperName);
     w.ELpap->setValue(w.L_pap);
     w.ELmin->setValue(w.L_min);
-    selectText(*w.methodbox, w.method);
+    showMethod(w);
     w.Eoverlap->setValue(w.overlap);
     selectIndexFor(*w.Etarget, w.target, {"linear", "gamma", "custom"});
     w.EGamma->setValue(w.Gamma);

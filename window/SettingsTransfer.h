@@ -13,6 +13,12 @@ QString pathForDisplay(const QString& path, const QString& root);
 // A name longer than its box shows from its start, and whole in the tool tip.
 void showWholeName(QLineEdit& box);
 
+// The Method box shows the method in force. One it does not offer (a preset's "global
+// pigment map" without the developer flag) stands after the methods offered while it is in
+// force, and goes when another method is in force; the items before it are `methods`, so
+// an index below methods.size() names the same method as ever.
+void showMethod(MainWindow& w);
+
 // Copies the settings, the correlation factors and the channel roles into the widgets.
 // The role boxes are set with their signals blocked; every other spin box and check box
 // whose shown value changes runs its handler at once; the combo boxes run nothing. Takes

@@ -20,19 +20,25 @@ namespace {
 // The most patches a raw lightness file holds: the measurement import writes up to 101.
 constexpr std::size_t kMaxPatches = std::size_t(PatchArray::RowsAtCompileTime);
 
-// Reads the raw lightness file of one ink, stores its measured lightness and errors in the
-// ink's record and returns the number of patches.
-std::size_t measureErrors(const PlotWindow& w, Kanal& ch, const QString& path, std::vector<double>& Kcol)
+// Reads the raw lightness file of one ink; one of more patches than the plot takes is refused.
+tvfile::LabTable readMeasured(const QString& path)
 {
     // A file without data rows still has its (empty) line.
-    const tvfile::LabTable t = tvfile::readRawLightness(path, tvfile::EmptyRaw::allow);
-    const std::size_t m = t.K.size();
-    if (m > kMaxPatches)
+    tvfile::LabTable t = tvfile::readRawLightness(path, tvfile::EmptyRaw::allow);
+    if (t.K.size() > kMaxPatches)
         throw std::runtime_error(QStringLiteral("Lightness file \"%1\": %2 patches; the calibration error takes at most %3.")
                                      .arg(path)
-                                     .arg(m)
+                                     .arg(t.K.size())
                                      .arg(kMaxPatches)
                                      .toStdString());
+    return t;
+}
+
+// Stores the measured lightness of one ink and its error against the ink's model in the
+// ink's record.
+void storeErrors(const PlotWindow& w, Kanal& ch, const tvfile::LabTable& t)
+{
+    const std::size_t m = t.K.size();
     const bool positive = w.mode == QLatin1String("positive");
     const bool negative = w.mode == QLatin1String("negative");
     for (std::size_t i = 0; i < m; ++i)
@@ -43,8 +49,6 @@ std::size_t measureErrors(const PlotWindow& w, Kanal& ch, const QString& path, s
                                         : std::numeric_limits<double>::quiet_NaN();
         ch.Lab_err[Eigen::Index(i)] = ch.Lab[Eigen::Index(i)] - model;
     }
-    Kcol = t.K;
-    return m;
 }
 
 } // namespace
@@ -66,24 +70,38 @@ void plot_calibration_error(PlotWindow& w)
         _do_plot_ax2(w);
         return;
     }
+    // Every file is read before anything is drawn: a file refused leaves the plot shown before.
+    struct Measured {
+        Kanal* ch;
+        QString path;
+        tvfile::LabTable table;
+    };
+    std::vector<Measured> measured;
+    QStringList missing, empty;
+    try {
+        for (Kanal* ch : w.ac) {
+            const QString path = QDir(folder).filePath(ch->name + QStringLiteral(".dat"));
+            if (!QFileInfo::exists(path)) {
+                if (std::find(w.printerChannels.begin(), w.printerChannels.end(), ch) != w.printerChannels.end())
+                    missing << ch->name;
+                continue;
+            }
+            measured.push_back({ch, path, readMeasured(path)});
+        }
+    } catch (...) {
+        w.plotshown = previous;  // untouched, it is still on view
+        throw;
+    }
     Axes& ax2 = *w.ax2;
     ax2.clear();
-
-    QStringList missing, empty;
-    for (Kanal* ch : w.ac) {
-        const QString path = QDir(folder).filePath(ch->name + QStringLiteral(".dat"));
-        if (!QFileInfo::exists(path)) {
-            if (std::find(w.printerChannels.begin(), w.printerChannels.end(), ch) != w.printerChannels.end())
-                missing << ch->name;
-            continue;
-        }
-        std::vector<double> K;
-        const std::size_t m = measureErrors(w, *ch, path, K);
+    for (const Measured& in : measured) {
+        storeErrors(w, *in.ch, in.table);
+        const std::size_t m = in.table.K.size();
         if (m == 0)
-            empty << path;
-        ax2.plot(K, std::span<const double>(ch->Lab_err.data(), m),
-                 {.label = QStringLiteral("$\\Delta L$ (") + ch->name + QStringLiteral(")"), .color = channelColor(*ch),
-                  .width = 1, .marker = Marker::Square, .markerFilled = false});
+            empty << in.path;
+        ax2.plot(in.table.K, std::span<const double>(in.ch->Lab_err.data(), m),
+                 {.label = QStringLiteral("$\\Delta L$ (") + in.ch->name + QStringLiteral(")"),
+                  .color = channelColor(*in.ch), .width = 1, .marker = Marker::Square, .markerFilled = false});
     }
     if (!missing.isEmpty())
         w.appendMessage(QStringLiteral("<b>Calibration error:</b> no raw lightness file for %1 in \"%2\".<br>")

@@ -119,6 +119,7 @@ TEST_F(CalibrationError, FilesOfUpTo101Patches)
     EXPECT_EQ(line("$\\Delta L$ (K)").xData().size(), 101u);
     EXPECT_EQ(w.ch_K.Lab[100], 50);
 
+    writeFile(file("K.dat"), rawFile("K", evenRows(21)));
     writeFile(file("C.dat"), rawFile("C", evenRows(102)));
     choose();
     try {
@@ -127,9 +128,12 @@ TEST_F(CalibrationError, FilesOfUpTo101Patches)
     } catch (const std::runtime_error& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("102 patches")) << e.what();
     }
-    // K came first and stays; no legend, no redraw of the frame for the failing file.
+    // The folder refused leaves the plot drawn before as it was, whole: K's line of 101
+    // patches with its legend, not the K of this folder, which comes first.
     EXPECT_EQ(labels(), QStringList({"$\\Delta L$ (K)"}));
-    EXPECT_FALSE(ax().hasLegend());
+    EXPECT_EQ(line("$\\Delta L$ (K)").xData().size(), 101u);
+    EXPECT_TRUE(ax().hasLegend());
+    EXPECT_EQ(w.plotshown, "shown_plot_calibration_error");
 }
 
 // A file without data rows still adds its (empty) line with its legend entry, and the

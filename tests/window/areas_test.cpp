@@ -403,7 +403,8 @@ TEST_F(FixedAreas, TransferShowsTheState)
     EXPECT_EQ(w.LinearizationFile->text(), "n.a.");
     w.correction = "none";
     update_gui_entries(w);
-    // Values outside the known ones leave their boxes.
+    // Values outside the known ones leave their boxes; the Method box alone shows a method it
+    // does not offer, since such a method, when a preset brings it, makes the curves.
     w.mode = "sepia";
     w.target = "s-curve";
     w.correction = "maybe";
@@ -415,7 +416,7 @@ TEST_F(FixedAreas, TransferShowsTheState)
     EXPECT_EQ(w.selectModeBox->currentText(), "Positive");
     EXPECT_EQ(w.Etarget->currentText(), "linear");
     EXPECT_EQ(w.CorrectionBox->currentText(), "none");
-    EXPECT_EQ(w.methodbox->currentText(), "auto");
+    EXPECT_EQ(w.methodbox->currentText(), "global pigment map");
     EXPECT_EQ(w.CorrectionTypeBox->currentText(), "piecewise linear");
     EXPECT_EQ(w.checkLog->isChecked(), log);
     w.mode = "negative";

@@ -311,7 +311,9 @@ TEST_F(WrittenFiles, ALinearizedQuadIsTheCurrentCurvesCorrected)
     }
 }
 
-TEST_F(WrittenFiles, ALinearizationKeptAfterACancelledChoiceIsRenewed)
+// A linearization switched off, then on again after the curves changed, corrects the curves
+// of now; a cancelled choice in between keeps it off, with the curves as computed.
+TEST_F(WrittenFiles, ALinearizationSwitchedOnAgainCorrectsTheCurrentCurves)
 {
     MainWindow w;
     dlg.open = {linearizationFile()};
@@ -321,14 +323,21 @@ TEST_F(WrittenFiles, ALinearizationKeptAfterACancelledChoiceIsRenewed)
     ASSERT_EQ(w.correction, "none");
     // Changed while the correction is off: nothing to renew then.
     w.ELmin->setValue(w.L_min + 3);
+    const QByteArray off = values(tonVera(w, "off.quad"));
+    ASSERT_FALSE(off.isEmpty());
     w.CorrectionBox->setCurrentIndex(1);
-    w.guarded([&] { w.start_linearize(1); });  // cancelled: the file loaded before stays
-    ASSERT_EQ(w.correction, "linearize");
-    const QByteArray kept = values(tonVera(w, "kept.quad"));
-    ASSERT_FALSE(kept.isEmpty());
+    w.guarded([&] { w.start_linearize(1); });  // cancelled: the correction stays off
+    ASSERT_EQ(w.correction, "none");
+    EXPECT_EQ(values(tonVera(w, "kept.quad")), off);
     dlg.open = {linearizationFile()};
     w.guarded([&] { w.start_linearize(1); });
-    EXPECT_EQ(values(tonVera(w, "again.quad")), kept);
+    const QByteArray again = values(tonVera(w, "again.quad"));
+    EXPECT_NE(again, off);
+    MainWindow fresh;
+    fresh.ELmin->setValue(fresh.L_min + 3);
+    dlg.open = {linearizationFile()};
+    fresh.guarded([&] { fresh.start_linearize(1); });
+    EXPECT_EQ(values(tonVera(fresh, "fresh.quad")), again);
 }
 
 TEST_F(WrittenFiles, TheLinearizedInkPlotShowsWhatIsWritten)
