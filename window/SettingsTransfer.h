@@ -13,6 +13,9 @@ QString pathForDisplay(const QString& path, const QString& root);
 // A name longer than its box shows from its start, and whole in the tool tip.
 void showWholeName(QLineEdit& box);
 
+// The Calibration field: the calibration named, or that the preset's own models are in force.
+void showCalibrationName(MainWindow& w);
+
 // Copies the settings, the correlation factors and the channel roles into the widgets.
 // The role boxes are set with their signals blocked; every other spin box and check box
 // whose shown value changes runs its handler at once; the combo boxes run nothing. Takes

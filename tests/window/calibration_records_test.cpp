@@ -972,3 +972,215 @@ TEST_F(CalibrationRecords, ARefusalWithTheCorrectionOnAndTwoBlacksChangesNothing
         EXPECT_EQ(w.correction, "linearize");
     }
 }
+
+namespace {
+
+const QString ownModels = QStringLiteral("(the preset's own ink models)");
+
+QString lostLine(const QString& file, const QString& holds)
+{
+    return QStringLiteral("Calibration: The curves now take ink models that the calibration file \"%1\" does not give: "
+                          "it holds %2. The Calibration field and the files written now name the preset's own ink "
+                          "models instead of that file, until the curves take its models alone again.")
+        .arg(file, holds);
+}
+
+QString regainedLine(const QString& file)
+{
+    return QStringLiteral("Calibration: The curves take the models of the calibration file \"%1\" alone again: the "
+                          "Calibration field and the files written name it again.")
+        .arg(file);
+}
+
+}  // namespace
+
+// A calibration stays named only while the curves take its models alone. A later change that
+// makes them take a model the file does not hold (the Autotoner switched on, a gray role
+// applied, "auto" with a black reference the file lacks) names the preset's own models in the
+// Calibration field, the quad file, its log and a preset saved, with one line; the change
+// undone names the file again, with one line. Between the two, a TONER box unticked keeps the
+// toner curve until the switches run again, and with it the toner's model.
+TEST_F(CalibrationRecords, ACalibrationStaysNamedOnlyWhileTheCurvesTakeItsModels)
+{
+    const auto without = [this](const char* relative, const QStringList& inks, std::function<void(QJsonObject&)> more = {}) {
+        calibrationFrom("R2880-gray8.cal", QString::fromLatin1(relative), [&](QJsonObject& channels) {
+            for (const QString& ink : inks)
+                channels.remove(ink);
+            if (more)
+                more(channels);
+        });
+    };
+    without("cal/grays only.cal", {"K", "LLK", "Y"});
+    without("cal/no K.cal", {"K"});
+    without("cal/no K, weak LK.cal", {"K"}, [](QJsonObject& channels) {
+        QJsonObject LK = channels["LK"].toObject();
+        LK["s"] = 0.035;  // K then reaches L* 71.4 with less ink: the black reference of "auto"
+        channels["LK"] = LK;
+    });
+    // A preset naming a calibration whose LLK, in no use, is not the preset's: it is named.
+    calibrationFrom("R2880-gray8.cal", "cal/other LLK.cal", [](QJsonObject& channels) {
+        QJsonObject LLK = channels["LLK"].toObject();
+        LLK["Linf"] = 80.0;
+        channels["LLK"] = LLK;
+    });
+    presetFrom("default.set", "set/other LLK.set", [](QJsonObject& p) { p["calibration_filename"] = "cal/other LLK.cal"; });
+    const auto row = [](MainWindow& w, const Kanal& ink) { return w.inkRow(ink.index); };
+    const struct {
+        const char* what;
+        std::function<void(MainWindow&)> setUp;  // before the load
+        const char* file;  // loaded, or named by the preset setUp loads
+        std::function<void(MainWindow&)> change, between, back;
+        const char* holds;
+    } cases[] = {
+        {"the Autotoner on with LLK as toner, after a calibration of the gray inks only", {}, "cal/grays only.cal",
+         [](MainWindow& w) { w.checkAutotoner->click(); }, {}, [](MainWindow& w) { w.checkAutotoner->click(); },
+         "no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's curve"},
+        {"K ticked gray and applied", {}, "cal/no K.cal",
+         [&](MainWindow& w) {
+             row(w, w.ch_K).gray->click();
+             w.refresh_button->click();
+         },
+         {},
+         [&](MainWindow& w) {
+             row(w, w.ch_K).gray->click();
+             w.refresh_button->click();
+         },
+         "no model of print on paper (s, n, Linf) for the gray ink in use K"},
+        {"\"auto\" after \"per channel map\", the black reference moved to K",
+         [](MainWindow& w) { choose(w.methodbox, QStringLiteral("per channel map")); }, "cal/no K, weak LK.cal",
+         [](MainWindow& w) { choose(w.methodbox, QStringLiteral("auto")); }, {},
+         [](MainWindow& w) { choose(w.methodbox, QStringLiteral("per channel map")); },
+         "no model of print on paper (s, n, Linf) for K, the black reference by whose model \"auto\" places the gray "
+         "inks"},
+        // The unticked box counts from the next switch: until then the ink distribution makes
+        // LLK's toner curve, by LLK's model, whatever recomputes.
+        {"LLK's TONER box unticked, then applied", {}, "cal/grays only.cal",
+         [](MainWindow& w) { w.checkAutotoner->click(); },
+         [&](MainWindow& w) {
+             row(w, w.ch_LLK).toner->click();
+             enter(w.ELmin, "6.7");
+             ASSERT_TRUE(w.ch_LLK.hasAmount && w.ch_LLK.amount.maxCoeff() > 10);
+         },
+         [](MainWindow& w) { w.refresh_button->click(); },
+         "no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's curve"},
+        {"the Autotoner on with LLK as toner, after a preset naming a calibration with another LLK",
+         [this](MainWindow& w) { loadPreset(w, "set/other LLK.set"); }, "cal/other LLK.cal",
+         [](MainWindow& w) { w.checkAutotoner->click(); }, {}, [](MainWindow& w) { w.checkAutotoner->click(); },
+         "other models of print on paper (s, n, Linf) than the preset's for the toner ink LLK, whose model makes the "
+         "Autotoner's curve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = at(QString::fromLatin1(c.file));
+        const QString stored = QString::fromLatin1(c.file);
+        MainWindow w;
+        if (c.setUp)
+            c.setUp(w);
+        if (w.calibration_filename != file)
+            loadCalibration(w, stored);
+        ASSERT_EQ(w.calibration_filename, file) << panel(w).toStdString();
+        qsizetype from = panel(w).size();
+        c.change(w);
+        QString said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(said.count(lostLine(file, QString::fromLatin1(c.holds))), 1) << said.toStdString();
+        EXPECT_EQ(said.count("Calibration:"), 1) << said.toStdString();
+        const auto records = [&](const QString& name, const QString& shown, const QString& inFiles, const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(w.CalibrationFile->text().toStdString(), shown.toStdString());
+            const Snapshot s = snapshot(w, name);
+            EXPECT_EQ(lineAfter(s.quad, "# Calibration: ").toStdString(), inFiles.toStdString());
+            EXPECT_EQ(lineAfter(s.log, "Calibration: ").toStdString(), inFiles.toStdString());
+            EXPECT_EQ(storedCalibration(s.preset).toStdString(), inFiles == ownModels ? "" : inFiles.toStdString());
+        };
+        records(QStringLiteral("lost %1").arg(&c - cases), ownModels, ownModels, "after the change");
+        if (c.between) {
+            from = panel(w).size();
+            c.between(w);
+            EXPECT_FALSE(saidSince(w, from).contains("Calibration:")) << saidSince(w, from).toStdString();
+            records(QStringLiteral("between %1").arg(&c - cases), ownModels, ownModels, "between");
+        }
+        from = panel(w).size();
+        c.back(w);
+        said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(said.count(regainedLine(file)), 1) << said.toStdString();
+        EXPECT_EQ(said.count("Calibration:"), 1) << said.toStdString();
+        EXPECT_EQ(w.calibration_filename, file);
+        records(QStringLiteral("back %1").arg(&c - cases), QDir::toNativeSeparators(stored), stored, "undone");
+    }
+}
+
+// The shipped negative calibration loaded in the negative preset, then Y ticked as the toner
+// ink with the Autotoner on: its curve takes Y's model of print on paper, which that file does
+// not hold. The records name the preset's own models at once, and after a restart on that
+// state saved as the default preset, the window, the files and the curves read the same,
+// without a line.
+TEST_F(CalibrationRecords, ANegativeTonedByAnInkTheCalibrationLacksReadsTheSameAfterARestart)
+{
+    const QString file = at("cal/R2880-gray8-negative.cal");
+    MainWindow w;
+    negative(w);
+    loadCalibration(w, "cal/R2880-gray8-negative.cal");
+    ASSERT_EQ(w.calibration_filename, file);
+    w.inkRow(w.ch_Y.index).toner->click();
+    EXPECT_EQ(w.calibration_filename, file) << "a box ticked changes no curve yet";
+    const qsizetype from = panel(w).size();
+    w.checkAutotoner->click();
+    ASSERT_EQ(w.Autotoner, 1);
+    const QString said = saidSince(w, from);
+    EXPECT_EQ(said.count(lostLine(file, "no model of print on paper (s, n, Linf) for the toner ink Y, whose model makes "
+                                        "the Autotoner's curve")),
+              1)
+        << said.toStdString();
+    EXPECT_EQ(w.CalibrationFile->text().toStdString(), ownModels.toStdString());
+    const Snapshot before = snapshot(w, "toned negative");
+    EXPECT_EQ(lineAfter(before.quad, "# Calibration: ").toStdString(), ownModels.toStdString());
+    EXPECT_EQ(lineAfter(before.log, "Calibration: ").toStdString(), ownModels.toStdString());
+    EXPECT_EQ(storedCalibration(before.preset).toStdString(), "");
+    saveGrab(w.CalibrationFile->parentWidget(), "calibration_lost_by_the_toner_files");
+    QFile::remove(at("set/default.set"));
+    ASSERT_TRUE(QFile::copy(at("set/toned negative.set"), at("set/default.set")));
+    MainWindow restarted;
+    EXPECT_FALSE(panel(restarted).contains("Calibration:")) << panel(restarted).toStdString();
+    EXPECT_FALSE(panel(restarted).contains("ERROR:")) << panel(restarted).toStdString();
+    const Snapshot after = snapshot(restarted, "toned negative restarted");
+    EXPECT_EQ(after.field, before.field);
+    EXPECT_EQ(after.named, before.named);
+    EXPECT_EQ(firstDifference(before.quad, after.quad), "") << "quad file";
+    EXPECT_EQ(firstDifference(before.log, after.log), "") << "log";
+    EXPECT_EQ(before.models, after.models);
+    for (const auto& [name, curve] : before.curves)
+        EXPECT_TRUE(after.curves.count(name) && (after.curves.at(name) == curve).all()) << name.toStdString();
+}
+
+// Whether the curves take a calibration's models alone is judged from the models read at its
+// load, not from the file: one fitted anew on disk since changes nothing, whether it now holds
+// the model the change takes or no longer holds it.
+TEST_F(CalibrationRecords, ACalibrationIsJudgedByTheModelsReadAtItsLoad)
+{
+    const QByteArray shipped = readText(at("cal/R2880-gray8.cal"));
+    calibrationFrom("R2880-gray8.cal", "cal/no LLK.cal", [](QJsonObject& channels) { channels.remove("LLK"); });
+    const QByteArray noLLK = readText(at("cal/no LLK.cal"));
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray onDisk;  // written after the load
+        bool named;         // after the Autotoner is switched on
+    } cases[] = {
+        {"a file without LLK given LLK since", "cal/no LLK.cal", shipped, false},
+        {"the shipped file without LLK since", "cal/R2880-gray8.cal", noLLK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        loadCalibration(w, QString::fromLatin1(c.file));
+        ASSERT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+        writeText(at(QString::fromLatin1(c.file)), c.onDisk);
+        w.checkAutotoner->click();
+        ASSERT_EQ(w.Autotoner, 1);
+        EXPECT_EQ(w.calibration_filename, c.named ? at(QString::fromLatin1(c.file)) : QString());
+        w.checkAutotoner->click();
+        EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+    }
+}
