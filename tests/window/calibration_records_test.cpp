@@ -4,6 +4,7 @@
 // only the calibration whose models make the curves, after a load, a cancel, a refusal, a
 // preset load and the start.
 #include "../reader/support.h"
+#include "BasisSeed.h"
 #include "EndPoints.h"
 #include "MainWindow.h"
 #include "screens.h"
@@ -202,6 +203,23 @@ public:
                 channels[name] = ink;
             }
         });
+    }
+    // "Load Calibration" of `relative` is refused for lacking the negative model of Y, the black
+    // reference of "auto", with one line, and nothing changes.
+    void expectRefusedLackingTheNegativeReferenceY(MainWindow& w, const QString& relative, const QString& name)
+    {
+        const Snapshot before = snapshot(w, name + " before");
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, relative);
+        EXPECT_EQ(saidSince(w, from).toStdString(),
+                  QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds no model of a digital "
+                                 "negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for Y, the black reference by whose model "
+                                 "\"auto\" places the gray inks: the curves would mix its models with those loaded "
+                                 "before. Load a calibration that covers it, or choose a method other than \"auto\" "
+                                 "first.\n")
+                      .arg(at(relative))
+                      .toStdString());
+        expectSame(before, snapshot(w, name + " after"));
     }
     // The shipped default preset with `edit` applied, written under `relative`.
     void presetFrom(const QString& from, const QString& relative, const std::function<void(QJsonObject&)>& edit)
@@ -656,6 +674,26 @@ TEST_F(CalibrationRecords, WithoutAnInkToEstimateFromTheEndsAreKeptAndSaidToBe)
          },
          "cal/R2880-gray8-negative.cal", 16.4, 90.3,
          "L_min and L_pap are kept at 16.4 and 90.3, not estimated: no gray ink is in use."},
+        // K, the only black, also the toner ink (GRAY, BLACK and TONER, as a preset may set them)
+        // is no gray ink in use: no black carries the white end, and the preset's paper white,
+        // within LK's reach of 78.3, is kept, said with the one decimal its box shows.
+        {"the negative's black also its toner ink",
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.presetFrom("negative.set", "set/K toner.set", [](QJsonObject& p) {
+                 QJsonObject channels = p["channels"].toObject();
+                 QJsonObject K = channels["K"].toObject();
+                 K["toner"] = true;
+                 channels["K"] = K;
+                 p["channels"] = channels;
+                 p["L_pap"] = 78.0;
+             });
+             t.loadPreset(w, "set/K toner.set");
+             ASSERT_TRUE(w.ch_K.gray && w.ch_K.black && w.ch_K.toner) << panel(w).toStdString();
+         },
+         "cal/R2880-gray8-negative.cal", 15.5, 78.0,
+         "Please check the minimum lightness L_min and adjust it if necessary. Currently, the value for L_min is an "
+         "estimate. L_pap is kept at 78.0, not estimated: no gray ink in use has the black role, so no black carries "
+         "the white end."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -724,6 +762,11 @@ TEST_F(CalibrationRecords, ANegativePresetWithTheAutomaticTonerNamesACalibration
         K["Lmin_N"] = 16.5;
         channels["K"] = K;
     });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative, K anew.cal", [&](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["Lmin_N"] = 16.5;
+        channels["K"] = K;
+    });
     const struct {
         const char* calibration;
         const char* held;  // what the panel's line says of the file; empty: no line, the file is named
@@ -733,6 +776,9 @@ TEST_F(CalibrationRecords, ANegativePresetWithTheAutomaticTonerNamesACalibration
         {"cal/negative, Y and K anew.cal",
          "that file's models of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for K are not the preset's, "
          "and its models of print on paper (s, n, Linf) for Y are not the preset's"},
+        {"cal/negative, K anew.cal",
+         "that file's models of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for K are not the preset's, "
+         "and it holds no model of print on paper (s, n, Linf) for Y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.calibration);
@@ -851,17 +897,7 @@ TEST_F(CalibrationRecords, ANegativeCalibrationWithoutTheBlackReferenceIsRefused
     ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
     ASSERT_EQ(w.black_ref_ch, &w.ch_Y);
     ASSERT_FALSE(w.ch_Y.gray);
-    const Snapshot before = snapshot(w, "negative reference before");
-    const qsizetype from = panel(w).size();
-    loadCalibration(w, "cal/negative no Y.cal");
-    EXPECT_EQ(saidSince(w, from).toStdString(),
-              QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds no model of a digital negative "
-                             "(A_N, n_N, gam_N, Lmin_N, Lmax_N) for Y, the black reference by whose model \"auto\" "
-                             "places the gray inks: the curves would mix its models with those loaded before. Load a "
-                             "calibration that covers it, or choose a method other than \"auto\" first.\n")
-                  .arg(at("cal/negative no Y.cal"))
-                  .toStdString());
-    expectSame(before, snapshot(w, "negative reference after"));
+    expectRefusedLackingTheNegativeReferenceY(w, "cal/negative no Y.cal", "negative reference");
     choose(w.methodbox, QStringLiteral("per channel map"));
     loadCalibration(w, "cal/negative no Y.cal");
     EXPECT_EQ(w.calibration_filename, at("cal/negative no Y.cal"));
@@ -1183,4 +1219,115 @@ TEST_F(CalibrationRecords, ACalibrationIsJudgedByTheModelsReadAtItsLoad)
         w.checkAutotoner->click();
         EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
     }
+}
+
+// The Autotoner may stay on while no ink is ticked as TONER, as the switches allow: a TONER box
+// unticked counts from the next "Apply Channels" or load, and from then on nothing acts (no
+// toner curve, no Slope or Cutoff, no toner line) until a TONER box is ticked and applied,
+// which the Autotoner then takes. "Load Calibration" takes the roles as ticked: a file without
+// the unticked ink loads. The gloss optimizer alike with its GLOSS box.
+TEST_F(CalibrationRecords, TheAutotonerStaysOnWithoutATonerInkAndActsOnNothing)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/no LLK.cal", [](QJsonObject& channels) { channels.remove("LLK"); });
+    const auto inks = [](const Kanal& k) { return k.hasAmount ? k.amount.maxCoeff() : 0.0; };
+    for (const bool byLoad : {false, true}) {
+        SCOPED_TRACE(byLoad ? "Load Calibration" : "Apply Channels");
+        MainWindow w;
+        w.checkAutotoner->click();
+        ASSERT_EQ(w.Autotoner, 1);
+        ASSERT_GT(inks(w.ch_LLK), 10);
+        w.inkRow(w.ch_LLK.index).toner->click();
+        ASSERT_FALSE(w.ch_LLK.toner);
+        if (byLoad) {
+            loadCalibration(w, "cal/no LLK.cal");
+            EXPECT_EQ(w.calibration_filename, at("cal/no LLK.cal"));
+        } else {
+            w.refresh_button->click();
+        }
+        EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        EXPECT_EQ(w.Autotoner, 1);
+        EXPECT_TRUE(w.checkAutotoner->isChecked());
+        EXPECT_EQ(inks(w.ch_LLK), 0);
+        EXPECT_TRUE(w.Slope->isHidden());
+        EXPECT_FALSE(w.line("Toner").isVisible());
+        // Y ticked and applied: the Autotoner makes Y's toner curve.
+        w.inkRow(w.ch_Y.index).toner->click();
+        w.refresh_button->click();
+        EXPECT_EQ(w.tonerChannel, &w.ch_Y);
+        EXPECT_GT(inks(w.ch_Y), 10);
+        EXPECT_FALSE(w.Slope->isHidden());
+        EXPECT_TRUE(w.line("Toner").isVisible());
+    }
+    MainWindow w;
+    w.checkGloss->click();
+    ASSERT_EQ(w.Gloss, 1);
+    ASSERT_GT(inks(w.ch_Y), 10);
+    w.inkRow(w.ch_Y.index).gloss->click();
+    w.refresh_button->click();
+    EXPECT_EQ(w.Gloss, 1);
+    EXPECT_EQ(inks(w.ch_Y), 0);
+    EXPECT_FALSE(w.line("allgloss").isVisible());
+}
+
+// One ink may be GRAY, BLACK and TONER at once (a preset sets the flags, and the BLACK box of
+// a gray toner ink keeps its toner role): it is the toner ink and no gray ink in use, so its
+// black role places no ink. With LK so, the Autotoner on and "auto", K made the black
+// reference by a calibration with a strong K: no black is in use, so a calibration without K
+// loads.
+TEST_F(CalibrationRecords, AGrayBlackTonerInkIsNoBlackInUse)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
+    presetFrom("default.set", "set/LK toner.set", [](QJsonObject& p) {
+        p["Autotoner"] = 1;
+        QJsonObject channels = p["channels"].toObject();
+        QJsonObject LK = channels["LK"].toObject(), LLK = channels["LLK"].toObject();
+        LK["toner"] = true;
+        LLK["toner"] = false;
+        channels["LK"] = LK;
+        channels["LLK"] = LLK;
+        p["channels"] = channels;
+    });
+    MainWindow w;
+    loadPreset(w, "set/LK toner.set");
+    ASSERT_TRUE(w.ch_LK.gray && w.ch_LK.black && w.ch_LK.toner);
+    EXPECT_TRUE(w.inkRow(w.ch_LK.index).gray->isChecked() && w.inkRow(w.ch_LK.index).black->isChecked() &&
+                w.inkRow(w.ch_LK.index).toner->isChecked());
+    ASSERT_EQ(w.Autotoner, 1);
+    ASSERT_EQ(w.method, "auto");
+    EXPECT_TRUE(w.blacks.empty());
+    loadCalibration(w, "cal/strong K.cal");
+    ASSERT_EQ(blackReference(w), &w.ch_K);  // which no ink placed: no black is in use
+    const qsizetype from = panel(w).size();
+    loadCalibration(w, "cal/no K.cal");
+    EXPECT_FALSE(saidSince(w, from).contains("ERROR:")) << saidSince(w, from).toStdString();
+    EXPECT_EQ(w.calibration_filename, at("cal/no K.cal"));
+}
+
+// A digital negative's toner ink may also be the black reference of "auto": the toner's curve
+// takes its model of print on paper, the placement of the gray inks its negative model, and a
+// file must hold both. With Y the Autotoner's ink and, at Lmax_N 99, the reference, a file with
+// Y's paper model alone is refused, naming the model it lacks.
+TEST_F(CalibrationRecords, ATonerInkThatIsTheBlackReferenceNeedsBothKindsOfModel)
+{
+    bothKinds("cal/both.cal");
+    calibrationFrom("both.cal", "cal/both, light Y.cal", [](QJsonObject& channels) {
+        QJsonObject Y = channels["Y"].toObject();
+        Y["Lmax_N"] = 99.0;
+        channels["Y"] = Y;
+    });
+    bothKinds("cal/both, Y on paper only.cal", "Y");
+    MainWindow w;
+    negative(w);
+    w.inkRow(w.ch_Y.index).toner->click();
+    w.checkAutotoner->click();
+    ASSERT_EQ(w.Autotoner, 1);
+    loadCalibration(w, "cal/both, light Y.cal");
+    ASSERT_EQ(w.calibration_filename, at("cal/both, light Y.cal")) << panel(w).toStdString();
+    ASSERT_EQ(w.black_ref_ch, &w.ch_Y);
+    expectRefusedLackingTheNegativeReferenceY(w, "cal/both, Y on paper only.cal", "toner reference");
 }
