@@ -156,7 +156,15 @@ struct ModelMismatch {
         return !missing.isEmpty() || !differing.isEmpty() || !otherMissing.isEmpty() || !otherDiffering.isEmpty();
     }
 };
-ModelMismatch modelMismatch(const Calibration& c, const WorkingState& w);
+ModelMismatch modelMismatch(const WorkingState::CalibrationModels& held, const WorkingState& w);
+// The ink models of a calibration read from `file`, as the working state keeps them.
+WorkingState::CalibrationModels calibrationModels(const Calibration& c, const QString& file);
+// After a change of what the curves take models from (roles, switches, method, mode, printer):
+// the calibration whose models were read last (calibration_models) is named while the curves
+// take the models it holds alone, and not while they take one it does not give them (another
+// kind, another ink, or a model other than the preset's). The panel's line where the name
+// changed, else the empty text.
+QString judgeNamedCalibration(WorkingState& w);
 // "print on paper (s, n, Linf)" or "a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N)".
 QString modelsOfMode(const QString& mode);
 // "LC", "LC and LM", "C, LC and LM".

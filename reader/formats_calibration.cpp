@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace tvfile {
 
@@ -117,20 +118,29 @@ void applyInkModels(const Calibration& c, WorkingState& w)
     }
 }
 
+WorkingState::CalibrationModels calibrationModels(const Calibration& c, const QString& file)
+{
+    WorkingState::CalibrationModels held;
+    held.file = file;
+    for (const auto& [idx, cc] : c.channels) {
+        held.positive.at(static_cast<size_t>(idx)) = cc.positive;
+        held.negative.at(static_cast<size_t>(idx)) = cc.negative;
+    }
+    return held;
+}
+
 namespace {
 
 bool negativeMode(const WorkingState& w) { return w.mode == QLatin1String("negative"); }
 
-// The calibration's models of `mode` of the channel `idx`, in the order of modelsOf.
-std::optional<std::vector<double>> heldModels(const Calibration& c, int idx, bool negative)
+// The models of one kind the calibration holds of the channel `idx`, in the order of modelsOf.
+std::optional<std::vector<double>> heldModels(const WorkingState::CalibrationModels& held, int idx, bool negative)
 {
-    const auto it = c.channels.find(idx);
-    if (it == c.channels.end())
-        return std::nullopt;
-    if (negative && it->second.negative)
-        return std::vector<double>(it->second.negative->begin(), it->second.negative->end());
-    if (!negative && it->second.positive)
-        return std::vector<double>(it->second.positive->begin(), it->second.positive->end());
+    const auto i = static_cast<size_t>(idx);
+    if (negative && held.negative.at(i))
+        return std::vector<double>(held.negative[i]->begin(), held.negative[i]->end());
+    if (!negative && held.positive.at(i))
+        return std::vector<double>(held.positive[i]->begin(), held.positive[i]->end());
     return std::nullopt;
 }
 
@@ -143,6 +153,68 @@ std::vector<double> modelsOf(const Kanal& k, bool negative)
 
 // The same number, but for the noise of one written and read back.
 bool sameModel(double a, double b) { return a == b || std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b)); }
+
+// The inks whose models the curves of w take (inkModelsInUse) for which the calibration does
+// not give the model the record holds: none held, or another one. [0]: of the mode's kind of
+// model, [1]: of the other kind (a digital negative's automatic toner's model of print on paper).
+struct Coverage {
+    std::vector<InkModelUse> missing[2], differing[2];
+    bool any() const
+    {
+        return !missing[0].empty() || !missing[1].empty() || !differing[0].empty() || !differing[1].empty();
+    }
+};
+
+Coverage coverage(const WorkingState::CalibrationModels& held, const WorkingState& w)
+{
+    const bool negative = negativeMode(w);
+    Coverage c;
+    for (const InkModelUse& use : inkModelsInUse(w)) {
+        const int kind = use.negativeModels == negative ? 0 : 1;
+        const std::optional<std::vector<double>> models = heldModels(held, use.ink->index, use.negativeModels);
+        if (!models) {
+            c.missing[kind].push_back(use);
+            continue;
+        }
+        const std::vector<double> own = modelsOf(*use.ink, use.negativeModels);
+        if (!std::equal(models->begin(), models->end(), own.begin(), own.end(), sameModel))
+            c.differing[kind].push_back(use);
+    }
+    return c;
+}
+
+// The models of print on paper or of a digital negative, of the kind `kind` of Coverage.
+QString modelsOfKind(const WorkingState& w, int kind)
+{
+    return modelsOfMode((kind == 0) == negativeMode(w) ? QStringLiteral("negative") : QStringLiteral("positive"));
+}
+
+// The inks by the role whose model the curves take, gray inks first: "for the gray inks in
+// use LC and LM, for the toner ink LLK, whose model makes the Autotoner's curve and for K, the
+// black reference by whose model "auto" places the gray inks".
+QString forInks(const std::vector<InkModelUse>& uses)
+{
+    QStringList grays, inks;
+    for (const InkModelUse& use : uses) {
+        switch (use.role) {
+        case InkModelUse::Role::gray: grays << use.ink->name; break;
+        case InkModelUse::Role::toner:
+            inks << QStringLiteral("the toner ink %1, whose model makes the Autotoner's curve").arg(use.ink->name);
+            break;
+        case InkModelUse::Role::reference:
+            inks << QStringLiteral("%1, the black reference by whose model \"auto\" places the gray inks")
+                        .arg(use.ink->name);
+            break;
+        }
+    }
+    if (!grays.isEmpty())
+        inks.prepend(QStringLiteral("the gray %1 in use %2")
+                         .arg(grays.size() == 1 ? QStringLiteral("ink") : QStringLiteral("inks"), inkNamesText(grays)));
+    QString forWhom = QStringLiteral("for ") + inks.front();
+    for (qsizetype i = 1; i < inks.size(); ++i)
+        forWhom += (i + 1 == inks.size() ? QStringLiteral(" and for ") : QStringLiteral(", for ")) + inks[i];
+    return forWhom;
+}
 
 }  // namespace
 
@@ -163,7 +235,7 @@ void checkCalibrationCovers(const Calibration& c, const WorkingState& w)
 {
     const bool negative = negativeMode(w);
     const bool ofTheMode = std::any_of(c.channels.begin(), c.channels.end(), [&](const auto& entry) {
-        return heldModels(c, entry.first, negative).has_value();
+        return negative ? entry.second.negative.has_value() : entry.second.positive.has_value();
     });
     if (!ofTheMode)
         throw std::runtime_error(
@@ -175,60 +247,36 @@ void checkCalibrationCovers(const Calibration& c, const WorkingState& w)
                                        "\"Digital Negative\" first, or load a calibration of print on paper."))
                 .toStdString());
     // Which inks the curves take models from depends on the models (the black reference of
-    // "auto"): judged with the calibration's in force.
+    // "auto"): judged with the calibration's in force, and the roles as the load takes them.
     WorkingState scratch(w.developer);
     copySettings(w, scratch);
     applyInkModels(c, scratch);
+    take_toner_and_gloss_roles(scratch);
     // The inks lacking, by the kind of model they lack: those of the mode in force first, then
     // the toner's model of print on paper, which a digital negative's toner curve takes too.
-    QStringList grays, toner, reference;
-    QStringList lacking[2];  // [0]: the models of the mode in force, [1]: the other kind
-    for (const InkModelUse& use : inkModelsInUse(scratch)) {
-        if (heldModels(c, use.ink->index, use.negativeModels))
-            continue;
-        QStringList& ofKind = lacking[use.negativeModels == negative ? 0 : 1];
-        switch (use.role) {
-        case InkModelUse::Role::gray: grays << use.ink->name; break;
-        case InkModelUse::Role::toner:
-            toner << use.ink->name;
-            ofKind << QStringLiteral("the toner ink %1, whose model makes the Autotoner's curve").arg(use.ink->name);
-            break;
-        case InkModelUse::Role::reference:
-            reference << use.ink->name;
-            ofKind << QStringLiteral("%1, the black reference by whose model \"auto\" places the gray inks")
-                          .arg(use.ink->name);
-            break;
-        }
-    }
-    if (grays.isEmpty() && toner.isEmpty() && reference.isEmpty())
+    const Coverage lack = coverage(calibrationModels(c, {}), scratch);
+    if (lack.missing[0].empty() && lack.missing[1].empty())
         return;
-    // Gray inks take the models of the mode in force, and are named first.
-    if (!grays.isEmpty())
-        lacking[0].prepend(QStringLiteral("the gray %1 in use %2")
-                               .arg(grays.size() == 1 ? QStringLiteral("ink") : QStringLiteral("inks"),
-                                    inkNamesText(grays)));
     QStringList noModel;
+    std::map<InkModelUse::Role, int> lacking;  // inks by role
     for (int kind = 0; kind < 2; ++kind) {
-        const QStringList& forInks = lacking[kind];
-        if (forInks.isEmpty())
+        if (lack.missing[kind].empty())
             continue;
-        QString forWhom = QStringLiteral("for ") + forInks.front();
-        for (qsizetype i = 1; i < forInks.size(); ++i)
-            forWhom += (i + 1 == forInks.size() ? QStringLiteral(" and for ") : QStringLiteral(", for ")) + forInks[i];
-        const bool negativeKind = (kind == 0) == negative;
-        noModel << QStringLiteral("no model of %1 %2")
-                       .arg(modelsOfMode(negativeKind ? QStringLiteral("negative") : QStringLiteral("positive")),
-                            forWhom);
+        noModel << QStringLiteral("no model of %1 %2").arg(modelsOfKind(scratch, kind), forInks(lack.missing[kind]));
+        for (const InkModelUse& use : lack.missing[kind])
+            ++lacking[use.role];
     }
-    const qsizetype inks = grays.size() + toner.size() + reference.size();
+    const int inks = lacking[InkModelUse::Role::gray] + lacking[InkModelUse::Role::toner] +
+                     lacking[InkModelUse::Role::reference];
     QStringList remedies{QStringLiteral("load a calibration that covers %1")
                              .arg(inks == 1 ? QStringLiteral("it") : QStringLiteral("them"))};
-    if (!grays.isEmpty())
+    if (lacking[InkModelUse::Role::gray] > 0)
         remedies << QStringLiteral("untick %1 in the Ink tab first")
-                        .arg(grays.size() == 1 ? QStringLiteral("that gray ink") : QStringLiteral("those gray inks"));
-    if (!toner.isEmpty())
+                        .arg(lacking[InkModelUse::Role::gray] == 1 ? QStringLiteral("that gray ink")
+                                                                   : QStringLiteral("those gray inks"));
+    if (lacking[InkModelUse::Role::toner] > 0)
         remedies << QStringLiteral("switch the Autotoner off first");
-    if (!reference.isEmpty())
+    if (lacking[InkModelUse::Role::reference] > 0)
         remedies << QStringLiteral("choose a method other than \"auto\" first");
     QString remedy = remedies.size() == 1
                          ? remedies.front()
@@ -240,22 +288,46 @@ void checkCalibrationCovers(const Calibration& c, const WorkingState& w)
                                  .toStdString());
 }
 
-ModelMismatch modelMismatch(const Calibration& c, const WorkingState& w)
+ModelMismatch modelMismatch(const WorkingState::CalibrationModels& held, const WorkingState& w)
 {
-    const bool negative = negativeMode(w);
-    ModelMismatch m;
-    for (const InkModelUse& use : inkModelsInUse(w)) {
-        const bool ofTheMode = use.negativeModels == negative;
-        const std::optional<std::vector<double>> held = heldModels(c, use.ink->index, use.negativeModels);
-        if (!held) {
-            (ofTheMode ? m.missing : m.otherMissing) << use.ink->name;
-            continue;
-        }
-        const std::vector<double> own = modelsOf(*use.ink, use.negativeModels);
-        if (!std::equal(held->begin(), held->end(), own.begin(), own.end(), sameModel))
-            (ofTheMode ? m.differing : m.otherDiffering) << use.ink->name;
+    const Coverage lack = coverage(held, w);
+    const auto names = [](const std::vector<InkModelUse>& uses) {
+        QStringList n;
+        for (const InkModelUse& use : uses)
+            n << use.ink->name;
+        return n;
+    };
+    return {names(lack.missing[0]), names(lack.differing[0]), names(lack.missing[1]), names(lack.differing[1])};
+}
+
+QString judgeNamedCalibration(WorkingState& w)
+{
+    if (!w.calibration_models)
+        return {};
+    const WorkingState::CalibrationModels& held = *w.calibration_models;
+    const bool named = w.calibration_filename == held.file;
+    const Coverage lack = coverage(held, w);
+    if (lack.any() != named)
+        return {};
+    if (!named) {
+        w.calibration_filename = held.file;
+        return QStringLiteral("<b>Calibration:</b> The curves take the models of the calibration file \"%1\" alone "
+                              "again: the Calibration field and the files written name it again.<br>")
+            .arg(held.file.toHtmlEscaped());
     }
-    return m;
+    w.calibration_filename.clear();
+    QStringList holds;
+    for (int kind = 0; kind < 2; ++kind) {
+        if (!lack.missing[kind].empty())
+            holds << QStringLiteral("no model of %1 %2").arg(modelsOfKind(w, kind), forInks(lack.missing[kind]));
+        if (!lack.differing[kind].empty())
+            holds << QStringLiteral("other models of %1 than the preset's %2")
+                         .arg(modelsOfKind(w, kind), forInks(lack.differing[kind]));
+    }
+    return QStringLiteral("<b>Calibration:</b> The curves now take ink models that the calibration file \"%1\" does "
+                          "not give: it holds %2. The Calibration field and the files written now name the preset's "
+                          "own ink models instead of that file, until the curves take its models alone again.<br>")
+        .arg(held.file.toHtmlEscaped(), holds.join(QStringLiteral(" and ")).toHtmlEscaped());
 }
 
 QString calibrationRecord(const WorkingState& w)

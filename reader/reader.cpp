@@ -5,6 +5,7 @@
 #include "formats.h"
 #include "guardedfile.h"
 #include "paths.h"
+#include "Pipeline.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,10 +164,14 @@ struct PresetLoad {
     // The named calibration was read, but its models of the inks in use are not the preset's.
     ModelMismatch calMismatch;
     QStringList rounded, settled;
+    // The models of the named calibration, where it was read: named or not, the curves may
+    // take its models alone after a later change.
+    std::optional<WorkingState::CalibrationModels> calModels;
 
     void apply(WorkingState& s) const
     {
         applyPreset(p, s);
+        s.calibration_models = calModels;
         if (lin)
             applyLinearization(*lin, linPath, s);
     }
@@ -174,7 +179,7 @@ struct PresetLoad {
 
 PresetLoad preparePreset(const WorkingState& w, const QString& shown, const QByteArray& bytes)
 {
-    PresetLoad l{shown, parsePreset(bytes, shown, w), {}, {}, {}, {}, {}, false, {}, {}, {}};
+    PresetLoad l{shown, parsePreset(bytes, shown, w), {}, {}, {}, {}, {}, false, {}, {}, {}, {}};
     Preset& p = l.p;
     l.rounded = roundToShown(p, w);
     l.settled = settleRoles(p, w);
@@ -211,10 +216,12 @@ PresetLoad preparePreset(const WorkingState& w, const QString& shown, const QByt
         l.calPath = fromStoredPath(p.calibration_filename, w.user_root);
         try {
             const Calibration cal = parseCalibration(readGuardedFile(l.calPath, file_kind::calibration), l.calPath, w);
+            l.calModels = calibrationModels(cal, l.calPath);
             WorkingState preset(w.developer);
             preset.user_root = w.user_root;
             applyPreset(p, preset);
-            l.calMismatch = modelMismatch(cal, preset);
+            take_toner_and_gloss_roles(preset);
+            l.calMismatch = modelMismatch(*l.calModels, preset);
             if (l.calMismatch.any())
                 p.calibration_filename.clear();
         } catch (const std::runtime_error& e) {
@@ -452,6 +459,7 @@ bool read_calibration(WorkingState& w, const LoadCheck& check, endpoints::EndEst
         if (estimated)
             *estimated = ends;
         w.calibration_filename = QDir::cleanPath(path);
+        w.calibration_models = calibrationModels(c, w.calibration_filename);
     } catch (...) {
         w.calibration_filename = w.calibration_filename_remember;
         throw;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -97,6 +98,16 @@ struct WorkingState {
     // ---- file names
     QString calibration_filename;
     QString calibration_filename_remember;
+    // The ink models of the calibration file loaded last, or named by the preset loaded last,
+    // as they were read then (no value where none was read): whether the curves take its
+    // models alone is judged from these at each change of what they take, so that a file
+    // fitted anew since changes nothing. calibration_filename names it while they do.
+    struct CalibrationModels {
+        QString file;                                                   // as calibration_filename names it
+        std::array<std::optional<std::array<double, 3>>, 12> positive;  // s, n, Linf by channel index
+        std::array<std::optional<std::array<double, 5>>, 12> negative;  // A_N, n_N, gam_N, Lmin_N, Lmax_N
+    };
+    std::optional<CalibrationModels> calibration_models;
 
     // ---- lightness, target and linearization settings
     double L_pap = 100, L_pap_ref = 100;

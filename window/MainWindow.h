@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -130,8 +131,12 @@ public:
     void update_BW(bool val);
     void update_smoothing_span_spin(double val);
     // Which sliders and Ink-tab widgets show, for the printer, roles, method, target and
-    // switches as they stand; computes nothing.
+    // switches as they stand; computes nothing, but takes whether a toner and a gloss-optimizer
+    // ink are ticked, as the switches take it (take_toner_and_gloss_boxes).
     void set_slider_visibility();
+    // tonerdefined and glossdefined: whether a TONER (GLOSS) box is ticked. A box unticked
+    // counts from here on: until then the switch that is on keeps its ink.
+    void take_toner_and_gloss_boxes();
     // The Slope and Cutoff widgets, the Toner and Gloss tab sliders and the lines of a
     // switch that is off, as the toner, automatic toner and gloss switches stand.
     void show_toner_and_gloss();
@@ -336,6 +341,16 @@ public:
     ToneOrderWord tone_reversal_said, tone_range_said;
     // A load or a mode change: the next judgement says anew whatever it finds broken.
     bool tone_order_anew = false;
+
+    // ---- the calibration named (CalibrationWatch.cpp)
+    // After a recomputation, where the inks whose models the curves take (inkModelsInUse: by
+    // the roles, the switches, the method, the printer's channels and the black reference)
+    // have changed since they were last judged: the calibration read last is named only while
+    // the curves take the models it holds alone (tvfile::judgeNamedCalibration), with one line
+    // in the panel where that changes. A load judges its file itself. A slider step changes
+    // none of them and costs one comparison, without allocating.
+    void judge_calibration();
+    std::optional<InkModelUses> calibration_judged;  // none before the first judgement
 
     // ---- the climb of the gray inks (InkClimbWatch.cpp)
     // With the tone order, after a recomputation: says once when the gray inks of the curves a

@@ -122,12 +122,17 @@ void showMethod(MainWindow& w)
     selectText(box, w.method);
 }
 
-void update_gui_entries(MainWindow& w)
+void showCalibrationName(MainWindow& w)
 {
-    selectIndexFor(*w.selectModeBox, w.mode, {"positive", "negative"});
     // No calibration named: the models in force are those a preset carried.
     w.CalibrationFile->setText(w.calibration_filename.isEmpty() ? tvfile::presetModelsName()
                                                                 : pathForDisplay(w.calibration_filename, w.user_root));
+}
+
+void update_gui_entries(MainWindow& w)
+{
+    selectIndexFor(*w.selectModeBox, w.mode, {"positive", "negative"});
+    showCalibrationName(w);
     // A file loaded before the correction was switched off is not in force: the area shows
     // what the correction box's handler shows for "none".
     const bool corrected = w.correction == QLatin1String("linearize");

@@ -19,6 +19,9 @@ void showWholeName(QLineEdit& box);
 // an index below methods.size() names the same method as ever.
 void showMethod(MainWindow& w);
 
+// The Calibration field: the calibration named, or that the preset's own models are in force.
+void showCalibrationName(MainWindow& w);
+
 // Copies the settings, the correlation factors and the channel roles into the widgets.
 // The role boxes are set with their signals blocked; every other spin box and check box
 // whose shown value changes runs its handler at once; the combo boxes run nothing. Takes

@@ -80,7 +80,9 @@ void MainWindow::set_slider_visibility()
             hideChannelSliders(*this, allChannels.at(static_cast<size_t>(i))->name);
     }
 
-    // 3. What the toner and gloss switches show; showing computes nothing.
+    // 3. What the toner and gloss switches show, with the inks ticked for them now; showing
+    // computes nothing.
+    take_toner_and_gloss_boxes();
     show_toner_and_gloss();
 
     // 4. Amplitudes and exponents only for "free design" (step 8).

@@ -179,6 +179,7 @@ void MainWindow::action_ended() noexcept
 
 void MainWindow::say_tone_order()
 {
+    judge_calibration();
     // Curves left from a failed recomputation, or without a gray channel's curve, are refused
     // whatever they predict: their ERROR is the word on them.
     if (!curves_whole()) {

@@ -83,6 +83,12 @@ void MainWindow::show_toner_and_gloss()
     setShown(allSlidersGloss, gloss);
 }
 
+void MainWindow::take_toner_and_gloss_boxes()
+{
+    tonerdefined = anyChecked(all_toner_boxes);
+    glossdefined = anyChecked(all_gloss_boxes);
+}
+
 // Each switch stores its value, takes the toner (gloss) channel as the role boxes show it,
 // recomputes, and the redraw shows what is on.
 void MainWindow::update_tonerstate_spin(bool val)

@@ -3,7 +3,9 @@
 // With the shipped linearization loaded and the correction on, the linearized-ink plot is
 // the one on view, drawn either from the corrected curves of the last linearization
 // ("stale") or from curves linearized again in each step, as the window does. After each
-// recomputation the predicted tone order and the climb of the curves to be written are judged.
+// recomputation the predicted tone order and the climb of the curves to be written are judged,
+// and the inks whose models the curves take are taken (whether the calibration named still
+// gives them is judged only where these change).
 // The shipped negative preset is stepped with its lightness prediction on view.
 #include "BasisBuild.h"
 #include "Dialogs.h"
@@ -12,6 +14,7 @@
 #include "DensityBounds.h"
 #include "EndPoints.h"
 #include "Inkspan.h"
+#include "Pipeline.h"
 #include "plotting/AuxPlots.h"
 #include "plotting/InkPlot.h"
 #include "prediction/ToneOrder.h"
@@ -93,6 +96,8 @@ void BM_SliderStep(benchmark::State& state, Correction correction, bool negative
         benchmark::DoNotOptimize(order.largestRise);
         const std::optional<endpoints::Climbs> climbs = endpoints::judgeClimbs(w, true);
         benchmark::DoNotOptimize(climbs);
+        const InkModelUses uses = inkModelsInUse(w);
+        benchmark::DoNotOptimize(uses.begin());
         _do_plot_ax2(w);
         w.canvas1->replot(QCustomPlot::rpImmediateRefresh);
         w.canvas2->replot(QCustomPlot::rpImmediateRefresh);

@@ -51,13 +51,18 @@ void renew_linearization(WorkingState& w)
         linearize_curves(w);
 }
 
-void compute_preset_curves(WorkingState& w)
+void take_toner_and_gloss_roles(WorkingState& w)
 {
     // The role boxes show the records' flags, and the switches take the toner and gloss
     // channels from them.
     w.tonerdefined = std::any_of(w.ac.begin(), w.ac.end(), [](const Kanal* c) { return c->toner; });
     w.glossdefined = std::any_of(w.ac.begin(), w.ac.end(), [](const Kanal* c) { return c->gloss; });
     pick_toner_and_gloss(w);
+}
+
+void compute_preset_curves(WorkingState& w)
+{
+    take_toner_and_gloss_roles(w);
     compute_curves(w);
 }
 
@@ -67,22 +72,17 @@ void compute_preset(WorkingState& w)
     renew_linearization(w);
 }
 
-std::vector<InkModelUse> inkModelsInUse(const WorkingState& w)
+InkModelUses inkModelsInUse(const WorkingState& w)
 {
     const bool negative = w.mode == QLatin1String("negative");
-    std::vector<InkModelUse> uses;
+    InkModelUses uses;
     for (const Kanal* k : w.printerChannels)
         if (k->grayInUse())
             uses.push_back({k, InkModelUse::Role::gray, negative});
-    if (w.Autotoner == 1) {
-        // The toner ink as the load picks it: the last record with the toner role.
-        const Kanal* toner = nullptr;
-        for (const Kanal* k : w.ac)
-            if (k->toner)
-                toner = k;
-        if (toner)
-            uses.push_back({toner, InkModelUse::Role::toner, false});
-    }
+    // The toner ink as the ink distribution takes it: a TONER box unticked counts from the
+    // next switch or load, which decide anew whether a toner is defined.
+    if (w.Autotoner == 1 && w.tonerdefined && w.tonerChannel)
+        uses.push_back({w.tonerChannel, InkModelUse::Role::toner, false});
     // Without a black among the gray inks the seed places no ink, by any model.
     const bool blackInUse = std::any_of(uses.begin(), uses.end(), [](const InkModelUse& u) {
         return u.role == InkModelUse::Role::gray && u.ink->black;

@@ -466,6 +466,14 @@ void freeDesignReversalExample(MainWindow& w, Walk& walk)
         throw GuideFault("the guide does not give the rise of \"free design\" at Ink Load 40 as the program does");
 }
 
+// "Digital Negative" in the mode box, with the shipped negative preset chosen.
+void toNegativePreset(MainWindow& w, Walk& walk)
+{
+    walk.answers.preset = inData(walk, "set/negative.set");
+    choose(w.selectModeBox, QStringLiteral("Digital Negative"));
+    checkMode(w, "negative", walk.answers.preset, "the negative preset");
+}
+
 } // namespace
 
 const std::vector<Part>& parts()
@@ -518,13 +526,10 @@ const std::vector<Part>& parts()
         {"climb in the middle", false, {{"LK's left node at 86.7", climbInTheMiddle}}},
         {"climb with two blacks", false, {{"C a second black, M climbing in free design", climbWithTwoBlacks}}},
         {"climb without a black", false, {{"LK's black box unticked, L_min 5.4", climbWithoutABlack}}},
-        {"negative paper white", false,
-         {{"negative preset", [](MainWindow& w, Walk& walk) {
-               walk.answers.preset = inData(walk, "set/negative.set");
-               choose(w.selectModeBox, QStringLiteral("Digital Negative"));
-               checkMode(w, "negative", walk.answers.preset, "the negative preset");
-           }},
-          {"L_pap 92.8", negativePaperWhite}}},
+        {"negative paper white", false, {{"negative preset", toNegativePreset}, {"L_pap 92.8", negativePaperWhite}}},
+        {"negative paper white kept", false,
+         {{"negative preset", toNegativePreset},
+          {"K's black box unticked, then Load Calibration", negativePaperWhiteKept}}},
     };
     return walk;
 }

@@ -154,6 +154,20 @@ void negativePaperWhite(MainWindow& w, Walk& walk)
            "the paper white 92.8 of a negative");
 }
 
+// With K's black box unticked on the negative preset, "Load Calibration" keeps the paper white
+// and says so, as the guide quotes it.
+void negativePaperWhiteKept(MainWindow& w, Walk& walk)
+{
+    w.inkRow(w.ch_K.index).black->click();
+    walk.answers.calibration = inData(walk, "cal/R2880-gray8-negative.cal");
+    w.SelectCalibrationButton->click();
+    checkNoError(w, "Load Calibration without a black");
+    quoted(w, walk,
+           QStringLiteral("L_pap is kept at 90.3, not estimated: no gray ink in use has the black role, so no black "
+                          "carries the white end."),
+           "the paper white kept without a black");
+}
+
 // The guide quotes the refusal of a calibration of the other mode, and of one without two of
 // the gray inks in use; neither changes the calibration the Files area names.
 void refusedCalibrations(MainWindow& w, Walk& walk)

@@ -29,6 +29,7 @@ void climbInTheMiddle(MainWindow& w, Walk& walk);
 void climbWithoutABlack(MainWindow& w, Walk& walk);
 void climbWithTwoBlacks(MainWindow& w, Walk& walk);
 void negativePaperWhite(MainWindow& w, Walk& walk);
+void negativePaperWhiteKept(MainWindow& w, Walk& walk);
 void refusedCalibrations(MainWindow& w, Walk& walk);
 void blackPointExample(MainWindow& w, Walk& walk);
 

@@ -1,9 +1,11 @@
 // The whole recomputation runs on every slider step: after the first run has sized its
-// lists it must not touch the heap.
+// lists it must not touch the heap. Nor does taking the inks whose models the curves take,
+// which the window compares after every step.
 #include "BasisBuild.h"
 #include "BasisSeed.h"
 #include "DensityBounds.h"
 #include "Inkspan.h"
+#include "Pipeline.h"
 #include "reader.h"
 #include "updater.h"
 
@@ -35,12 +37,14 @@ TEST(PipelineAllocations, NoneAfterTheFirstStep)
         w->target = QString::fromLatin1(c.target);
         w->tonerdefined = true;
         w->Autotoner = c.autotoner;
+        InkModelUses uses;
         auto step = [&] {
             makeTarget(*w);
             DensityBounds(*w);
             BasisSeed(*w);
             BasisBuild(*w);
             Inkspan(*w);
+            uses = inkModelsInUse(*w);
         };
         step();
         const long before = allocationCount().load();
@@ -50,6 +54,7 @@ TEST(PipelineAllocations, NoneAfterTheFirstStep)
         }
         EXPECT_EQ(allocationCount().load() - before, 0) << c.method << " " << c.target;
         EXPECT_GT(w->ink_amount_all.maxCoeff(), 0) << c.method;
+        EXPECT_NE(uses.begin(), uses.end()) << c.method;
     }
 }
 

@@ -97,27 +97,30 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
     EXPECT_EQ(searched(*w, 6.61), 6.7);
     EXPECT_EQ(searched(*w, 7.0), 7.0);
     // The estimate works on its own copy: the records of w, shared by no list of the copy,
-    // keep their models, nodes and curves. Other models than the file's (every ink's Linf a
-    // little darker) and another black point (30) would both be overwritten on a copy that
-    // shared them: the file's models, and the curves of the black points it tries.
+    // keep their models, roles, nodes, density limits and curves. Other models than the
+    // file's (every ink's Linf a little darker) and another black point (30) would both be
+    // overwritten on a copy that shared them: the file's models, and the limits and curves of
+    // the black points it tries. A const state does not keep them: they are reached through
+    // pointers, as is the channel list through the reference `ac`.
     w->L_min = 30;
     for (Kanal* k : w->ac)
         k->Linf -= 0.1;
     compute_preset_curves(*w);
     struct Record {
-        double s, n, Linf, A_N, n_N, gam_N, Lmin_N, Lmax_N, left, center, right, amplitude, corr;
-        bool hasAmount;
+        double s, n, Linf, A_N, n_N, gam_N, Lmin_N, Lmax_N, left, center, right, amplitude, corr, Kinf;
+        bool gray, black, toner, gloss, hasAmount;
         Curve amount;
     };
     const auto records = [](const WorkingState& s) {
         std::vector<Record> r;
         for (const Kanal* k : s.ac)
             r.push_back({k->s, k->n, k->Linf, k->A_N, k->n_N, k->gam_N, k->Lmin_N, k->Lmax_N, k->left, k->center,
-                         k->right, k->amplitude, k->corr, k->hasAmount, k->amount});
+                         k->right, k->amplitude, k->corr, k->Kinf, k->gray, k->black, k->toner, k->gloss,
+                         k->hasAmount, k->amount});
         return r;
     };
     const std::vector<Record> before = records(*w);
-    const std::vector<Kanal*> gcsBefore = w->gcs;
+    const std::vector<Kanal*> channelsBefore = w->allChannels;
     const tvfile::Calibration cal =
         tvfile::parseCalibration(readText(resources() + "/cal/R2880-gray8.cal"), "R2880-gray8.cal", *w);
     EXPECT_EQ(tvfile::estimateCalibrationEnds(cal, *w).L_min, 6.6);  // the file's models, not w's
@@ -127,13 +130,14 @@ TEST_F(CalibrationTest, TheLargestRiseFallsAsTheBlackPointLeavesTheReach)
         SCOPED_TRACE(w->ac[i]->name.toStdString());
         const Record &b = before[i], &a = after[i];
         EXPECT_EQ(std::vector<double>({a.s, a.n, a.Linf, a.A_N, a.n_N, a.gam_N, a.Lmin_N, a.Lmax_N, a.left, a.center,
-                                       a.right, a.amplitude, a.corr}),
+                                       a.right, a.amplitude, a.corr, a.Kinf}),
                   std::vector<double>({b.s, b.n, b.Linf, b.A_N, b.n_N, b.gam_N, b.Lmin_N, b.Lmax_N, b.left, b.center,
-                                       b.right, b.amplitude, b.corr}));
+                                       b.right, b.amplitude, b.corr, b.Kinf}));
+        EXPECT_EQ(std::vector<bool>({a.gray, a.black, a.toner, a.gloss}), std::vector<bool>({b.gray, b.black, b.toner, b.gloss}));
         EXPECT_EQ(a.hasAmount, b.hasAmount);
         EXPECT_TRUE((a.amount == b.amount).all());
     }
-    EXPECT_EQ(w->gcs, gcsBefore);
+    EXPECT_EQ(w->allChannels, channelsBefore);
     // None up to the paper white where the black climbs by its own shape: a free-design black
     // of amplitude 100 from K 80 on rises by 3.28 % a level or more at every black point.
     w = starterState();

@@ -4,6 +4,7 @@
 // only the calibration whose models make the curves, after a load, a cancel, a refusal, a
 // preset load and the start.
 #include "../reader/support.h"
+#include "BasisSeed.h"
 #include "EndPoints.h"
 #include "MainWindow.h"
 #include "screens.h"
@@ -202,6 +203,23 @@ public:
                 channels[name] = ink;
             }
         });
+    }
+    // "Load Calibration" of `relative` is refused for lacking the negative model of Y, the black
+    // reference of "auto", with one line, and nothing changes.
+    void expectRefusedLackingTheNegativeReferenceY(MainWindow& w, const QString& relative, const QString& name)
+    {
+        const Snapshot before = snapshot(w, name + " before");
+        const qsizetype from = panel(w).size();
+        loadCalibration(w, relative);
+        EXPECT_EQ(saidSince(w, from).toStdString(),
+                  QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds no model of a digital "
+                                 "negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for Y, the black reference by whose model "
+                                 "\"auto\" places the gray inks: the curves would mix its models with those loaded "
+                                 "before. Load a calibration that covers it, or choose a method other than \"auto\" "
+                                 "first.\n")
+                      .arg(at(relative))
+                      .toStdString());
+        expectSame(before, snapshot(w, name + " after"));
     }
     // The shipped default preset with `edit` applied, written under `relative`.
     void presetFrom(const QString& from, const QString& relative, const std::function<void(QJsonObject&)>& edit)
@@ -656,6 +674,26 @@ TEST_F(CalibrationRecords, WithoutAnInkToEstimateFromTheEndsAreKeptAndSaidToBe)
          },
          "cal/R2880-gray8-negative.cal", 16.4, 90.3,
          "L_min and L_pap are kept at 16.4 and 90.3, not estimated: no gray ink is in use."},
+        // K, the only black, also the toner ink (GRAY, BLACK and TONER, as a preset may set them)
+        // is no gray ink in use: no black carries the white end, and the preset's paper white,
+        // within LK's reach of 78.3, is kept, said with the one decimal its box shows.
+        {"the negative's black also its toner ink",
+         [](CalibrationRecords& t, MainWindow& w) {
+             t.presetFrom("negative.set", "set/K toner.set", [](QJsonObject& p) {
+                 QJsonObject channels = p["channels"].toObject();
+                 QJsonObject K = channels["K"].toObject();
+                 K["toner"] = true;
+                 channels["K"] = K;
+                 p["channels"] = channels;
+                 p["L_pap"] = 78.0;
+             });
+             t.loadPreset(w, "set/K toner.set");
+             ASSERT_TRUE(w.ch_K.gray && w.ch_K.black && w.ch_K.toner) << panel(w).toStdString();
+         },
+         "cal/R2880-gray8-negative.cal", 15.5, 78.0,
+         "Please check the minimum lightness L_min and adjust it if necessary. Currently, the value for L_min is an "
+         "estimate. L_pap is kept at 78.0, not estimated: no gray ink in use has the black role, so no black carries "
+         "the white end."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -724,6 +762,11 @@ TEST_F(CalibrationRecords, ANegativePresetWithTheAutomaticTonerNamesACalibration
         K["Lmin_N"] = 16.5;
         channels["K"] = K;
     });
+    calibrationFrom("R2880-gray8-negative.cal", "cal/negative, K anew.cal", [&](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["Lmin_N"] = 16.5;
+        channels["K"] = K;
+    });
     const struct {
         const char* calibration;
         const char* held;  // what the panel's line says of the file; empty: no line, the file is named
@@ -733,6 +776,9 @@ TEST_F(CalibrationRecords, ANegativePresetWithTheAutomaticTonerNamesACalibration
         {"cal/negative, Y and K anew.cal",
          "that file's models of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for K are not the preset's, "
          "and its models of print on paper (s, n, Linf) for Y are not the preset's"},
+        {"cal/negative, K anew.cal",
+         "that file's models of a digital negative (A_N, n_N, gam_N, Lmin_N, Lmax_N) for K are not the preset's, "
+         "and it holds no model of print on paper (s, n, Linf) for Y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.calibration);
@@ -851,17 +897,7 @@ TEST_F(CalibrationRecords, ANegativeCalibrationWithoutTheBlackReferenceIsRefused
     ASSERT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
     ASSERT_EQ(w.black_ref_ch, &w.ch_Y);
     ASSERT_FALSE(w.ch_Y.gray);
-    const Snapshot before = snapshot(w, "negative reference before");
-    const qsizetype from = panel(w).size();
-    loadCalibration(w, "cal/negative no Y.cal");
-    EXPECT_EQ(saidSince(w, from).toStdString(),
-              QStringLiteral("ERROR: Calibration file \"%1\" cannot be loaded: it holds no model of a digital negative "
-                             "(A_N, n_N, gam_N, Lmin_N, Lmax_N) for Y, the black reference by whose model \"auto\" "
-                             "places the gray inks: the curves would mix its models with those loaded before. Load a "
-                             "calibration that covers it, or choose a method other than \"auto\" first.\n")
-                  .arg(at("cal/negative no Y.cal"))
-                  .toStdString());
-    expectSame(before, snapshot(w, "negative reference after"));
+    expectRefusedLackingTheNegativeReferenceY(w, "cal/negative no Y.cal", "negative reference");
     choose(w.methodbox, QStringLiteral("per channel map"));
     loadCalibration(w, "cal/negative no Y.cal");
     EXPECT_EQ(w.calibration_filename, at("cal/negative no Y.cal"));
@@ -971,4 +1007,327 @@ TEST_F(CalibrationRecords, ARefusalWithTheCorrectionOnAndTwoBlacksChangesNothing
         expectSame(before, snapshot(w, QStringLiteral("corrected after %1").arg(negativeMode)));
         EXPECT_EQ(w.correction, "linearize");
     }
+}
+
+namespace {
+
+const QString ownModels = QStringLiteral("(the preset's own ink models)");
+
+QString lostLine(const QString& file, const QString& holds)
+{
+    return QStringLiteral("Calibration: The curves now take ink models that the calibration file \"%1\" does not give: "
+                          "it holds %2. The Calibration field and the files written now name the preset's own ink "
+                          "models instead of that file, until the curves take its models alone again.")
+        .arg(file, holds);
+}
+
+QString regainedLine(const QString& file)
+{
+    return QStringLiteral("Calibration: The curves take the models of the calibration file \"%1\" alone again: the "
+                          "Calibration field and the files written name it again.")
+        .arg(file);
+}
+
+}  // namespace
+
+// A calibration stays named only while the curves take its models alone. A later change that
+// makes them take a model the file does not hold (the Autotoner switched on, a gray role
+// applied, "auto" with a black reference the file lacks) names the preset's own models in the
+// Calibration field, the quad file, its log and a preset saved, with one line; the change
+// undone names the file again, with one line. Between the two, a TONER box unticked keeps the
+// toner curve until the switches run again, and with it the toner's model.
+TEST_F(CalibrationRecords, ACalibrationStaysNamedOnlyWhileTheCurvesTakeItsModels)
+{
+    const auto without = [this](const char* relative, const QStringList& inks, std::function<void(QJsonObject&)> more = {}) {
+        calibrationFrom("R2880-gray8.cal", QString::fromLatin1(relative), [&](QJsonObject& channels) {
+            for (const QString& ink : inks)
+                channels.remove(ink);
+            if (more)
+                more(channels);
+        });
+    };
+    without("cal/grays only.cal", {"K", "LLK", "Y"});
+    without("cal/no K.cal", {"K"});
+    without("cal/no K, weak LK.cal", {"K"}, [](QJsonObject& channels) {
+        QJsonObject LK = channels["LK"].toObject();
+        LK["s"] = 0.035;  // K then reaches L* 71.4 with less ink: the black reference of "auto"
+        channels["LK"] = LK;
+    });
+    // A preset naming a calibration whose LLK, in no use, is not the preset's: it is named.
+    calibrationFrom("R2880-gray8.cal", "cal/other LLK.cal", [](QJsonObject& channels) {
+        QJsonObject LLK = channels["LLK"].toObject();
+        LLK["Linf"] = 80.0;
+        channels["LLK"] = LLK;
+    });
+    presetFrom("default.set", "set/other LLK.set", [](QJsonObject& p) { p["calibration_filename"] = "cal/other LLK.cal"; });
+    const auto row = [](MainWindow& w, const Kanal& ink) { return w.inkRow(ink.index); };
+    const struct {
+        const char* what;
+        std::function<void(MainWindow&)> setUp;  // before the load
+        const char* file;  // loaded, or named by the preset setUp loads
+        std::function<void(MainWindow&)> change, between, back;
+        const char* holds;
+    } cases[] = {
+        {"the Autotoner on with LLK as toner, after a calibration of the gray inks only", {}, "cal/grays only.cal",
+         [](MainWindow& w) { w.checkAutotoner->click(); }, {}, [](MainWindow& w) { w.checkAutotoner->click(); },
+         "no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's curve"},
+        {"K ticked gray and applied", {}, "cal/no K.cal",
+         [&](MainWindow& w) {
+             row(w, w.ch_K).gray->click();
+             w.refresh_button->click();
+         },
+         {},
+         [&](MainWindow& w) {
+             row(w, w.ch_K).gray->click();
+             w.refresh_button->click();
+         },
+         "no model of print on paper (s, n, Linf) for the gray ink in use K"},
+        {"\"auto\" after \"per channel map\", the black reference moved to K",
+         [](MainWindow& w) { choose(w.methodbox, QStringLiteral("per channel map")); }, "cal/no K, weak LK.cal",
+         [](MainWindow& w) { choose(w.methodbox, QStringLiteral("auto")); }, {},
+         [](MainWindow& w) { choose(w.methodbox, QStringLiteral("per channel map")); },
+         "no model of print on paper (s, n, Linf) for K, the black reference by whose model \"auto\" places the gray "
+         "inks"},
+        // The unticked box counts from the next switch: until then the ink distribution makes
+        // LLK's toner curve, by LLK's model, whatever recomputes.
+        {"LLK's TONER box unticked, then applied", {}, "cal/grays only.cal",
+         [](MainWindow& w) { w.checkAutotoner->click(); },
+         [&](MainWindow& w) {
+             row(w, w.ch_LLK).toner->click();
+             enter(w.ELmin, "6.7");
+             ASSERT_TRUE(w.ch_LLK.hasAmount && w.ch_LLK.amount.maxCoeff() > 10);
+         },
+         [](MainWindow& w) { w.refresh_button->click(); },
+         "no model of print on paper (s, n, Linf) for the toner ink LLK, whose model makes the Autotoner's curve"},
+        {"the Autotoner on with LLK as toner, after a preset naming a calibration with another LLK",
+         [this](MainWindow& w) { loadPreset(w, "set/other LLK.set"); }, "cal/other LLK.cal",
+         [](MainWindow& w) { w.checkAutotoner->click(); }, {}, [](MainWindow& w) { w.checkAutotoner->click(); },
+         "other models of print on paper (s, n, Linf) than the preset's for the toner ink LLK, whose model makes the "
+         "Autotoner's curve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = at(QString::fromLatin1(c.file));
+        const QString stored = QString::fromLatin1(c.file);
+        MainWindow w;
+        if (c.setUp)
+            c.setUp(w);
+        if (w.calibration_filename != file)
+            loadCalibration(w, stored);
+        ASSERT_EQ(w.calibration_filename, file) << panel(w).toStdString();
+        qsizetype from = panel(w).size();
+        c.change(w);
+        QString said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(said.count(lostLine(file, QString::fromLatin1(c.holds))), 1) << said.toStdString();
+        EXPECT_EQ(said.count("Calibration:"), 1) << said.toStdString();
+        const auto records = [&](const QString& name, const QString& shown, const QString& inFiles, const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(w.CalibrationFile->text().toStdString(), shown.toStdString());
+            const Snapshot s = snapshot(w, name);
+            EXPECT_EQ(lineAfter(s.quad, "# Calibration: ").toStdString(), inFiles.toStdString());
+            EXPECT_EQ(lineAfter(s.log, "Calibration: ").toStdString(), inFiles.toStdString());
+            EXPECT_EQ(storedCalibration(s.preset).toStdString(), inFiles == ownModels ? "" : inFiles.toStdString());
+        };
+        records(QStringLiteral("lost %1").arg(&c - cases), ownModels, ownModels, "after the change");
+        if (c.between) {
+            from = panel(w).size();
+            c.between(w);
+            EXPECT_FALSE(saidSince(w, from).contains("Calibration:")) << saidSince(w, from).toStdString();
+            records(QStringLiteral("between %1").arg(&c - cases), ownModels, ownModels, "between");
+        }
+        from = panel(w).size();
+        c.back(w);
+        said = saidSince(w, from);
+        EXPECT_FALSE(said.contains("ERROR:")) << said.toStdString();
+        EXPECT_EQ(said.count(regainedLine(file)), 1) << said.toStdString();
+        EXPECT_EQ(said.count("Calibration:"), 1) << said.toStdString();
+        EXPECT_EQ(w.calibration_filename, file);
+        records(QStringLiteral("back %1").arg(&c - cases), QDir::toNativeSeparators(stored), stored, "undone");
+    }
+}
+
+// The shipped negative calibration loaded in the negative preset, then Y ticked as the toner
+// ink with the Autotoner on: its curve takes Y's model of print on paper, which that file does
+// not hold. The records name the preset's own models at once, and after a restart on that
+// state saved as the default preset, the window, the files and the curves read the same,
+// without a line.
+TEST_F(CalibrationRecords, ANegativeTonedByAnInkTheCalibrationLacksReadsTheSameAfterARestart)
+{
+    const QString file = at("cal/R2880-gray8-negative.cal");
+    MainWindow w;
+    negative(w);
+    loadCalibration(w, "cal/R2880-gray8-negative.cal");
+    ASSERT_EQ(w.calibration_filename, file);
+    w.inkRow(w.ch_Y.index).toner->click();
+    EXPECT_EQ(w.calibration_filename, file) << "a box ticked changes no curve yet";
+    const qsizetype from = panel(w).size();
+    w.checkAutotoner->click();
+    ASSERT_EQ(w.Autotoner, 1);
+    const QString said = saidSince(w, from);
+    EXPECT_EQ(said.count(lostLine(file, "no model of print on paper (s, n, Linf) for the toner ink Y, whose model makes "
+                                        "the Autotoner's curve")),
+              1)
+        << said.toStdString();
+    EXPECT_EQ(w.CalibrationFile->text().toStdString(), ownModels.toStdString());
+    const Snapshot before = snapshot(w, "toned negative");
+    EXPECT_EQ(lineAfter(before.quad, "# Calibration: ").toStdString(), ownModels.toStdString());
+    EXPECT_EQ(lineAfter(before.log, "Calibration: ").toStdString(), ownModels.toStdString());
+    EXPECT_EQ(storedCalibration(before.preset).toStdString(), "");
+    saveGrab(w.CalibrationFile->parentWidget(), "calibration_lost_by_the_toner_files");
+    QFile::remove(at("set/default.set"));
+    ASSERT_TRUE(QFile::copy(at("set/toned negative.set"), at("set/default.set")));
+    MainWindow restarted;
+    EXPECT_FALSE(panel(restarted).contains("Calibration:")) << panel(restarted).toStdString();
+    EXPECT_FALSE(panel(restarted).contains("ERROR:")) << panel(restarted).toStdString();
+    const Snapshot after = snapshot(restarted, "toned negative restarted");
+    EXPECT_EQ(after.field, before.field);
+    EXPECT_EQ(after.named, before.named);
+    EXPECT_EQ(firstDifference(before.quad, after.quad), "") << "quad file";
+    EXPECT_EQ(firstDifference(before.log, after.log), "") << "log";
+    EXPECT_EQ(before.models, after.models);
+    for (const auto& [name, curve] : before.curves)
+        EXPECT_TRUE(after.curves.count(name) && (after.curves.at(name) == curve).all()) << name.toStdString();
+}
+
+// Whether the curves take a calibration's models alone is judged from the models read at its
+// load, not from the file: one fitted anew on disk since changes nothing, whether it now holds
+// the model the change takes or no longer holds it.
+TEST_F(CalibrationRecords, ACalibrationIsJudgedByTheModelsReadAtItsLoad)
+{
+    const QByteArray shipped = readText(at("cal/R2880-gray8.cal"));
+    calibrationFrom("R2880-gray8.cal", "cal/no LLK.cal", [](QJsonObject& channels) { channels.remove("LLK"); });
+    const QByteArray noLLK = readText(at("cal/no LLK.cal"));
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray onDisk;  // written after the load
+        bool named;         // after the Autotoner is switched on
+    } cases[] = {
+        {"a file without LLK given LLK since", "cal/no LLK.cal", shipped, false},
+        {"the shipped file without LLK since", "cal/R2880-gray8.cal", noLLK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow w;
+        loadCalibration(w, QString::fromLatin1(c.file));
+        ASSERT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+        writeText(at(QString::fromLatin1(c.file)), c.onDisk);
+        w.checkAutotoner->click();
+        ASSERT_EQ(w.Autotoner, 1);
+        EXPECT_EQ(w.calibration_filename, c.named ? at(QString::fromLatin1(c.file)) : QString());
+        w.checkAutotoner->click();
+        EXPECT_EQ(w.calibration_filename, at(QString::fromLatin1(c.file)));
+    }
+}
+
+// The Autotoner may stay on while no ink is ticked as TONER, as the switches allow: a TONER box
+// unticked counts from the next "Apply Channels" or load, and from then on nothing acts (no
+// toner curve, no Slope or Cutoff, no toner line) until a TONER box is ticked and applied,
+// which the Autotoner then takes. "Load Calibration" takes the roles as ticked: a file without
+// the unticked ink loads. The gloss optimizer alike with its GLOSS box.
+TEST_F(CalibrationRecords, TheAutotonerStaysOnWithoutATonerInkAndActsOnNothing)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/no LLK.cal", [](QJsonObject& channels) { channels.remove("LLK"); });
+    const auto inks = [](const Kanal& k) { return k.hasAmount ? k.amount.maxCoeff() : 0.0; };
+    for (const bool byLoad : {false, true}) {
+        SCOPED_TRACE(byLoad ? "Load Calibration" : "Apply Channels");
+        MainWindow w;
+        w.checkAutotoner->click();
+        ASSERT_EQ(w.Autotoner, 1);
+        ASSERT_GT(inks(w.ch_LLK), 10);
+        w.inkRow(w.ch_LLK.index).toner->click();
+        ASSERT_FALSE(w.ch_LLK.toner);
+        if (byLoad) {
+            loadCalibration(w, "cal/no LLK.cal");
+            EXPECT_EQ(w.calibration_filename, at("cal/no LLK.cal"));
+        } else {
+            w.refresh_button->click();
+        }
+        EXPECT_FALSE(panel(w).contains("ERROR:")) << panel(w).toStdString();
+        EXPECT_EQ(w.Autotoner, 1);
+        EXPECT_TRUE(w.checkAutotoner->isChecked());
+        EXPECT_EQ(inks(w.ch_LLK), 0);
+        EXPECT_TRUE(w.Slope->isHidden());
+        EXPECT_FALSE(w.line("Toner").isVisible());
+        // Y ticked and applied: the Autotoner makes Y's toner curve.
+        w.inkRow(w.ch_Y.index).toner->click();
+        w.refresh_button->click();
+        EXPECT_EQ(w.tonerChannel, &w.ch_Y);
+        EXPECT_GT(inks(w.ch_Y), 10);
+        EXPECT_FALSE(w.Slope->isHidden());
+        EXPECT_TRUE(w.line("Toner").isVisible());
+    }
+    MainWindow w;
+    w.checkGloss->click();
+    ASSERT_EQ(w.Gloss, 1);
+    ASSERT_GT(inks(w.ch_Y), 10);
+    w.inkRow(w.ch_Y.index).gloss->click();
+    w.refresh_button->click();
+    EXPECT_EQ(w.Gloss, 1);
+    EXPECT_EQ(inks(w.ch_Y), 0);
+    EXPECT_FALSE(w.line("allgloss").isVisible());
+}
+
+// One ink may be GRAY, BLACK and TONER at once (a preset sets the flags, and the BLACK box of
+// a gray toner ink keeps its toner role): it is the toner ink and no gray ink in use, so its
+// black role places no ink. With LK so, the Autotoner on and "auto", K made the black
+// reference by a calibration with a strong K: no black is in use, so a calibration without K
+// loads.
+TEST_F(CalibrationRecords, AGrayBlackTonerInkIsNoBlackInUse)
+{
+    calibrationFrom("R2880-gray8.cal", "cal/strong K.cal", [](QJsonObject& channels) {
+        QJsonObject K = channels["K"].toObject();
+        K["s"] = 0.08;
+        channels["K"] = K;
+    });
+    calibrationFrom("R2880-gray8.cal", "cal/no K.cal", [](QJsonObject& channels) { channels.remove("K"); });
+    presetFrom("default.set", "set/LK toner.set", [](QJsonObject& p) {
+        p["Autotoner"] = 1;
+        QJsonObject channels = p["channels"].toObject();
+        QJsonObject LK = channels["LK"].toObject(), LLK = channels["LLK"].toObject();
+        LK["toner"] = true;
+        LLK["toner"] = false;
+        channels["LK"] = LK;
+        channels["LLK"] = LLK;
+        p["channels"] = channels;
+    });
+    MainWindow w;
+    loadPreset(w, "set/LK toner.set");
+    ASSERT_TRUE(w.ch_LK.gray && w.ch_LK.black && w.ch_LK.toner);
+    EXPECT_TRUE(w.inkRow(w.ch_LK.index).gray->isChecked() && w.inkRow(w.ch_LK.index).black->isChecked() &&
+                w.inkRow(w.ch_LK.index).toner->isChecked());
+    ASSERT_EQ(w.Autotoner, 1);
+    ASSERT_EQ(w.method, "auto");
+    EXPECT_TRUE(w.blacks.empty());
+    loadCalibration(w, "cal/strong K.cal");
+    ASSERT_EQ(blackReference(w), &w.ch_K);  // which no ink placed: no black is in use
+    const qsizetype from = panel(w).size();
+    loadCalibration(w, "cal/no K.cal");
+    EXPECT_FALSE(saidSince(w, from).contains("ERROR:")) << saidSince(w, from).toStdString();
+    EXPECT_EQ(w.calibration_filename, at("cal/no K.cal"));
+}
+
+// A digital negative's toner ink may also be the black reference of "auto": the toner's curve
+// takes its model of print on paper, the placement of the gray inks its negative model, and a
+// file must hold both. With Y the Autotoner's ink and, at Lmax_N 99, the reference, a file with
+// Y's paper model alone is refused, naming the model it lacks.
+TEST_F(CalibrationRecords, ATonerInkThatIsTheBlackReferenceNeedsBothKindsOfModel)
+{
+    bothKinds("cal/both.cal");
+    calibrationFrom("both.cal", "cal/both, light Y.cal", [](QJsonObject& channels) {
+        QJsonObject Y = channels["Y"].toObject();
+        Y["Lmax_N"] = 99.0;
+        channels["Y"] = Y;
+    });
+    bothKinds("cal/both, Y on paper only.cal", "Y");
+    MainWindow w;
+    negative(w);
+    w.inkRow(w.ch_Y.index).toner->click();
+    w.checkAutotoner->click();
+    ASSERT_EQ(w.Autotoner, 1);
+    loadCalibration(w, "cal/both, light Y.cal");
+    ASSERT_EQ(w.calibration_filename, at("cal/both, light Y.cal")) << panel(w).toStdString();
+    ASSERT_EQ(w.black_ref_ch, &w.ch_Y);
+    expectRefusedLackingTheNegativeReferenceY(w, "cal/both, Y on paper only.cal", "toner reference");
 }

@@ -835,6 +835,48 @@ TEST_F(EndPoints, AShortLineNamesTheRemedyOnlyWhereItChanged)
     }
 }
 
+// A climb in the middle said again names the end's remedy only where the black point it names
+// changed, not where only the end's own rise did: with C a second black in free design, C's
+// amplitude at 95 makes C climb by 3.82 % (said 3.9 %) at the black end, mended from L_min
+// 26.5; at 94.5 by 3.80 % (3.8 %), mended from the same 26.5, and M's climb said again then
+// names no remedy.
+TEST_F(EndPoints, AClimbInTheMiddleSaidAgainNamesTheEndsRemedyOnlyWhereItsBlackPointChanged)
+{
+    MainWindow w;
+    w.inkRow(w.ch_C.index).black->click();
+    w.refresh_button->click();
+    choose(w.methodbox, QStringLiteral("free design"));
+    const auto set = [&w](const char* slider, const char* value) {
+        const QString key = QString::fromLatin1(slider);
+        const qsizetype before = panelSize(w);
+        enter(w.sliders.at("amplitude").at(key)->spin, value);
+        return climbLines(w, before);
+    };
+    set("M_amplitude", "100");
+    enter(w.sliders.at("left").at("M_left")->spin, "30");
+    const QString again = "Ink climb: now %1 % of full ink between input levels 82 and 83.";
+    const struct {
+        const char* slider;
+        const char* value;
+        double endRise;   // C's at the black end
+        QStringList said;
+    } steps[] = {
+        {"C_amplitude", "95", 3.8155, {}},
+        {"M_amplitude", "80", 3.8155,
+         {again.arg("14.3") + " At the black end C climbs by 3.9 % too. From L_min 26.5 up, the current settings end "
+                              "without the climb."}},
+        {"M_amplitude", "100", 3.8155, {again.arg("17.9")}},
+        {"C_amplitude", "94.5", 3.7963, {}},
+        {"M_amplitude", "80", 3.7963, {again.arg("14.3")}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.slider) + " " + step.value);
+        EXPECT_EQ(set(step.slider, step.value).join('\n').toStdString(), step.said.join('\n').toStdString());
+        EXPECT_EQ(climbsOf(w).atEnd.ink, &w.ch_C);
+        EXPECT_NEAR(climbsOf(w).atEnd.rise, step.endRise, 0.0005);
+    }
+}
+
 // A climb in the middle said in plain words: in "per channel map" LK's left node at 86.7 makes
 // LK start with a jump from no ink to a quarter of full ink in one level, before the black end
 // it carries from there on; no black point mends that.
