@@ -70,6 +70,8 @@ MainWindow::MainWindow()
     lin_dir = user_subdir(QStringLiteral("lin"), version);
     raw_dir = user_subdir(QStringLiteral("raw"), version);
     quad_dir = user_subdir(QStringLiteral("quad"), version);
+    // Sample CxF and CGATS files to try the measurement import on.
+    user_subdir(QStringLiteral("measurements"), version);
 
     setWindowTitle(QStringLiteral("Tonvera ") + version);
     setWindowIcon(QIcon(resource_path(QStringLiteral("logo.ico"))));
