@@ -117,6 +117,8 @@ void MainWindow::start_from_default_preset()
         read_preset(*this, check);
         compute_preset(*this);
         tvfile::rememberNamedPreset(*this, false);
+        appendMessage(QStringLiteral("<b>Preset:</b> Tonvera has started with the preset \"%1\".<br>")
+                          .arg(preset_display_name().toHtmlEscaped()));
         return;
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
