@@ -90,6 +90,9 @@ void climbLinearized(MainWindow& w, Walk& walk)
 void climbInTheMiddle(MainWindow& w, Walk& walk)
 {
     choose(w.methodbox, QStringLiteral("per channel map"));
+    if (std::lround(w.ch_LK.left * 10) != 346)
+        throw GuideFault("\"auto\" no longer places LK's left node at 34.6, as the guide says: " +
+                         std::to_string(w.ch_LK.left));
     w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LK_left"))->spin->setValue(86.7);
     checkNoError(w, "LK's left node at 86.7");
     quoted(w, walk,
@@ -116,13 +119,13 @@ void climbInTheMiddle(MainWindow& w, Walk& walk)
                           "most there. Move the nodes of C under the Left, Center and Right tabs."),
            "the tone reversal of the per channel map example");
     const qsizetype before = w.messageBox->toPlainText().size();
-    w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LK_left"))->spin->setValue(70);
-    checkNoError(w, "LK's left node back at 70");
+    w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LK_left"))->spin->setValue(34.6);
+    checkNoError(w, "LK's left node back at 34.6");
     const QString said = w.messageBox->toPlainText().mid(before);
     if (!said.contains(QStringLiteral("Ink climb: The gray inks together rise by no more than 3 % of full ink")) ||
         !said.contains(QStringLiteral("Tone order: Predicted tone order holds again")) ||
-        !walk.guideText.contains(QStringLiteral("With LK's left node back at 70")))
-        throw GuideFault("LK's left node back at 70 no longer mends the per channel map example as the guide says: " +
+        !walk.guideText.contains(QStringLiteral("With LK's left node back at 34.6")))
+        throw GuideFault("LK's left node back at 34.6 no longer mends the per channel map example as the guide says: " +
                          said.toStdString());
 }
 
