@@ -1,14 +1,17 @@
 // Makes the starter data in resources/ so that they agree with each other: raw lightness
 // files of eight invented gray inks (model plus measured-like noise), the calibration
 // fitted from them, a 21-patch linearization of a test print, the default preset built on
-// that calibration and a sample quad file computed from it; and for digital negatives the
-// calibration of the same inks printed on clear film and a negative-mode preset on it.
+// that calibration and a sample quad file computed from it; sample measurement files of
+// the same inks, as CxF2 and as CGATS, for a first try of the measurement import; and for
+// digital negatives the calibration of the same inks printed on clear film and a
+// negative-mode preset on it.
 // Same input, same bytes: the noise comes from fixed-seed generators of our own.
 //
 //   make_starter_data <resources folder>
 
 #include "BasisBuild.h"
 #include "BasisSeed.h"
+#include "CxfBatch.h"
 #include "DensityBounds.h"
 #include "Inkspan.h"
 #include "calibrate.h"
@@ -99,6 +102,101 @@ QByteArray rawFile(const QString& source, const QString& channel, const std::vec
         out += QStringLiteral("%1\t%2\t%3\t%4\n").arg(f2(K[i]), f2(L[i]), f2(a[i]), f2(b[i]));
     out += QStringLiteral("#\n# End data\n");
     return out.toUtf8();
+}
+
+// The shipped ramps measured once more, as a measuring device would give them again: the
+// same patches with a little noise of its own. One folder of CxF2 files and one of CGATS
+// files (the same values in both), one file per ink named after its channel, each with the
+// batch settings of its charts, so that the import takes them as they are.
+const char* const kSampleFolders[] = {"measurements/sample-cxf", "measurements/sample-cgats"};
+
+QByteArray cxfSample(const QString& channel, const LabTable& ramp)
+{
+    QString objects;
+    for (size_t i = 0; i < ramp.L.size(); ++i)
+        objects += QStringLiteral("      <cc:Object ObjectType=\"Target\" Name=\"%1 %2 %\" Id=\"%3\">\n"
+                                  "        <cc:ColorValues>\n"
+                                  "          <cc:ColorSpaceCIELab ColorSpecification=\"D50_2\">\n"
+                                  "            <cc:L>%4</cc:L>\n            <cc:A>%5</cc:A>\n            <cc:B>%6</cc:B>\n"
+                                  "          </cc:ColorSpaceCIELab>\n"
+                                  "        </cc:ColorValues>\n"
+                                  "      </cc:Object>\n")
+                       .arg(channel, QLocale::c().toString(ramp.K[i]), QString::number(i + 1), f2(ramp.L[i]),
+                            f2(ramp.a[i]), f2(ramp.b[i]));
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/v2\">\n"
+                          "  <cc:FileInformation>\n"
+                          "    <cc:Creator>Tonvera sample data</cc:Creator>\n"
+                          "    <cc:CreationDate>2026-03-05T09:00:00</cc:CreationDate>\n"
+                          "    <cc:Description>%1 ramp of %2 on %3, R2880</cc:Description>\n"
+                          "  </cc:FileInformation>\n"
+                          "  <cc:Resources>\n"
+                          "    <cc:ObjectCollection>\n%4"
+                          "    </cc:ObjectCollection>\n"
+                          "    <cc:ColorSpecificationCollection>\n"
+                          "      <cc:ColorSpecification Id=\"D50_2\">\n"
+                          "        <cc:TristimulusSpec>\n"
+                          "          <cc:Illuminant>D50</cc:Illuminant>\n"
+                          "          <cc:Observer>2_Degree</cc:Observer>\n"
+                          "        </cc:TristimulusSpec>\n"
+                          "      </cc:ColorSpecification>\n"
+                          "    </cc:ColorSpecificationCollection>\n"
+                          "  </cc:Resources>\n"
+                          "</cc:CxF>\n")
+        .arg(channel, kInkSet, kPaperName, objects)
+        .toUtf8();
+}
+
+QByteArray cgatsSample(const QString& channel, const LabTable& ramp)
+{
+    QString out = QStringLiteral("CGATS.17\n"
+                                 "ORIGINATOR\t\"Tonvera sample data\"\n"
+                                 "DESCRIPTOR\t\"%1 ramp of %2 on %3, R2880\"\n"
+                                 "CREATED\t\"2026-03-05T09:00:00\"\n"
+                                 "NUMBER_OF_FIELDS\t5\n"
+                                 "BEGIN_DATA_FORMAT\n"
+                                 "SAMPLE_ID\tSAMPLE_NAME\tLAB_L\tLAB_A\tLAB_B\n"
+                                 "END_DATA_FORMAT\n"
+                                 "NUMBER_OF_SETS\t%4\n"
+                                 "BEGIN_DATA\n")
+                      .arg(channel, kInkSet, kPaperName, QString::number(ramp.L.size()));
+    for (size_t i = 0; i < ramp.L.size(); ++i)
+        out += QStringLiteral("%1\t%2_%3\t%4\t%5\t%6\n")
+                   .arg(QString::number(i + 1), channel, QLocale::c().toString(ramp.K[i]), f2(ramp.L[i]),
+                        f2(ramp.a[i]), f2(ramp.b[i]));
+    return (out + QStringLiteral("END_DATA\n")).toUtf8();
+}
+
+void makeSampleMeasurements(const QString& root, const std::vector<std::pair<QString, LabTable>>& ramps)
+{
+    Noise noise{20261217};
+    measure::BatchSettings settings;
+    settings.NoPatches = static_cast<int>(ramps.front().second.L.size());
+    settings.Printer = QStringLiteral("R2880");
+    settings.Direction = QStringLiteral("uni");
+    settings.Resolution = QStringLiteral("2880x1440");
+    settings.Ink = kInkSet;
+    settings.Paper = kPaperName;
+    settings.Device = QStringLiteral("i1Pro 2 (M1)");
+    for (const char* folder : kSampleFolders) {
+        QDir(root).mkpath(QLatin1String(folder));
+        saveFile(QStringLiteral("%1/%2/%3").arg(root, QLatin1String(folder), measure::SETTINGS_FILE_NAME),
+                 measure::batch_settings_json(settings));
+    }
+    for (const auto& [channel, shipped] : ramps) {
+        LabTable ramp = shipped;
+        for (size_t i = 0; i < ramp.L.size(); ++i) {
+            ramp.L[i] += noise.normal(0.08);
+            ramp.a[i] += noise.normal(0.04);
+            ramp.b[i] += noise.normal(0.04);
+        }
+        if (static_cast<int>(ramp.L.size()) != settings.NoPatches)
+            throw std::runtime_error("the sample measurements need one number of patches for every ink");
+        saveFile(QStringLiteral("%1/%2/%3.cxf").arg(root, QLatin1String(kSampleFolders[0]), channel),
+                 cxfSample(channel, ramp));
+        saveFile(QStringLiteral("%1/%2/%3.txt").arg(root, QLatin1String(kSampleFolders[1]), channel),
+                 cgatsSample(channel, ramp));
+    }
 }
 
 std::vector<double> patchTones(int patches)
@@ -228,6 +326,7 @@ int main(int argc, char** argv)
         // Raw lightness files of the eight inks, 21 patches each.
         const std::vector<double> K = patchTones(21);
         std::vector<MeasuredInk> measured;
+        std::vector<std::pair<QString, LabTable>> ramps;
         for (const Ink& ink : kInks) {
             std::vector<double> L, a, b;
             for (double k : K) {
@@ -242,7 +341,9 @@ int main(int argc, char** argv)
             saveFile(root + QStringLiteral("/raw/") + name + QStringLiteral(".dat"), bytes);
             Kanal* ch = w.channel(name);
             measured.push_back({ch->index, name, parseRawLightness(bytes, name)});
+            ramps.emplace_back(name, measured.back().table);
         }
+        makeSampleMeasurements(root, ramps);
 
         // The calibration fitted from them, as the calibration dialog would write it.
         const Calibration cal = fitCalibration(measured, false, 96);

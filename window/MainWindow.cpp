@@ -70,6 +70,8 @@ MainWindow::MainWindow()
     lin_dir = user_subdir(QStringLiteral("lin"), version);
     raw_dir = user_subdir(QStringLiteral("raw"), version);
     quad_dir = user_subdir(QStringLiteral("quad"), version);
+    // Sample CxF and CGATS files to try the measurement import on.
+    user_subdir(QStringLiteral("measurements"), version);
 
     setWindowTitle(QStringLiteral("Tonvera ") + version);
     setWindowIcon(QIcon(resource_path(QStringLiteral("logo.ico"))));
@@ -115,6 +117,8 @@ void MainWindow::start_from_default_preset()
         read_preset(*this, check);
         compute_preset(*this);
         tvfile::rememberNamedPreset(*this, false);
+        appendMessage(QStringLiteral("<b>Preset:</b> Tonvera has started with the preset \"%1\".<br>")
+                          .arg(preset_display_name().toHtmlEscaped()));
         return;
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());

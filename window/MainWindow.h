@@ -95,9 +95,12 @@ public:
     void toggle_cursor(bool checked = false);
     void toggle_scale();
     void select_mode(int val);
-    // After a load: where the preset's mode is not `before`, the panel says that the mode
-    // follows the preset (and, for a mode chosen in the box, how to get the one chosen).
-    void say_mode_of_preset(const QString& before, bool chosenInBox);
+    // After a load, one line: the preset in force, and the mode and method where they are not
+    // `modeBefore` and `methodBefore`. Where the preset's mode is not `chosen`, that line says
+    // that the mode follows the preset (and, for a mode chosen in the box, how to get the
+    // one chosen).
+    void say_loaded_preset(const QString& modeBefore, const QString& methodBefore, const QString& chosen,
+                           bool chosenInBox);
     void set_mode_style();
     void toggle_reference_lines();
     void store_for_reset();

@@ -42,7 +42,7 @@ QString plotHelp(const QString& caption)
                         "(CORR).")},
         {QStringLiteral("K-shift and smoothing"),
          QStringLiteral("<b>K-shift and smoothing:</b> Shift DK (blue) of the measured lightness data required to fit "
-                        "the target curve (linear, gamma or custom). Also shown is the (negative) lightness deviation form "
+                        "the target curve (linear, gamma or custom). Also shown is the (negative) lightness deviation from "
                         "the target curve (green squares), the correction DL (green) of the measured lightness, and a "
                         "tight tolerance range of DL = +/-1 (gray shading).")},
         {QStringLiteral("L-shift: lightness"),

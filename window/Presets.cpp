@@ -66,11 +66,11 @@ void MainWindow::load_preset()
 {
     // A cancelled choice ends the load: the curves, the reference lines and what Reset
     // returns to stay as they are.
-    const QString before = mode;
+    const QString before = mode, methodBefore = method;
     if (!read_chosen_preset())
         return;
+    say_loaded_preset(before, methodBefore, before, false);
     show_loaded_preset();
-    say_mode_of_preset(before, false);
 }
 
 QString MainWindow::preset_display_name() const

@@ -160,7 +160,7 @@ void MainWindow::update_correction_type_spin(int val)
 // were, and nothing else has changed.
 void MainWindow::select_mode(int val)
 {
-    const QString before = mode;
+    const QString before = mode, methodBefore = method;
     auto putBack = [&] {
         mode = before;
         selectModeBox->setCurrentIndex(mode == QLatin1String("negative") ? 1 : 0);
@@ -185,24 +185,41 @@ void MainWindow::select_mode(int val)
         putBack();
         return;
     }
+    say_loaded_preset(before, methodBefore, chosen, true);
     show_loaded_preset();
-    say_mode_of_preset(chosen, true);
 }
 
-// The preset carries its mode; where it is not the one the user had, or chose in the box,
-// the box turns over without a word but for this.
-void MainWindow::say_mode_of_preset(const QString& before, bool chosenInBox)
+// One line after every load: which preset is in force, with the mode and method where the
+// load changed them. Where the preset brings another mode than the one the user had, or
+// chose in the box, the box turns over without a word but for the mode's line, which then
+// is that one line.
+void MainWindow::say_loaded_preset(const QString& modeBefore, const QString& methodBefore, const QString& chosen,
+                                   bool chosenInBox)
 {
-    if (mode == before)
-        return;
+    const QString preset = preset_display_name().toHtmlEscaped();
+    const QString method = this->method.toHtmlEscaped();
+    const bool newMethod = this->method != methodBefore;
     const bool negative = mode == QLatin1String("negative");
-    QString text = QStringLiteral("<b>Mode:</b> The preset \"%1\" is a %2 preset, so the mode is now \"%3\", as the "
-                                  "preset says.")
-                       .arg(preset_display_name().toHtmlEscaped(),
-                            negative ? QStringLiteral("negative") : QStringLiteral("positive"), modeItem(mode));
-    if (chosenInBox)
-        text += QStringLiteral(" For \"%1\", choose it again and load a %2 preset.")
-                    .arg(modeItem(before), negative ? QStringLiteral("positive") : QStringLiteral("negative"));
+    QString text;
+    if (mode != chosen) {
+        text = QStringLiteral("<b>Mode:</b> The preset \"%1\" is a %2 preset, so the mode is now \"%3\", as the "
+                              "preset says.")
+                   .arg(preset, negative ? QStringLiteral("negative") : QStringLiteral("positive"), modeItem(mode));
+        if (chosenInBox)
+            text += QStringLiteral(" For \"%1\", choose it again and load a %2 preset.")
+                        .arg(modeItem(chosen), negative ? QStringLiteral("positive") : QStringLiteral("negative"));
+        if (newMethod)
+            text += QStringLiteral(" The method is now \"%1\".").arg(method);
+    } else {
+        text = QStringLiteral("<b>Preset:</b> The preset \"%1\" has been loaded").arg(preset);
+        if (mode != modeBefore && newMethod)
+            text += QStringLiteral("; the mode is now \"%1\" and the method \"%2\"").arg(modeItem(mode), method);
+        else if (mode != modeBefore)
+            text += QStringLiteral("; the mode is now \"%1\"").arg(modeItem(mode));
+        else if (newMethod)
+            text += QStringLiteral("; the method is now \"%1\"").arg(method);
+        text += QLatin1Char('.');
+    }
     appendMessage(text + QStringLiteral("<br>"));
 }
 

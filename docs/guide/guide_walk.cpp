@@ -6,6 +6,7 @@
 #include "InputDialogGO.h"
 #include "MainWindow.h"
 #include "guardedfile.h"
+#include "paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,11 +68,11 @@ void GuideDialogs::warning(QWidget*, const QString& title, const QString& text)
     boxes << title + ": " + text;
 }
 
-QString GuideDialogs::getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return {}; }
+QString GuideDialogs::getSaveFileName(QWidget*, const QString&, const QString&, const QString&) { return saveAs; }
 
 QString GuideDialogs::getSaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&)
 {
-    return {};
+    return saveAs;
 }
 
 QMessageBox::StandardButton GuideDialogs::question(QWidget*, const QString& title, const QString& text,
@@ -90,6 +91,12 @@ int GuideDialogs::exec(QDialog& dialog)
     dialog.show();
     lastDialog = shot(&dialog);
     dialog.hide();
+    if (const auto* batch = qobject_cast<measure::BatchSettingsDialog*>(&dialog); batch && acceptBatch) {
+        const measure::BatchSettings accepted = batch->get_values();
+        batchAccepted = QStringList{QString::number(accepted.NoPatches), QString::number(accepted.InkLimit),
+                                    accepted.Printer, accepted.Ink, accepted.Paper};
+        return QDialog::Accepted;
+    }
     return QDialog::Rejected;
 }
 
@@ -344,6 +351,9 @@ void negativePreset(MainWindow& w, Walk& walk)
     walk.answers.preset = negative;
     choose(w.selectModeBox, QStringLiteral("Digital Negative"));
     checkMode(w, "negative", negative, "the negative preset");
+    quoted(w, walk,
+           QStringLiteral("Preset: The preset \"set/negative.set\" has been loaded; the mode is now \"Digital Negative\"."),
+           "the line of the negative preset chosen with its mode");
     walk.shots[QStringLiteral("window_negative.png")] = windowShot(w);
     walk.shots[QStringLiteral("inkplot_negative.png")] = shot(w.canvas1);
 }
@@ -512,9 +522,15 @@ const std::vector<Part>& parts()
              {"positive preset after Digital Negative", positivePresetAfterNegative},
              {"negative preset", negativePreset},
              {"negative prediction", negativePrediction},
+             {"the negative's image", negativeImage},
              {"no message box", [](MainWindow&, Walk& walk) { checkNoMessageBox(walk); }},
          }},
         {"linearization warning", true, {{"LK ramp as linearization", linearizationWarning}}},
+        {"the example ink set", false,
+         {{"on paper", inkSetOnPaper}, {"on film", inkSetOnFilm}}},
+        {"sample measurements", false,
+         {{"Get CxF Data, Calibrate, Load Calibration", sampleMeasurementsCxf},
+          {"Get CGATS Data, Calibrate", sampleMeasurementsCgats}}},
         {"Ink Load example", false, {{"Ink Load 50", inkLoadExample}}},
         {"tone reversal example", false,
          {{"Ink Load 40", toneReversalExample}, {"free design at Ink Load 40", freeDesignReversalExample}}},
@@ -613,14 +629,15 @@ bool copyShippedData(const QString& resources, const QString& to)
     for (const QString& name : QDir(resources).entryList(QDir::Files))
         if (!QFile::copy(QDir(resources).filePath(name), QDir(to).filePath(name)))
             return false;
-    for (const char* sub : {"set", "cal", "lin", "raw", "quad"}) {
-        const QDir from(QDir(resources).filePath(QLatin1String(sub)));
-        const QDir target(QDir(to).filePath(QLatin1String(sub)));
-        if (!QDir().mkpath(target.path()))
-            return false;
-        for (const QString& name : from.entryList(QDir::Files))
-            if (!QFile::copy(from.filePath(name), target.filePath(name)))
+    try {
+        for (const char* sub : {"set", "cal", "lin", "raw", "quad", "measurements"}) {
+            const QString target = QDir(to).filePath(QLatin1String(sub));
+            if (!QDir().mkpath(target))
                 return false;
+            copy_missing(QDir(resources).filePath(QLatin1String(sub)), target);
+        }
+    } catch (const std::runtime_error&) {
+        return false;
     }
     return true;
 }

@@ -34,6 +34,11 @@ class GuideDialogs : public Dialogs {
 public:
     QString preset; // empty: the preset dialog is cancelled
     QString linearization, rawFolder, calibration;
+    // The name a save dialog answers with; empty: it is cancelled.
+    QString saveAs;
+    // The import's batch settings dialog is accepted as it opens, and what it held is kept.
+    bool acceptBatch = false;
+    QStringList batchAccepted; // the number of patches, the ink limit, then the texts of its rows
     QImage lastDialog;
     QString proposedGOChannel;
     // No message box belongs to the guide's walk: each one is a fault.
@@ -41,7 +46,6 @@ public:
 
     QString getOpenFileName(QWidget*, const QString& title, const QString&, const QString&) override;
     QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override;
-    // The walk names no file to write: a save dialog is cancelled.
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override;
     // A question is recorded, with the button Return would press, and answered No.

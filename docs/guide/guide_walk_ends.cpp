@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -89,6 +90,9 @@ void climbLinearized(MainWindow& w, Walk& walk)
 void climbInTheMiddle(MainWindow& w, Walk& walk)
 {
     choose(w.methodbox, QStringLiteral("per channel map"));
+    if (std::lround(w.ch_LK.left * 10) != 346)
+        throw GuideFault("\"auto\" no longer places LK's left node at 34.6, as the guide says: " +
+                         std::to_string(w.ch_LK.left));
     w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LK_left"))->spin->setValue(86.7);
     checkNoError(w, "LK's left node at 86.7");
     quoted(w, walk,
@@ -97,6 +101,32 @@ void climbInTheMiddle(MainWindow& w, Walk& walk)
                           "the black end, which LK carries from input level 222 on. No black point mends a climb "
                           "there: move the nodes of LK under the Left, Center and Right tabs."),
            "the jump of LK with its left node at 86.7");
+    // The rest of that state, as the guide tells it: C at full ink, then no gray ink at all up
+    // to LK's left node, and the prediction's line on it.
+    const auto noInk = [&](int level) {
+        return std::all_of(w.gcs.begin(), w.gcs.end(), [level](const Kanal* k) { return k->amount[level] == 0; });
+    };
+    for (int level = 206; level <= 221; ++level)
+        if (!noInk(level))
+            throw GuideFault("a gray ink prints at input level " + std::to_string(level) +
+                             ", in the gap the guide names (206 to 221)");
+    if (noInk(205) || noInk(222) || w.ch_C.amount[204] != 100 || w.ch_C.amount[205] != 100 || w.ch_C.amount[203] >= 100)
+        throw GuideFault("the gap of the per channel map example no longer lies where the guide says, or C does not "
+                         "run into full ink at input levels 204 and 205");
+    quoted(w, walk,
+           QStringLiteral("WARNING: Predicted tone reversal: toward the black the predicted print turns lighter again "
+                          "by 71.6 L* between input levels 204 and 206 (K 80.0 % to 80.8 %); the curve of C changes "
+                          "most there. Move the nodes of C under the Left, Center and Right tabs."),
+           "the tone reversal of the per channel map example");
+    const qsizetype before = w.messageBox->toPlainText().size();
+    w.sliders.at(QStringLiteral("left")).at(QStringLiteral("LK_left"))->spin->setValue(34.6);
+    checkNoError(w, "LK's left node back at 34.6");
+    const QString said = w.messageBox->toPlainText().mid(before);
+    if (!said.contains(QStringLiteral("Ink climb: The gray inks together rise by no more than 3 % of full ink")) ||
+        !said.contains(QStringLiteral("Tone order: Predicted tone order holds again")) ||
+        !walk.guideText.contains(QStringLiteral("With LK's left node back at 34.6")))
+        throw GuideFault("LK's left node back at 34.6 no longer mends the per channel map example as the guide says: " +
+                         said.toStdString());
 }
 
 // With LK's black box unticked, the next change computes curves without a black: their climb

@@ -33,4 +33,11 @@ void negativePaperWhiteKept(MainWindow& w, Walk& walk);
 void refusedCalibrations(MainWindow& w, Walk& walk);
 void blackPointExample(MainWindow& w, Walk& walk);
 
+// A newcomer's first hour (guide_walk_newcomer.cpp).
+void sampleMeasurementsCxf(MainWindow& w, Walk& walk);
+void sampleMeasurementsCgats(MainWindow& w, Walk& walk);
+void negativeImage(MainWindow& w, Walk& walk);
+void inkSetOnPaper(MainWindow& w, Walk& walk);
+void inkSetOnFilm(MainWindow& w, Walk& walk);
+
 } // namespace guide

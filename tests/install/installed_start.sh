@@ -1,8 +1,8 @@
 #!/bin/sh
 # installed_start.sh CMAKE BUILD_DIR PROBE VERSION
 # Installs the build into a temporary prefix and starts it with a fresh home: the first
-# start seeds the user's five folders with the shipped data; a second start keeps what the
-# user changed or removed.
+# start seeds the user's folders (the five data folders and the sample measurements) with
+# the shipped data; a second start keeps what the user changed or removed.
 set -u
 cmake="$1" build="$2" probe="$3" version="$4"
 work="$(mktemp -d)"
@@ -19,7 +19,7 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 export QT_QPA_PLATFORM=offscreen
 data="$HOME/.local/share/Tonvera"
-subs="set cal lin raw quad"
+subs="set cal lin raw quad measurements"
 
 # First start of the installed program: wait until every folder is seeded, then until the
 # window stands for a moment, then end it.
@@ -38,17 +38,20 @@ kill -0 "$pid" 2>/dev/null || { cat "$work/first.log"; fail "the installed progr
 kill "$pid"
 wait "$pid" 2>/dev/null
 
-# Every shipped file of the five folders is in the user's folder, with its marker.
+# Every shipped file of the folders, at any depth, is in the user's folder, with its marker.
 count=0
 for s in $subs; do
     [ "$(cat "$data/.${s}_version")" = "$version" ] || fail "marker of $s holds '$(cat "$data/.${s}_version")'"
-    for f in "$shipped/$s"/*; do
-        [ -f "$f" ] || continue
-        cmp -s "$f" "$data/$s/$(basename "$f")" || fail "$s/$(basename "$f") was not seeded"
+    [ -n "$(find "$shipped/$s" -type f)" ] || fail "the install carries no $s files"
+    while IFS= read -r f; do
+        cmp -s "$shipped/$s/$f" "$data/$s/$f" || fail "$s/$f was not seeded"
         count=$((count + 1))
-    done
-    [ -n "$(ls -A "$data/$s")" ] || fail "the user's $s folder is empty"
+    done <<END_OF_LIST
+$(cd "$shipped/$s" && find . -type f)
+END_OF_LIST
 done
+[ -f "$data/measurements/sample-cxf/LK.cxf" ] && [ -f "$data/measurements/sample-cgats/LK.txt" ] \
+    || fail "no sample measurement files"
 echo "seeded $count files into $data"
 
 # The user edits a sample quad file and removes the sample linearization.

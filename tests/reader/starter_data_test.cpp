@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kDataFolders[] = {"set", "cal", "lin", "raw", "quad"};
+const char* const kDataFolders[] = {"set", "cal", "lin", "raw", "quad", "measurements"};
 
 // Every file of the data folders under `root`, by its path relative to `root`.
 std::map<QString, QByteArray> dataFiles(const QString& root)

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 // A development run whose program folder is a fresh temporary folder holding copies of
-// the shipped data folders (set, cal, lin, raw, quad).
+// the shipped data folders (set, cal, lin, raw, quad, and the sample measurements).
 class WindowInDataFolder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -22,11 +22,9 @@ protected:
         f.frozen = false;
         f.devBaseDir = dir.path();
         setPlatformFacts(f);
-        for (const char* sub : {"set", "cal", "lin", "raw", "quad"}) {
-            const QDir from(QDir(shipped).filePath(QLatin1String(sub)));
+        for (const char* sub : {"set", "cal", "lin", "raw", "quad", "measurements"}) {
             QDir().mkpath(dir.filePath(QLatin1String(sub)));
-            for (const QString& name : from.entryList(QDir::Files))
-                QFile::copy(from.filePath(name), QDir(dir.filePath(QLatin1String(sub))).filePath(name));
+            copy_missing(QDir(shipped).filePath(QLatin1String(sub)), dir.filePath(QLatin1String(sub)));
         }
         ASSERT_TRUE(QFile::exists(dir.filePath("set/default.set")));
     }

@@ -318,7 +318,11 @@ TEST_F(Actions, LinearizationPlotsNeedTheCorrection)
         QPushButton* button;
         QString title, help, shown;
     } cases[] = {
-        {w.KshiftSmoothing, "K-shift not available", "K-shift and smoothing: Shift DK (blue)", "shown_plot_K_shift"},
+        {w.KshiftSmoothing, "K-shift not available",
+         "K-shift and smoothing: Shift DK (blue) of the measured lightness data required to fit the target curve "
+         "(linear, gamma or custom). Also shown is the (negative) lightness deviation from the target curve (green "
+         "squares)",
+         "shown_plot_K_shift"},
         {w.LightnessCurves, "L-shift not available", "L-shift: lightness: Measured lightness (black squares)",
          "shown_plot_linearized_L"},
         {w.LinearizedInkCurves, "Linearized ink curves not available", "Linearized ink curves: Ink curves before",

@@ -48,7 +48,12 @@ protected:
     QString at(const QString& relative) const { return dir.filePath(relative); }
 
     // The panel's text from `from` on, as plain text.
-    static QString panelSince(const MainWindow& w, qsizetype from) { return w.messageBox->toPlainText().mid(from); }
+    // What the panel said since `from`, without the line break that parts it from the lines before.
+    static QString panelSince(const MainWindow& w, qsizetype from)
+    {
+        const QString said = w.messageBox->toPlainText().mid(from);
+        return said.startsWith(QLatin1Char('\n')) ? said.mid(1) : said;
+    }
     static qsizetype panelSize(const MainWindow& w) { return w.messageBox->toPlainText().size(); }
 
     // "Digital Negative", then the shipped negative preset in the preset dialog.

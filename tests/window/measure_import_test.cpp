@@ -3,18 +3,22 @@
 // summary, then "Calibrate" on the same folder.
 #include "Dialogs.h"
 #include "MainWindow.h"
+#include "formats.h"
+#include "inkfit.h"
 #include "screens.h"
 #include "window_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -219,6 +223,99 @@ TEST_F(MeasureImport, TheSummaryCountsFilesReadSkippedForTheirPatchCountAndNotRe
     EXPECT_EQ(records(readAll(charts.filePath("LK.dat"))), records(readAll(shippedRaw + "LK.dat")));
     EXPECT_EQ(charts.entryList({"*.dat"}, QDir::Files, QDir::Name),
               QStringList({"C.dat", "K.dat", "LC.dat", "LK.dat", "LLK.dat", "LM.dat", "M.dat", "Y.dat"}));
+}
+
+// The sample measurements that come with the program, in either folder, as a newcomer
+// imports them: the folder's own batch settings fill the dialog, "OK" converts all eight
+// inks, and "Calibrate" on the folder fits the shipped calibration again. Its models print
+// within 0.5 % of the L* scale of the shipped ones at every ink amount: 0.11 L* at most
+// (LK's), the noise of a second measurement. Both folders hold the same measurement.
+TEST_F(MeasureImport, TheSampleFoldersGiveTheShippedCalibrationAgain)
+{
+    const struct {
+        const char* button;
+        const char* folder;
+        const char* ending;
+    } cases[] = {
+        {"CxFButton", "measurements/sample-cxf", ".cxf"},
+        {"CGATSButton", "measurements/sample-cgats", ".txt"},
+    };
+    const QStringList inks{"C", "K", "LC", "LK", "LLK", "LM", "M", "Y"};
+    MainWindow w;
+    w.show();
+    const tvfile::Calibration shipped =
+        tvfile::parseCalibration(readAll(dir.filePath("cal/R2880-gray8.cal")), "R2880-gray8.cal", w);
+    QList<QByteArray> fittedFiles;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QDir folder(dir.filePath(QLatin1String(c.folder)));
+        QStringList measurements;
+        for (const QString& ink : inks)
+            measurements << ink + QLatin1String(c.ending);
+        ASSERT_EQ(folder.entryList({QStringLiteral("*") + QLatin1String(c.ending)}, QDir::Files, QDir::Name), measurements);
+        dlg.folder = folder.path();
+        dlg.infos.clear();
+        QStringList shown;  // the number of patches, then every line edit's text
+        dlg.onExec = [&shown](QDialog& d) {
+            shown << d.findChild<QSpinBox*>()->text();
+            for (QLineEdit* field : d.findChildren<QLineEdit*>())
+                shown << field->text();
+            d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        };
+        w.findChild<QPushButton*>(QLatin1String(c.button))->click();
+        EXPECT_EQ(shown.value(0), "21") << shown.join('|').toStdString();
+        for (const char* text : {"R2880", "Gray8 carbon (invented)", "Baryta Gloss 310", "i1Pro 2 (M1)", "dat"})
+            EXPECT_TRUE(shown.contains(QLatin1String(text))) << text << ": " << shown.join('|').toStdString();
+        ASSERT_EQ(dlg.infos.size(), 1);
+        EXPECT_EQ(dlg.infos[0], (std::pair<QString, QString>("Done", "8 file(s) processed successfully.")));
+        EXPECT_TRUE(dlg.warnings.isEmpty()) << dlg.warnings.join('\n').toStdString();
+        // Each raw file holds the ramp of its ink as shipped, measured once more: the same
+        // ink amounts, the lightness within a few tenths.
+        for (const QString& ink : inks) {
+            const QList<QByteArray> made = records(readAll(folder.filePath(ink + ".dat")));
+            const QList<QByteArray> ramp = records(readAll(dir.filePath("raw/" + ink + ".dat")));
+            ASSERT_EQ(made.size(), 21) << ink.toStdString();
+            ASSERT_EQ(ramp.size(), 21);
+            double largest = 0;
+            for (qsizetype i = 0; i < 21; ++i) {
+                const QList<QByteArray> m = made[i].split('\t'), r = ramp[i].split('\t');
+                EXPECT_EQ(m[0], r[0]) << ink.toStdString();
+                largest = std::max(largest, std::abs(m[1].toDouble() - r[1].toDouble()));
+            }
+            EXPECT_GT(largest, 0.0) << ink.toStdString() << ": no noise of a measurement";
+            EXPECT_LT(largest, 0.4) << ink.toStdString();
+        }
+
+        dlg.infos.clear();
+        dlg.saveAs = dir.filePath(QStringLiteral("cal/%1.cal").arg(QFileInfo(c.folder).fileName()));
+        w.findChild<QPushButton*>("FitInk")->click();
+        ASSERT_TRUE(QFile::exists(dlg.saveAs)) << w.messageBox->toPlainText().toStdString();
+        fittedFiles << readAll(dlg.saveAs);
+        const tvfile::Calibration fitted = tvfile::parseCalibration(fittedFiles.last(), dlg.saveAs, w);
+        EXPECT_EQ(fitted.paperName, shipped.paperName);
+        EXPECT_EQ(fitted.inkName, shipped.inkName);
+        EXPECT_NEAR(*fitted.L_pap, *shipped.L_pap, 0.5);
+        ASSERT_EQ(fitted.channels.size(), 8u);
+        // The largest difference in L* between the fitted and the shipped model, 0 to 100 % ink.
+        const auto apart = [&](const std::array<double, 3>& was, const std::array<double, 3>& now) {
+            double worst = 0;
+            for (int a = 0; a <= 100; ++a)
+                worst = std::max(worst, std::abs(inkfit::positiveL(a, now[0], now[1], now[2], *fitted.L_pap) -
+                                                 inkfit::positiveL(a, was[0], was[1], was[2], *shipped.L_pap)));
+            return worst;
+        };
+        double worst = 0;
+        for (const auto& [index, model] : shipped.channels) {
+            const double d = apart(*model.positive, *fitted.channels.at(index).positive);
+            EXPECT_LT(d, 0.5) << w.allChannelNames[index].toStdString();
+            worst = std::max(worst, d);
+        }
+        EXPECT_NEAR(worst, 0.11, 0.005);
+        EXPECT_LT(apart({*shipped.s_G, *shipped.n_G, *shipped.L_inf_G}, {*fitted.s_G, *fitted.n_G, *fitted.L_inf_G}),
+                  0.5);
+    }
+    ASSERT_EQ(fittedFiles.size(), 2);
+    EXPECT_EQ(fittedFiles[0], fittedFiles[1]);
 }
 
 }  // namespace

@@ -422,6 +422,86 @@ TEST_F(Presets, AModeWithoutAUsablePresetChangesNothing)
     }
 }
 
+// After a load the panel says in one line which preset is in force, with the mode and the
+// method where the load changed them. Where the preset's mode is not the one chosen, the
+// mode's own line names the preset and says it, and no second line repeats it. A refused
+// or cancelled load says no such line. The start names the default preset it started with.
+TEST_F(Presets, ALoadSaysWhichPresetIsInForce)
+{
+    const QString gamma = presetFile("gamma.set", [](QJsonObject& o) { o["target"] = "gamma"; });
+    const QString map = presetFile("map.set", [](QJsonObject& o) { o["method"] = "per channel map"; });
+    const QString refused = presetFile("refused.set", [](QJsonObject& o) { o["L_pap"] = "bright"; });
+    QJsonObject negative = readJson(dir.filePath("set/negative.set"));
+    negative["method"] = "per channel map";
+    QJsonObject channels = negative["channels"].toObject();
+    for (const QString& name : channels.keys()) {  // nodes as their boxes show them: nothing to round
+        QJsonObject ch = channels[name].toObject();
+        for (const char* node : {"left", "center", "right"})
+            ch[node] = std::round(ch[node].toDouble() * 10) / 10;
+        channels[name] = ch;
+    }
+    negative["channels"] = channels;
+    writeJson(dir.filePath("set/negative-map.set"), negative);
+    const QString negativeMap = dir.filePath("set/negative-map.set");
+    const QString negativeAuto = dir.filePath("set/negative.set");
+    const auto inTheBox = [this](const char* mode, const QString& preset) {
+        return [this, mode, preset](MainWindow& w) {
+            dlg.openAnswers = preset.isEmpty() ? QStringList{} : QStringList{preset};
+            const int index = w.selectModeBox->findText(QLatin1String(mode));
+            w.selectModeBox->setCurrentIndex(index);
+            Q_EMIT w.selectModeBox->activated(index);
+        };
+    };
+    const auto byLoad = [this](const QString& preset) {
+        return [this, preset](MainWindow& w) {
+            dlg.openAnswers = preset.isEmpty() ? QStringList{} : QStringList{preset};
+            w.LoadPresetsButton->click();
+        };
+    };
+    const QString negativeLine = QStringLiteral(
+        "Mode: The preset \"set/%1\" is a negative preset, so the mode is now \"Digital Negative\", as the preset says.");
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&)> steps;
+        QStringList lines;  // the Preset and Mode lines the steps add
+    } cases[] = {
+        {"Load, the same mode and method", byLoad(gamma), {"Preset: The preset \"set/gamma.set\" has been loaded."}},
+        {"Load, another method", byLoad(map),
+         {"Preset: The preset \"set/map.set\" has been loaded; the method is now \"per channel map\"."}},
+        {"\"Digital Negative\" in the box, a negative preset", inTheBox("Digital Negative", negativeAuto),
+         {"Preset: The preset \"set/negative.set\" has been loaded; the mode is now \"Digital Negative\"."}},
+        {"\"Digital Negative\" in the box, a negative preset of another method", inTheBox("Digital Negative", negativeMap),
+         {"Preset: The preset \"set/negative-map.set\" has been loaded; the mode is now \"Digital Negative\" and the "
+          "method \"per channel map\"."}},
+        {"Load of a negative preset", byLoad(negativeAuto), {negativeLine.arg("negative.set")}},
+        {"Load of a negative preset of another method", byLoad(negativeMap),
+         {negativeLine.arg("negative-map.set") + " The method is now \"per channel map\"."}},
+        {"Load, refused", byLoad(refused), {}},
+        {"\"Digital Negative\" in the box, refused", inTheBox("Digital Negative", refused), {}},
+        {"Load, cancelled", byLoad({}), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        const QString started = w.messageBox->toPlainText();
+        EXPECT_EQ(started.count("Preset: "), 1) << started.toStdString();
+        EXPECT_TRUE(started.contains("Preset: Tonvera has started with the preset \"set/default.set\".\n"))
+            << started.toStdString();
+        c.steps(w);
+        const QString added = w.messageBox->toPlainText().mid(started.size());
+        QStringList said;
+        for (const QString& line : added.split('\n'))
+            if (line.startsWith("Preset: ") || line.startsWith("Mode: "))
+                said << line;
+        EXPECT_EQ(said, c.lines) << added.toStdString();
+        EXPECT_EQ(added.contains("ERROR: Preset file"), c.lines.isEmpty() && !QString(c.name).endsWith("cancelled"))
+            << added.toStdString();
+        if (c.lines.isEmpty() && QString(c.name).endsWith("cancelled")) {
+            EXPECT_TRUE(added.isEmpty()) << added.toStdString();
+        }
+    }
+}
+
 // A default preset whose linearization file is gone or spoilt starts the program without the
 // correction; a preset loaded later the same way.
 TEST_F(Presets, PresetWhoseLinearizationCannotBeReadLoadsWithoutIt)
@@ -918,6 +998,9 @@ TEST_F(Presets, TheProgramStartsWhateverTheDefaultPresetHolds)
         const QString panel = w->messageBox->toPlainText();
         EXPECT_TRUE(panel.contains(QString::fromUtf8(c.named))) << panel.toStdString();
         EXPECT_EQ(panel.contains("The default preset \"" + userDefault + "\" could not be used"), !c.startsOnIt)
+            << panel.toStdString();
+        // The preset it started with is said once: by the line on the starter preset, if any.
+        EXPECT_EQ(panel.count("Tonvera has started with the preset \"set/default.set\"."), c.startsOnIt ? 1 : 0)
             << panel.toStdString();
         if (c.startsOnIt) {
             EXPECT_EQ(w->presets_filename, userDefault);

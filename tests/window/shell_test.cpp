@@ -177,6 +177,54 @@ TEST(InstalledBuild, FirstStartSeedsTheUserFoldersWithTheShippedData)
     resetPlatformFacts();
 }
 
+// The sample measurement folders, file by file (the import's settings file included), by
+// their paths below the shipped data.
+QStringList sampleMeasurements(const QString& root)
+{
+    QStringList files;
+    for (const char* folder : {"measurements/sample-cxf", "measurements/sample-cgats"})
+        for (const QString& name : QDir(QDir(root).filePath(QLatin1String(folder))).entryList(QDir::Files))
+            files << QLatin1String(folder) + QLatin1Char('/') + name;
+    return files;
+}
+
+// The sample measurements reach the user's data folder like the other shipped files: at the
+// first start of an installed build, and at the next start of a data folder that an
+// earlier build seeded before they came with the program. There every other file stays as
+// the user left it.
+TEST(InstalledBuild, SeedsTheSampleMeasurementsIntoAFreshAndAnOldDataFolder)
+{
+    const QString shipped = QStringLiteral(TONVERA_RESOURCES);
+    const QStringList samples = sampleMeasurements(shipped);
+    ASSERT_EQ(samples.size(), 18);  // eight inks and a settings file in each folder
+    for (const bool seededBefore : {false, true}) {
+        SCOPED_TRACE(seededBefore ? "seeded before" : "fresh");
+        QTemporaryDir home;
+        installedBuildWithHome(home.path(), shipped);
+        const QDir data(home.filePath(".local/share/Tonvera"));
+        if (seededBefore) {
+            // Seeded by this version, before the samples: the user has since removed the
+            // sample quad file.
+            for (const QString sub : {"set", "cal", "lin", "raw", "quad"}) {
+                copy_missing(QDir(shipped).filePath(sub), data.filePath(sub));
+                QFile marker(data.filePath("." + sub + "_version"));
+                ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+                marker.write("3.2");
+            }
+            ASSERT_TRUE(QFile::remove(data.filePath("quad/R2880-gray8-sample.quad")));
+        }
+        {
+            MainWindow w;
+            EXPECT_FALSE(w.printerChannels.empty());
+        }
+        for (const QString& file : samples)
+            EXPECT_EQ(contentOf(data.filePath(file)), contentOf(QDir(shipped).filePath(file))) << file.toStdString();
+        EXPECT_EQ(contentOf(data.filePath(".measurements_version")), "3.2");
+        EXPECT_EQ(QFileInfo::exists(data.filePath("quad/R2880-gray8-sample.quad")), !seededBefore);
+    }
+    resetPlatformFacts();
+}
+
 TEST_F(WindowInDataFolder, FailingHandlerReportsAndKeepsTheWindow)
 {
     MainWindow w;
