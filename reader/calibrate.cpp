@@ -92,10 +92,10 @@ void checkMeasurementKind(const std::vector<MeasuredInk>& inks, bool negative, c
     throw std::runtime_error(
         QStringLiteral("Cannot calibrate: in the measurements in \"%1\" the ink darkens the print in %2, as on paper, "
                        "and lightens it in %3, as through a digital negative's film (%4; %5). A calibration is fitted "
-                       "from measurements of one kind: measure those of the other kind than %6 again, or move their "
-                       "files out of the folder. Nothing was written.")
+                       "from measurements of one kind: for %6, measure %7 again or move their files out of the "
+                       "folder. Nothing was written.")
             .arg(folder, inkNamesText(darker), inkNamesText(lighter), rampEnds(*paperRamp), rampEnds(*filmRamp),
-                 negative ? onFilm : onPaper)
+                 negative ? onFilm : onPaper, inkNamesText(negative ? darker : lighter))
             .toStdString());
 }
 
@@ -124,10 +124,20 @@ Calibration fitCalibration(const std::vector<MeasuredInk>& inks, bool negative, 
     cal.paperName = inks.front().table.paper;
     cal.inkName = inks.front().table.ink;
     cal.L_pap = L_pap;
-    QString table = QStringLiteral("<p>Fitted lightness models (paper L* %1):</p><table><tr><th>Ink</th>").arg(fixed(L_pap, 2));
-    table += negative ? QStringLiteral("<th>A_N</th><th>n_N</th><th>gam_N</th><th>Lmin_N</th><th>Lmax_N</th>")
-                      : QStringLiteral("<th>s</th><th>n</th><th>Linf</th>");
-    table += QStringLiteral("<th>rms</th><th>max |res|</th></tr>");
+    // No cell breaks its number across lines, however narrow the box that shows the table.
+    const auto cells = [](const char* tag, const QStringList& texts) {
+        QString row;
+        for (const QString& t : texts)
+            row += QStringLiteral("<%1 style=\"white-space:nowrap\">%2</%1>").arg(QLatin1String(tag), t);
+        return row;
+    };
+    // Through the bare film the measurements' unprinted patches are the negative's black, not paper.
+    QString table = QStringLiteral("<p>Fitted lightness models (%1 L* %2):</p><table cellpadding=\"2\"><tr>")
+                        .arg(negative ? QStringLiteral("print under the bare film") : QStringLiteral("paper"),
+                             fixed(L_pap, 2));
+    table += cells("th", negative ? QStringList{"Ink", "A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"}
+                                  : QStringList{"Ink", "s", "n", "Linf"});
+    table += cells("th", {QStringLiteral("rms"), QStringLiteral("max |res|")}) + QStringLiteral("</tr>");
     for (const MeasuredInk& m : inks) {
         inkfit::Fit fit;
         try {
@@ -161,10 +171,11 @@ Calibration fitCalibration(const std::vector<MeasuredInk>& inks, bool negative, 
             cc.positive = {fit.params[0], fit.params[1], fit.params[2]};
         cc.rms = fit.rms;
         cal.channels[m.index] = cc;
-        table += QStringLiteral("<tr><td>%1</td>").arg(m.name);
+        QStringList row{m.name};
         for (double p : fit.params)
-            table += QStringLiteral("<td>%1</td>").arg(sig(p));
-        table += QStringLiteral("<td>%1</td><td>%2</td></tr>").arg(fixed(fit.rms, 2), fixed(fit.maxAbs, 2));
+            row << sig(p);
+        row << fixed(fit.rms, 2) << fixed(fit.maxAbs, 2);
+        table += QStringLiteral("<tr>") + cells("td", row) + QStringLiteral("</tr>");
     }
     table += QStringLiteral("</table>");
 

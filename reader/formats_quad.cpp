@@ -279,8 +279,12 @@ QString glossOptimizerRecord(const WorkingState& w)
     return QStringLiteral("%1, %2 %, %3").arg(w.GOChannel, shown(w.GOAmount, shown_decimals::GOAmount), cover);
 }
 
-// The largest amount of the curve the file holds for `k`, in percent of full ink.
-QString peakRecord(const WorkingState& w, const Kanal* k) { return num(quadCurve(w, k).maxCoeff()); }
+// The largest amount of the curve the file holds for `k`, in percent of full ink; the gloss
+// optimizer's coat as its dialog shows it.
+QString peakRecord(const WorkingState& w, const Kanal* k)
+{
+    return shown(quadCurve(w, k).maxCoeff(), shown_decimals::GOAmount);
+}
 
 }  // namespace
 

@@ -524,7 +524,8 @@ const std::vector<Part>& parts()
                choose(w.selectModeBox, QStringLiteral("Digital Negative"));
                checkMode(w, "negative", walk.answers.preset, "the negative preset");
            }},
-          {"L_pap 92.8", negativePaperWhite}}},
+          {"L_pap 92.8", negativePaperWhite},
+          {"Calibrate of the paper ramps", refusedCalibrate}}},
     };
     return walk;
 }

@@ -154,6 +154,28 @@ void negativePaperWhite(MainWindow& w, Walk& walk)
            "the paper white 92.8 of a negative");
 }
 
+// The guide quotes the refusal of "Calibrate" with the shipped paper ramps in a digital
+// negative: one line, and nothing shown or written.
+void refusedCalibrate(MainWindow& w, Walk& walk)
+{
+    const QString reason = QStringLiteral(
+        "are of print on paper, in which the ink darkens the print (K: L* 96.3 at 0 % ink, 14.2 at 100 %). A digital "
+        "negative is calibrated from measurements in which the ink lightens the print. Switch MODE to \"Positive\" "
+        "first to calibrate these. Nothing was written.");
+    const QString head = QStringLiteral("ERROR: Cannot calibrate for a digital negative: the measurements in \"%1\" ");
+    walk.answers.rawFolder = inData(walk, "raw");
+    const qsizetype before = w.messageBox->toPlainText().size();
+    w.findChild<QPushButton*>(QStringLiteral("FitInk"))->click();
+    const QString said = w.messageBox->toPlainText().mid(before).trimmed();
+    if (said != head.arg(walk.answers.rawFolder) + reason)
+        throw GuideFault("the refusal of the paper ramps in a digital negative is no longer as the guide quotes it: " +
+                         said.toStdString());
+    checkNoMessageBox(walk);
+    if (!walk.guideText.contains(head.arg(QStringLiteral(".../raw")) + reason))
+        throw GuideFault("the guide does not quote the refusal of the paper ramps in a digital negative as the "
+                         "program gives it");
+}
+
 // The guide quotes the refusal of a calibration of the other mode, and of one without two of
 // the gray inks in use; neither changes the calibration the Files area names.
 void refusedCalibrations(MainWindow& w, Walk& walk)

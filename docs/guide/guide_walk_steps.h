@@ -30,6 +30,7 @@ void climbWithoutABlack(MainWindow& w, Walk& walk);
 void climbWithTwoBlacks(MainWindow& w, Walk& walk);
 void negativePaperWhite(MainWindow& w, Walk& walk);
 void refusedCalibrations(MainWindow& w, Walk& walk);
+void refusedCalibrate(MainWindow& w, Walk& walk);
 void blackPointExample(MainWindow& w, Walk& walk);
 
 } // namespace guide

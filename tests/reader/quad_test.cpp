@@ -254,6 +254,50 @@ TEST(QuadLog, NamesEverySettingThatMakesTheCurves)
     EXPECT_EQ(logLine(logOf(*global), "Global pigment model s_G / n_G / L_inf_G").toStdString(), "n.a. / n.a. / n.a.");
 }
 
+// A setting that makes no curve says why, in each state that leaves it unused; the states no
+// window path builds alone (no ink with the toner or gloss role while a switch is on, the
+// Autotoner in "global pigment map", which makes no toner curve) among them.
+TEST(QuadLog, EachUnusedSettingSaysWhy)
+{
+    const struct {
+        const char* key;
+        std::function<void(WorkingState&)> state;
+        const char* value;
+    } cases[] = {
+        {"Toner slope", [](WorkingState& w) { w.Autotoner = 1; }, "25 (unused: no ink has the toner role)"},
+        {"Toner points", [](WorkingState& w) { w.Toner = 1; },
+         "K=0 0, K=10 0, K=20 0, K=30 0, K=40 0, K=50 0, K=60 0, K=70 0, K=80 0, K=90 0, K=100 0 (unused: no ink has "
+         "the toner role)"},
+        {"Toner cutoff",
+         [](WorkingState& w) {
+             autotoner(w);
+             w.method = "global pigment map";
+         },
+         "8.5 (unused by the method \"global pigment map\")"},
+        {"Toner points",
+         [](WorkingState& w) {
+             autotoner(w);
+             w.method = "global pigment map";
+         },
+         "K=0 0, K=10 0, K=20 0, K=30 0, K=40 0, K=50 0, K=60 0, K=70 0, K=80 0, K=90 0, K=100 0 (unused: the manual "
+         "toner is off)"},
+        {"Smoothing span",
+         [](WorkingState& w) {
+             w.correction = "linearize";
+             w.CorrectionType = "6th order poly fit";
+         },
+         "25 (unused by the correction type \"6th order poly fit\")"},
+        {"Gloss GO(K=0) / GO(K=100) / Shape", [](WorkingState& w) { w.Gloss = 1; },
+         "60 / 10 / 5 (unused: no ink has the gloss role)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto w = curvesState();
+        c.state(*w);
+        EXPECT_EQ(logLine(logOf(*w), c.key).toStdString(), c.value);
+    }
+}
+
 // The channel table lists the lightness models the curves were made with: the negative
 // ones in negative mode, the positive ones otherwise.
 TEST(QuadLog, TableListsTheModelsOfTheMode)
