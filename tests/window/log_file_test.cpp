@@ -4,6 +4,7 @@
 // and the others); a negative's Autotoner names the model of print on paper its curve is made
 // with; values read as their boxes show them after arrow steps; and a climb line and the quad
 // file give each figure one way.
+#include "EndPoints.h"
 #include "FloatSlider.h"
 #include "InputDialogGO.h"
 #include "MainWindow.h"
@@ -257,6 +258,10 @@ TEST_F(LogFile, SettingsThatMakeNoCurveAreSaidToBeUnused)
         {"Gloss GO(K=0) / GO(K=100) / Shape", "60 / 10 / 5 (unused: the gloss optimizer is off)",
          [](MainWindow& w) { w.checkGloss->click(); }, "60 / 10 / 5"},
     };
+    // The linear target's points are the target's own, not a box's: written whole, but for the
+    // noise its end at L_min 6.6 carries (6.599999999999994).
+    EXPECT_TRUE(lineAfter(log, "Target points").startsWith("K=0 96.4, K=10 87.42")) << log.toStdString();
+    EXPECT_TRUE(lineAfter(log, "Target points").endsWith(", K=100 6.6")) << log.toStdString();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(lineAfter(log, c.key).toStdString(), c.atStart.toStdString());
@@ -426,6 +431,26 @@ TEST_F(LogFile, AClimbLineGivesEachFigureOneWay)
     enter(w.sliders.at("left").at("LK_left")->spin, "88.4");
     EXPECT_EQ(w.ch_LK.amount[225], 0);
     EXPECT_NEAR(w.ch_LK.amount[226], 26.94, 0.005);
+}
+
+// A rise as the quad file's header and every climb line give it: to the nearest tenth, and to
+// the nearest hundredth, at least 3.01, where the tenth would read as the 3 % it exceeds.
+TEST(ClimbFigures, ARiseBeyondTheLimitNeverReadsAsIt)
+{
+    const struct {
+        double rise;
+        const char* note;
+    } cases[] = {
+        {26.9386, "26.9"}, {23.25, "23.3"}, {3.06, "3.1"}, {3.049, "3.05"},
+        {3.024, "3.02"},   {3.004, "3.01"}, {3.0000001, "3.01"},
+    };
+    for (const auto& c : cases) {
+        endpoints::Climbs climbs;
+        climbs.steepest = {c.rise, 254, nullptr};
+        EXPECT_EQ(endpoints::climbNote(climbs).toStdString(),
+                  std::string("ink climb of ") + c.note + " % of full ink between input levels 254 and 255")
+            << c.rise;
+    }
 }
 
 }  // namespace
