@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QTest>
 #include <QTimer>
 
 #include <array>
@@ -114,6 +115,8 @@ protected:
 TEST_F(CalibrateKind, PaperRampsInADigitalNegativeAreRefused)
 {
     MainWindow w;
+    w.show();
+    QTest::qWait(300);  // the window fits itself to the screen
     negative(w);
     const QStringList files = calFolder();
     const QString said = calibrate(w, at("raw"));
@@ -127,7 +130,8 @@ TEST_F(CalibrateKind, PaperRampsInADigitalNegativeAreRefused)
     EXPECT_EQ(dlg.calls, QStringList{"dir"});  // neither the fits shown nor a name asked
     EXPECT_TRUE(dlg.infos.isEmpty());
     EXPECT_EQ(calFolder(), files);
-    saveGrab(w.messageBox, "calibrate_paper_ramps_in_a_negative");
+    QTest::qWait(200);  // the queued redraws of the plots
+    saveGrab(&w, "calibrate_paper_ramps_in_a_negative");
 
     dlg.openAnswers = {at("set/default.set")};
     choose(w.selectModeBox, QStringLiteral("Positive"));
