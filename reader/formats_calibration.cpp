@@ -55,6 +55,14 @@ Calibration parseCalibration(const QByteArray& bytes, const QString& fileName, c
                        .arg(w.allChannelNames[idx]));
         if (cc.positive && ((*cc.positive)[0] <= 0 || (*cc.positive)[1] <= 0))
             r.fail(QStringLiteral("the values \"%1s\" and \"%1n\" must be above 0").arg(path));
+        // Through a negative's film more ink prints lighter, from Lmin_N up to Lmax_N.
+        if (cc.negative && !((*cc.negative)[3] < (*cc.negative)[4]))
+            r.fail(QStringLiteral("the model of a digital negative of %1 is inverted: Lmin_N %2 does not lie below "
+                                  "Lmax_N %3, so more ink would print darker, as on paper, where a negative's ink "
+                                  "prints lighter. Such a model is fitted from measurements of print on paper: fit "
+                                  "the calibration again from measurements through the film, with MODE at \"Digital "
+                                  "Negative\".")
+                       .arg(w.allChannelNames[idx], num((*cc.negative)[3]), num((*cc.negative)[4])));
         if (ch.contains(QStringLiteral("rms")))
             cc.rms = r.number(ch, QStringLiteral("rms"), path, 0, 100);
         c.channels[idx] = cc;

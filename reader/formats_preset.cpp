@@ -133,7 +133,7 @@ QStringList roundToShown(Preset& p, const WorkingState& w)
         const double shown = shownValue(v, decimals);
         if (shown == v)
             return;
-        if (inForce && std::fabs(shown - v) > 1e-9 * std::max(1.0, std::fabs(v)))
+        if (inForce && !sameButForNoise(v, shown))
             named << QStringLiteral("%1 %2 \u2192 %3").arg(name, num(v), num(shown));
         v = shown;
     };

@@ -1,5 +1,7 @@
 #include "formats_json.h"
 
+#include "ShownDecimals.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -179,30 +181,109 @@ QString linearizationRecord(const WorkingState& w)
                                                       : QStringLiteral("n.a.");
 }
 
+// A value a box edits, as the box shows it: at the box's decimals where that is the same
+// number but for the noise arrow steps leave (5.400000000000004 reads 5.4); a value with more
+// decimals than the box shows was not set in it (a node "auto" places, a target point of the
+// linear target) and is written whole, as the curves are made with it.
+QString shown(double v, int decimals)
+{
+    const double inBox = shownValue(v, decimals);
+    return sameButForNoise(v, inBox) ? num(inBox) : num(v);
+}
+
 // Control points with the tones they sit at, as their sliders name them: "K=0 100, K=10 87.4, ...".
 QString pointsRecord(const ControlPoints& tones, const ControlPoints& values)
 {
     QStringList parts;
     for (Eigen::Index i = 0; i < values.size(); ++i)
-        parts << QStringLiteral("K=%1 %2").arg(num(tones[i]), num(values[i]));
+        parts << QStringLiteral("K=%1 %2").arg(num(tones[i]), shown(values[i], shown_decimals::slider));
     return parts.join(QStringLiteral(", "));
+}
+
+// A setting kept but not used by the curves, said to be so: "60 (unused: the correction is "none")".
+QString unused(const QString& value, const QString& why) { return value + QStringLiteral(" (unused: %1)").arg(why); }
+QString unusedBy(const QString& value, const QString& what, const QString& name)
+{
+    return value + QStringLiteral(" (unused by the %1 \"%2\")").arg(what, name);
 }
 
 // The smoothing span, which only the moving averages of a linearization use: where the
 // correction in force uses none, the value is kept and said to be unused.
 QString smoothingRecord(const WorkingState& w)
 {
-    const QString span = num(w.SmoothingSpan);
+    const QString span = shown(w.SmoothingSpan, shown_decimals::SmoothingSpan);
     if (w.correction != QLatin1String("linearize"))
-        return span + QStringLiteral(" (unused: the correction is \"%1\")").arg(w.correction);
+        return unused(span, QStringLiteral("the correction is \"%1\"").arg(w.correction));
     if (w.CorrectionType != QLatin1String("moving averages"))
-        return span + QStringLiteral(" (unused by the correction type \"%1\")").arg(w.CorrectionType);
+        return unusedBy(span, QStringLiteral("correction type"), w.CorrectionType);
     return span;
 }
 
 QString optionalRecord(const std::optional<double>& v)
 {
     return v ? num(*v) : QStringLiteral("n.a.");
+}
+
+// Which toner curve the file holds, as the ink distribution makes it: the Autotoner's (in every
+// method but "global pigment map", which makes none), else the manual toner's from its points.
+bool autotonerInForce(const WorkingState& w)
+{
+    return w.Autotoner == 1 && w.tonerdefined && w.tonerChannel && w.method != QLatin1String("global pigment map");
+}
+bool manualTonerInForce(const WorkingState& w)
+{
+    return w.Toner == 1 && w.tonerdefined && w.tonerChannel && !autotonerInForce(w);
+}
+
+// The slope and cutoff of the recommended toner amount, which only the Autotoner's curve takes.
+QString tonerShapeRecord(const WorkingState& w, double v, int decimals)
+{
+    const QString value = shown(v, decimals);
+    if (autotonerInForce(w))
+        return value;
+    if (!w.tonerdefined || !w.tonerChannel)
+        return unused(value, QStringLiteral("no ink has the toner role"));
+    if (w.Autotoner != 1)
+        return unused(value, QStringLiteral("the Autotoner is off"));
+    return unusedBy(value, QStringLiteral("method"), w.method);
+}
+
+QString tonerPointsRecord(const WorkingState& w)
+{
+    const QString points = pointsRecord(w.KS, w.YS);
+    if (manualTonerInForce(w))
+        return points;
+    if (!w.tonerdefined || !w.tonerChannel)
+        return unused(points, QStringLiteral("no ink has the toner role"));
+    if (autotonerInForce(w))
+        return unused(points, QStringLiteral("the Autotoner makes the toner curve"));
+    return unused(points, QStringLiteral("the manual toner is off"));
+}
+
+QString glossRecord(const WorkingState& w)
+{
+    const QString values = QStringLiteral("%1 / %2 / %3")
+                               .arg(shown(w.gloss[0], shown_decimals::slider), shown(w.gloss[1], shown_decimals::slider),
+                                    shown(w.gloss[2], shown_decimals::slider));
+    if (!w.glossdefined || !w.glossChannel)
+        return unused(values, QStringLiteral("no ink has the gloss role"));
+    if (w.Gloss != 1)
+        return unused(values, QStringLiteral("the gloss optimizer is off"));
+    return values;
+}
+
+// "Y, 25 %, image": the gloss-optimizer quad's channel, amount as its dialog shows it, and coverage.
+QString glossOptimizerRecord(const WorkingState& w)
+{
+    const QString cover = w.GOCover == QStringLiteral("image") ? QStringLiteral("image") : QStringLiteral("page");
+    return QStringLiteral("%1, %2 %, %3").arg(w.GOChannel, shown(w.GOAmount, shown_decimals::GOAmount), cover);
+}
+
+// The largest amount of the curve the file holds for `k`, in percent of full ink; the gloss
+// optimizer's coat as its dialog shows it.
+QString peakRecord(const WorkingState& w, const Kanal* k)
+{
+    return shown(quadCurve(w, k).maxCoeff(), shown_decimals::GOAmount);
 }
 
 }  // namespace
@@ -281,9 +362,7 @@ QByteArray quadText(const WorkingState& w, const QDateTime& when, const QStringL
     for (const QString& warning : warnings)
         out += QStringLiteral("# Warning: ") + warning + QLatin1Char('\n');
     if (w.GO_flag == 1) {
-        const QString cover = w.GOCover == QStringLiteral("image") ? QStringLiteral("image")
-                                                                   : QStringLiteral("page");
-        out += QStringLiteral("# Gloss optimizer: %1, %2 %, %3\n").arg(w.GOChannel, num(w.GOAmount), cover);
+        out += QStringLiteral("# Gloss optimizer: ") + glossOptimizerRecord(w) + QLatin1Char('\n');
     } else {
         out += QStringLiteral("# Mode: ") + w.mode + QLatin1Char('\n');
         out += QStringLiteral("# Curves: ") +
@@ -314,6 +393,19 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
         line(QStringLiteral("Warning"), warning);
     line(QStringLiteral("Program"), QStringLiteral("Tonvera ") + w.version);
     line(QStringLiteral("Preset"), presetRecord(w));
+    // The gloss-optimizer quad is one coat of one channel: nothing of the curves' settings makes it.
+    if (w.GO_flag == 1) {
+        line(QStringLiteral("Printer"), w.printerName);
+        line(QStringLiteral("Paper"), w.paperName);
+        line(QStringLiteral("Ink"), w.inkName + QStringLiteral(" (") + w.inkType + QLatin1Char(')'));
+        line(QStringLiteral("Gloss optimizer"), glossOptimizerRecord(w));
+        out += QStringLiteral("\nchannel\tmax amount\n");
+        for (const Kanal* k : w.printerChannels)
+            out += k->name + QLatin1Char('\t') + peakRecord(w, k) + QLatin1Char('\n');
+        return out.toUtf8();
+    }
+    const bool linearize = w.correction == QLatin1String("linearize");
+    const bool negative = w.mode == QLatin1String("negative");
     line(QStringLiteral("Calibration"), calibrationRecord(w));
     line(QStringLiteral("Linearization"), linearizationRecord(w));
     line(QStringLiteral("Printer"), w.printerName);
@@ -322,42 +414,59 @@ QByteArray logText(const WorkingState& w, const QString& quadPath, const QDateTi
     line(QStringLiteral("Mode"), w.mode);
     line(QStringLiteral("Method"), w.method);
     line(QStringLiteral("Target"), w.target);
-    line(QStringLiteral("Correction"), w.correction + QStringLiteral(" (") + w.CorrectionType + QLatin1Char(')'));
+    line(QStringLiteral("Correction"),
+         linearize ? QStringLiteral("%1 (%2)").arg(w.correction, w.CorrectionType)
+                   : QStringLiteral("%1 (type \"%2\" unused)").arg(w.correction, w.CorrectionType));
     line(QStringLiteral("Smoothing span"), smoothingRecord(w));
-    line(QStringLiteral("Update b/w points"), QString::number(w.BW));
-    line(QStringLiteral("L_pap"), num(w.L_pap));
-    line(QStringLiteral("L_min"), num(w.L_min));
-    line(QStringLiteral("Gamma"), num(w.Gamma));
+    const QString bw = QString::number(w.BW);
+    line(QStringLiteral("Update b/w points"),
+         linearize ? bw : unused(bw, QStringLiteral("the correction is \"%1\"").arg(w.correction)));
+    line(QStringLiteral("L_pap"), shown(w.L_pap, shown_decimals::L_pap));
+    line(QStringLiteral("L_min"), shown(w.L_min, shown_decimals::L_min));
+    const QString gamma = shown(w.Gamma, shown_decimals::Gamma);
+    line(QStringLiteral("Gamma"), w.target == QLatin1String("gamma") ? gamma : unusedBy(gamma, QStringLiteral("target"), w.target));
     line(QStringLiteral("Target points"), pointsRecord(w.CS, w.CT));
-    line(QStringLiteral("Ink load"), num(w.inkload));
-    line(QStringLiteral("Overlap"), num(w.overlap));
+    // Only "auto" places the inks from the ink load and overlap.
+    const bool automatic = w.method == QLatin1String("auto");
+    const QString inkload = shown(w.inkload, shown_decimals::inkload), overlap = shown(w.overlap, shown_decimals::overlap);
+    line(QStringLiteral("Ink load"), automatic ? inkload : unusedBy(inkload, QStringLiteral("method"), w.method));
+    line(QStringLiteral("Overlap"), automatic ? overlap : unusedBy(overlap, QStringLiteral("method"), w.method));
+    const QString global =
+        QStringLiteral("%1 / %2 / %3").arg(optionalRecord(w.s_G), optionalRecord(w.n_G), optionalRecord(w.L_inf_G));
     line(QStringLiteral("Global pigment model s_G / n_G / L_inf_G"),
-         QStringLiteral("%1 / %2 / %3").arg(optionalRecord(w.s_G), optionalRecord(w.n_G), optionalRecord(w.L_inf_G)));
+         w.method == QLatin1String("global pigment map") ? global : unusedBy(global, QStringLiteral("method"), w.method));
     line(QStringLiteral("Toner / Autotoner / Gloss"),
          QStringLiteral("%1 / %2 / %3").arg(w.Toner).arg(w.Autotoner).arg(w.Gloss));
-    line(QStringLiteral("Toner slope"), num(w.slope));
-    line(QStringLiteral("Toner cutoff"), num(w.cutoff));
-    line(QStringLiteral("Toner points"), pointsRecord(w.KS, w.YS));
-    line(QStringLiteral("Gloss GO(K=0) / GO(K=100) / Shape"),
-         QStringLiteral("%1 / %2 / %3").arg(num(w.gloss[0]), num(w.gloss[1]), num(w.gloss[2])));
-    if (w.GO_flag == 1)
-        line(QStringLiteral("Gloss optimizer"), QStringLiteral("%1, %2 %, %3").arg(w.GOChannel, num(w.GOAmount), w.GOCover));
+    line(QStringLiteral("Toner slope"), tonerShapeRecord(w, w.slope, shown_decimals::slope));
+    line(QStringLiteral("Toner cutoff"), tonerShapeRecord(w, w.cutoff, shown_decimals::cutoff));
+    line(QStringLiteral("Toner points"), tonerPointsRecord(w));
+    // A negative's Autotoner makes its curve with the toner's model of print on paper, which the
+    // table of a negative does not list.
+    if (negative && autotonerInForce(w)) {
+        const Kanal& t = *w.tonerChannel;
+        line(QStringLiteral("Autotoner model of print on paper s / n / Linf"),
+             QStringLiteral("%1, %2 / %3 / %4").arg(t.name, num(t.s), num(t.n), num(t.Linf)));
+    }
+    line(QStringLiteral("Gloss GO(K=0) / GO(K=100) / Shape"), glossRecord(w));
     // The lightness models the curves were made with: the negative ones in negative mode.
-    const bool negative = w.mode == QLatin1String("negative");
     const QStringList models = negative ? QStringList{"A_N", "n_N", "gam_N", "Lmin_N", "Lmax_N"}
                                         : QStringList{"s", "n", "Linf"};
     out += QStringLiteral("\nchannel\tgray\tblack\ttoner\tgloss\tcorr\tleft\tcenter\tright\tamplitude\tpower\t") +
            models.join(QLatin1Char('\t')) + QStringLiteral("\tmax amount\n");
     for (const Kanal* k : w.printerChannels) {
-        const double peak = k->hasAmount ? k->amount.maxCoeff() : 0.0;
-        QStringList row{k->name, QString::number(k->gray), QString::number(k->black),
-                        QString::number(k->toner), QString::number(k->gloss), num(k->corr),
-                        num(k->left), num(k->center), num(k->right), num(k->amplitude), num(k->power)};
+        // The roles the curves were computed with: a box ticked since changes its record at once.
+        const WorkingState::Roles roles = k->index >= 0 && k->index < 12
+                                              ? w.computed_roles[static_cast<size_t>(k->index)]
+                                              : WorkingState::Roles{k->gray, k->black, k->toner, k->gloss};
+        const auto node = [](double v) { return shown(v, shown_decimals::slider); };
+        QStringList row{k->name, QString::number(roles.gray), QString::number(roles.black),
+                        QString::number(roles.toner), QString::number(roles.gloss), num(k->corr),
+                        node(k->left), node(k->center), node(k->right), node(k->amplitude), node(k->power)};
         if (negative)
             row << num(k->A_N) << num(k->n_N) << num(k->gam_N) << num(k->Lmin_N) << num(k->Lmax_N);
         else
             row << num(k->s) << num(k->n) << num(k->Linf);
-        row << num(peak);
+        row << peakRecord(w, k);
         out += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return out.toUtf8();

@@ -487,6 +487,8 @@ void fit_ink(WorkingState& w)
     if (data.empty())
         throw std::runtime_error(QStringLiteral("No raw lightness file (<channel>.dat) of the printer's channels in \"%1\".")
                                      .arg(folder).toStdString());
+    // Measurements of the other mode's kind would fit models that turn the wrong way.
+    checkMeasurementKind(data, negative, folder);
     QString report;
     const Calibration cal = fitCalibration(data, negative, w.L_pap, &report);
     dialogs().information(nullptr, QStringLiteral("Calibration"), report);

@@ -1,5 +1,6 @@
 #include "InputDialogGO.h"
 
+#include "ShownDecimals.h"
 #include "SpinBoxes.h"
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ InputDialog_GO::InputDialog_GO(const QString& printer, const QStringList& inks, 
     first_input->setCurrentText(QStringLiteral("LLK"));
     first_input->setStyleSheet(fieldStyle);
     second_input = new QDoubleSpinBox;
+    second_input->setDecimals(shown_decimals::GOAmount);  // as the quad header and its log give the amount
     second_input->setRange(0.0, 100.0);
     second_input->setSingleStep(1);
     second_input->setValue(10);

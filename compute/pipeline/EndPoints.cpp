@@ -2,6 +2,7 @@
 
 #include "BasisSeed.h"
 #include "Pipeline.h"
+#include "ShownDecimals.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -69,9 +70,23 @@ bool inEndStretch(const WorkingState& w, int level, bool linearized)
 
 QString oneDecimal(double v) { return QLocale::c().toString(v, 'f', 1); }
 
-// A rise to the tenth above it, so that one beyond the limit never reads as the limit
-// (3.04 % reads 3.1 %) and an upper bound stays one (at most 2.85 % reads 2.9 %).
-QString riseText(double rise) { return oneDecimal(std::ceil(rise * 10 - 1e-9) / 10); }
+// The decimals of a climb line's figures: the tenth, as the boxes and plots show amounts, or
+// the hundredth where a rise beyond the limit would read as the limit at the tenth. The ink
+// amounts the sentence gives beside the rise take the same, so one figure reads one way.
+int riseDecimals(double rise) { return rise > kSmoothRise && shownValue(rise, 1) <= kSmoothRise ? 2 : 1; }
+
+QString amountText(double v, int decimals) { return QLocale::c().toString(v, 'f', decimals); }
+
+// A rise to the nearest at its decimals; one beyond the limit never reads as the limit (3.004 %
+// reads 3.01 %, 3.04 % reads 3.04 %).
+QString riseText(double rise)
+{
+    const int decimals = riseDecimals(rise);
+    double shown = shownValue(rise, decimals);
+    if (rise > kSmoothRise && shown <= kSmoothRise)
+        shown = kSmoothRise + 0.01;
+    return amountText(shown, decimals);
+}
 
 // "input levels 254 and 255 (K 99.6 % to 100 %)"
 QString levelsText(const WorkingState& w, int level)
@@ -270,8 +285,10 @@ ClimbLine climbLine(const WorkingState& w, const Climbs& c, std::optional<double
     }
     // Before the end stretch: what the ink does there, and from where the end inks carry the end.
     const Curve& ink = curveOf(s.ink, c.linearized);
+    const int decimals = riseDecimals(s.rise);
     QString text = rise + QStringLiteral("where %1 goes from %2 % to %3 % of full ink.")
-                              .arg(s.ink->name, oneDecimal(ink[s.level]), oneDecimal(ink[s.level + 1]));
+                              .arg(s.ink->name, amountText(ink[s.level], decimals),
+                                   amountText(ink[s.level + 1], decimals));
     if (!c.endInks) {
         // The Ink tab refuses to apply roles without a black, but a recomputation takes them.
         line.form = ClimbLine::Form::noEndInks;
@@ -326,7 +343,7 @@ QString climbGoneText(const WorkingState& w, const Climbs& c)
                                   "to the next again")
                        .arg(kSmoothRise, 0, 'f', 0);
     if (c.steepest.level >= 0)
-        text += QStringLiteral(": at most %1 %, between %2").arg(riseText(c.steepest.rise), levelsText(w, c.steepest.level));
+        text += QStringLiteral(": the steepest %1 %, between %2").arg(riseText(c.steepest.rise), levelsText(w, c.steepest.level));
     return text + QLatin1Char('.');
 }
 

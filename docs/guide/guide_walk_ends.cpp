@@ -48,7 +48,7 @@ void blackPointEstimate(MainWindow& w, Walk& walk)
                          std::to_string(w.L_min));
     quoted(w, walk,
            QStringLiteral("Ink climb: The gray inks together rise by no more than 3 % of full ink from one input "
-                          "level to the next again: at most 2.9 %, between input levels 254 and 255 (K 99.6 % to "
+                          "level to the next again: the steepest 2.8 %, between input levels 254 and 255 (K 99.6 % to "
                           "100.0 %)."),
            "the climb gone at L_min 6.6");
     if (!walk.guideText.contains(QStringLiteral("LK would rise from 65.9 % to 89.1 % of full ink in the last level alone"))
@@ -70,7 +70,7 @@ void climbStepped(MainWindow& w, Walk& walk)
         text.count(QStringLiteral("Ink climb: now ")) != 6)
         throw GuideFault("stepping L_min down from 6.6 no longer says the climb once in full and then in short "
                          "lines: " + text.toStdString());
-    quoted(w, walk, QStringLiteral("Ink climb: now 9.0 % of full ink between input levels 254 and 255."),
+    quoted(w, walk, QStringLiteral("Ink climb: now 8.9 % of full ink between input levels 254 and 255."),
            "the climb said again at L_min 5.7");
 }
 
@@ -81,7 +81,7 @@ void climbLinearized(MainWindow& w, Walk& walk)
     choose(w.CorrectionBox, QStringLiteral("linearization"));
     checkNoError(w, "linearization at L_min 5.4");
     quoted(w, walk,
-           QStringLiteral("Ink climb: now 15.6 % of full ink in the linearized curves between input levels 254 and "
+           QStringLiteral("Ink climb: now 15.5 % of full ink in the linearized curves between input levels 254 and "
                           "255. From L_min 6.4 up, the current settings end without the climb."),
            "the climb of the linearized curves at L_min 5.4");
 }
@@ -159,7 +159,7 @@ void climbWithTwoBlacks(MainWindow& w, Walk& walk)
     checkNoError(w, "M at amplitude 100 from 30, with two blacks");
     const QString line = w.messageBox->toPlainText().section(QStringLiteral("Ink climb: "), -1);
     for (const QString& part : {QStringLiteral("That is before the black end, which C and LK carry from input level 87 on."),
-                                QStringLiteral("At the black end C climbs by 4.4 % too. From L_min 25.9 up, ")}) {
+                                QStringLiteral("At the black end C climbs by 4.3 % too. From L_min 25.9 up, ")}) {
         if (!line.contains(part))
             throw GuideFault("the line on M's climb with two blacks no longer says, as the guide quotes it, " +
                              part.toStdString() + ": " + line.toStdString());
@@ -196,6 +196,28 @@ void negativePaperWhiteKept(MainWindow& w, Walk& walk)
            QStringLiteral("L_pap is kept at 90.3, not estimated: no gray ink in use has the black role, so no black "
                           "carries the white end."),
            "the paper white kept without a black");
+}
+
+// The guide quotes the refusal of "Calibrate" with the shipped paper ramps in a digital
+// negative: one line, and nothing shown or written.
+void refusedCalibrate(MainWindow& w, Walk& walk)
+{
+    const QString reason = QStringLiteral(
+        "are of print on paper, in which the ink darkens the print (K: L* 96.3 at 0 % ink, 14.2 at 100 %). A digital "
+        "negative is calibrated from measurements in which the ink lightens the print. Switch MODE to \"Positive\" "
+        "first to calibrate these. Nothing was written.");
+    const QString head = QStringLiteral("ERROR: Cannot calibrate for a digital negative: the measurements in \"%1\" ");
+    walk.answers.rawFolder = inData(walk, "raw");
+    const qsizetype before = w.messageBox->toPlainText().size();
+    w.findChild<QPushButton*>(QStringLiteral("FitInk"))->click();
+    const QString said = w.messageBox->toPlainText().mid(before).trimmed();
+    if (said != head.arg(walk.answers.rawFolder) + reason)
+        throw GuideFault("the refusal of the paper ramps in a digital negative is no longer as the guide quotes it: " +
+                         said.toStdString());
+    checkNoMessageBox(walk);
+    if (!walk.guideText.contains(head.arg(QStringLiteral(".../raw")) + reason))
+        throw GuideFault("the guide does not quote the refusal of the paper ramps in a digital negative as the "
+                         "program gives it");
 }
 
 // The guide quotes the refusal of a calibration of the other mode, and of one without two of

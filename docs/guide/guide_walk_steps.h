@@ -31,6 +31,7 @@ void climbWithTwoBlacks(MainWindow& w, Walk& walk);
 void negativePaperWhite(MainWindow& w, Walk& walk);
 void negativePaperWhiteKept(MainWindow& w, Walk& walk);
 void refusedCalibrations(MainWindow& w, Walk& walk);
+void refusedCalibrate(MainWindow& w, Walk& walk);
 void blackPointExample(MainWindow& w, Walk& walk);
 
 // A newcomer's first hour (guide_walk_newcomer.cpp).

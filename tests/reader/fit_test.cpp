@@ -104,7 +104,7 @@ TEST_F(FitInkTest, CalibrationRecoversTheModelsTheRawFilesWereMadeFrom)
     fit_ink(*w);
     EXPECT_EQ(dlg.calls, QStringList({"dir", "save"}));
     ASSERT_EQ(dlg.infos.size(), 1);
-    EXPECT_TRUE(dlg.infos[0].contains("<td>LLK</td>"));
+    EXPECT_TRUE(dlg.infos[0].contains("<td style=\"white-space:nowrap\">LLK</td>"));
 
     const QJsonObject cal = QJsonDocument::fromJson(readText(tmp.filePath("fitted.cal"))).object();
     EXPECT_NEAR(cal["L_pap"].toDouble(), L_pap, 1e-9);

@@ -168,6 +168,15 @@ QString logOf(const WorkingState& w)
     return QString::fromUtf8(tvfile::logText(w, "out.quad", QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
 }
 
+// The Autotoner on LM, in a method that makes its curve.
+void autotoner(WorkingState& w)
+{
+    w.method = "auto";
+    w.Autotoner = 1;
+    w.tonerdefined = true;
+    w.tonerChannel = &w.ch_LM;
+}
+
 // Every setting the curves are made with is in the log: each one changed changes its line
 // (or its cell of the channel table) to the value set.
 TEST(QuadLog, NamesEverySettingThatMakesTheCurves)
@@ -180,18 +189,46 @@ TEST(QuadLog, NamesEverySettingThatMakesTheCurves)
     } cases[] = {
         {"Smoothing span", nullptr, [](WorkingState& w) { w.SmoothingSpan = 60; },
          "60 (unused: the correction is \"none\")"},
-        {"Update b/w points", nullptr, [](WorkingState& w) { w.BW = 1; }, "1"},
+        {"Update b/w points", nullptr,
+         [](WorkingState& w) {
+             w.correction = "linearize";
+             w.BW = 1;
+         },
+         "1"},
         {"Target points", nullptr, [](WorkingState& w) { w.CT = 100 - 8.5 * w.CS / 10; },
          "K=0 100, K=10 91.5, K=20 83, K=30 74.5, K=40 66, K=50 57.5, K=60 49, K=70 40.5, K=80 32, K=90 23.5, "
          "K=100 15"},
-        {"Toner slope", nullptr, [](WorkingState& w) { w.slope = 31.5; }, "31.5"},
-        {"Toner cutoff", nullptr, [](WorkingState& w) { w.cutoff = 12; }, "12"},
-        {"Toner points", nullptr, [](WorkingState& w) { w.YS = w.KS / 20; },
+        {"Toner slope", nullptr,
+         [](WorkingState& w) {
+             autotoner(w);
+             w.slope = 31.5;
+         },
+         "31.5"},
+        {"Toner cutoff", nullptr,
+         [](WorkingState& w) {
+             autotoner(w);
+             w.cutoff = 12;
+         },
+         "12"},
+        {"Toner points", nullptr,
+         [](WorkingState& w) {
+             w.Toner = 1;
+             w.tonerdefined = true;
+             w.tonerChannel = &w.ch_LM;
+             w.YS = w.KS / 20;
+         },
          "K=0 0, K=10 0.5, K=20 1, K=30 1.5, K=40 2, K=50 2.5, K=60 3, K=70 3.5, K=80 4, K=90 4.5, K=100 5"},
-        {"Gloss GO(K=0) / GO(K=100) / Shape", nullptr, [](WorkingState& w) { w.gloss = {45, 2.5, 7.25}; },
+        {"Gloss GO(K=0) / GO(K=100) / Shape", nullptr,
+         [](WorkingState& w) {
+             w.Gloss = 1;
+             w.glossdefined = true;
+             w.glossChannel = &w.ch_Y;
+             w.gloss = {45, 2.5, 7.25};
+         },
          "45 / 2.5 / 7.25"},
         {"Global pigment model s_G / n_G / L_inf_G", nullptr,
          [](WorkingState& w) {
+             w.method = "global pigment map";
              w.s_G = 0.0125;
              w.n_G = 1.5;
              w.L_inf_G = 3.25;
@@ -212,8 +249,53 @@ TEST(QuadLog, NamesEverySettingThatMakesTheCurves)
         EXPECT_EQ(field(after).toStdString(), c.value);
     }
     // Without a global pigment model its values are not available.
-    EXPECT_EQ(logLine(logOf(*curvesState()), "Global pigment model s_G / n_G / L_inf_G").toStdString(),
-              "n.a. / n.a. / n.a.");
+    auto global = curvesState();
+    global->method = "global pigment map";
+    EXPECT_EQ(logLine(logOf(*global), "Global pigment model s_G / n_G / L_inf_G").toStdString(), "n.a. / n.a. / n.a.");
+}
+
+// A setting that makes no curve says why, in each state that leaves it unused; the states no
+// window path builds alone (no ink with the toner or gloss role while a switch is on, the
+// Autotoner in "global pigment map", which makes no toner curve) among them.
+TEST(QuadLog, EachUnusedSettingSaysWhy)
+{
+    const struct {
+        const char* key;
+        std::function<void(WorkingState&)> state;
+        const char* value;
+    } cases[] = {
+        {"Toner slope", [](WorkingState& w) { w.Autotoner = 1; }, "25 (unused: no ink has the toner role)"},
+        {"Toner points", [](WorkingState& w) { w.Toner = 1; },
+         "K=0 0, K=10 0, K=20 0, K=30 0, K=40 0, K=50 0, K=60 0, K=70 0, K=80 0, K=90 0, K=100 0 (unused: no ink has "
+         "the toner role)"},
+        {"Toner cutoff",
+         [](WorkingState& w) {
+             autotoner(w);
+             w.method = "global pigment map";
+         },
+         "8.5 (unused by the method \"global pigment map\")"},
+        {"Toner points",
+         [](WorkingState& w) {
+             autotoner(w);
+             w.method = "global pigment map";
+         },
+         "K=0 0, K=10 0, K=20 0, K=30 0, K=40 0, K=50 0, K=60 0, K=70 0, K=80 0, K=90 0, K=100 0 (unused: the manual "
+         "toner is off)"},
+        {"Smoothing span",
+         [](WorkingState& w) {
+             w.correction = "linearize";
+             w.CorrectionType = "6th order poly fit";
+         },
+         "25 (unused by the correction type \"6th order poly fit\")"},
+        {"Gloss GO(K=0) / GO(K=100) / Shape", [](WorkingState& w) { w.Gloss = 1; },
+         "60 / 10 / 5 (unused: no ink has the gloss role)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto w = curvesState();
+        c.state(*w);
+        EXPECT_EQ(logLine(logOf(*w), c.key).toStdString(), c.value);
+    }
 }
 
 // The channel table lists the lightness models the curves were made with: the negative

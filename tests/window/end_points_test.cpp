@@ -124,6 +124,15 @@ double togetherRise(const MainWindow& w, bool linearized)
     return rise;
 }
 
+// The rise of the gray inks together as a line names it: to the nearest tenth, or to the
+// nearest hundredth, at least 3.01, where the tenth would read as the 3 % it exceeds.
+QString riseAsSaid(double rise)
+{
+    if (rise > 3 && std::round(rise * 10) / 10 <= 3)
+        return QString::number(std::max(std::round(rise * 100) / 100, 3.01), 'f', 2);
+    return QString::number(rise, 'f', 1);
+}
+
 // Each gray ink's own largest rise from one level to the next, and the levels before the
 // last at which it holds full ink.
 void expectEachInkEndsSmoothly(const MainWindow& w)
@@ -214,7 +223,7 @@ TEST_F(EndPoints, ANegativePaperWhitePastItsReachIsRefused)
     enter(w.ELpap, "91.2");
     said = panelSince(w, before);
     EXPECT_EQ(said.count("The curves are whole again"), 1) << said.toStdString();
-    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 5.1 % of full ink between input levels 254 "
+    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 5.0 % of full ink between input levels 254 "
                               "and 255 (K 99.6 % to 100.0 %), where K climbs into the white: the closer the paper "
                               "white lies to what the inks reach, the steeper the ink climbs there. From L_pap 90.3 "
                               "down, the current settings end without the climb."))
@@ -226,7 +235,7 @@ TEST_F(EndPoints, ANegativePaperWhitePastItsReachIsRefused)
     enter(w.ELpap, "90.3");
     said = panelSince(w, before);
     EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by no more than 3 % of full ink from one input "
-                              "level to the next again: at most 3.0 %, between input levels 254 and 255 (K 99.6 % to "
+                              "level to the next again: the steepest 3.0 %, between input levels 254 and 255 (K 99.6 % to "
                               "100.0 %)."))
         << said.toStdString();
     EXPECT_TRUE(tonVeraWrites(w, "within"));
@@ -254,7 +263,7 @@ TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
 
     // Within a fifth of the rise said (and 1 % of full ink): nothing new; beyond it, the same
     // climb in a short line, its remedy unchanged. The rises are those of the black point table
-    // of the calibration tests, rounded up.
+    // of the calibration tests, to the nearest tenth.
     const struct {
         const char* Lmin;
         const char* said;  // empty: nothing
@@ -266,7 +275,7 @@ TEST_F(EndPoints, ABlackPointAtTheReachSaysTheClimbOnce)
         {"6.5", "Ink climb: now 3.1 % of full ink between input levels 254 and 255.\n"},
         {"6.4", ""},
         {"6.6", "Ink climb: The gray inks together rise by no more than 3 % of full ink from one input level to the "
-                "next again: at most 2.9 %, between input levels 254 and 255 (K 99.6 % to 100.0 %).\n"},
+                "next again: the steepest 2.8 %, between input levels 254 and 255 (K 99.6 % to 100.0 %).\n"},
         {"6.7", ""},
     };
     for (const auto& step : steps) {
@@ -306,7 +315,7 @@ TEST_F(EndPoints, AQuadWrittenOverAClimbRecordsIt)
              negative(w);
              enter(w.ELpap, "91.2");
          },
-         "ink climb of 5.1 % of full ink between input levels 254 and 255"},
+         "ink climb of 5.0 % of full ink between input levels 254 and 255"},
         {"no black in use", [](MainWindow& w) {
              choose(w.methodbox, QStringLiteral("per channel map"));
              w.inkRow(w.ch_LK.index).black->click();  // taken by the next recomputation
@@ -435,7 +444,7 @@ TEST_F(EndPoints, AClimbInTheMiddleNamesTheInk)
     enter(w.sliders.at("left").at("M_left")->spin, "30");
     const QString said = panelSince(w, before);
     EXPECT_EQ(said.count("Ink climb:"), 1) << said.toStdString();
-    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 18.3 % of full ink between input levels 82 "
+    EXPECT_TRUE(said.contains("Ink climb: The gray inks together rise by 18.2 % of full ink between input levels 82 "
                               "and 83 (K 32.2 % to 32.5 %), where M goes from 39.5 % to 57.6 % of full ink. That is "
                               "before the black end, which LK carries from input level 125 on. No black point mends a "
                               "climb there: change the nodes of M (Left, Center and Right tabs) or its amplitude "
@@ -577,7 +586,7 @@ TEST_F(EndPoints, ASmallClimbIsSaidAgainOnlyOnceItMovesByOnePercent)
     const QString now = panelSince(w, before);
     EXPECT_EQ(now.count("Ink climb:"), 1) << now.toStdString();
     EXPECT_TRUE(now.contains(QStringLiteral("Ink climb: now %1 % of full ink between input levels 254 and 255.\n")
-                                 .arg(std::ceil(beyond * 10) / 10, 0, 'f', 1)))
+                                 .arg(riseAsSaid(beyond))))
         << now.toStdString();
 }
 
@@ -734,7 +743,7 @@ TEST_F(EndPoints, TheClimbIsSaidAnewWhereItsLineWouldChange)
         const QString line = panelSince(w, before);
         EXPECT_EQ(line.count("Ink climb:"), 1) << line.toStdString();
         EXPECT_TRUE(line.contains(c.said)) << line.toStdString();
-        const QString rise = QString::number(std::ceil(now * 10) / 10, 'f', 1);
+        const QString rise = riseAsSaid(now);
         EXPECT_TRUE(line.contains(c.whole ? "Ink climb: The gray inks together rise by " + rise + " % of full ink"
                                           : "Ink climb: now " + rise + " % of full ink"))
             << line.toStdString();
@@ -746,8 +755,6 @@ QStringList climbLines(const MainWindow& w, qsizetype from)
     return w.messageBox->toPlainText().mid(from).split('\n').filter(QRegularExpression("^Ink climb: "));
 }
 
-// The rise of the gray inks together as a line names it: to the tenth above.
-QString riseAsSaid(double rise) { return QString::number(std::ceil(rise * 10 - 1e-9) / 10, 'f', 1); }
 
 // The black point stepped down with the arrow key from 6.6 to the black's reach 5.4, twelve
 // presses, as a printmaker probes the end: the climb is said in full once it passes 3 %, at
@@ -785,16 +792,16 @@ TEST_F(EndPoints, ArrowStepsOfTheBlackPointSayTheSameClimbInShortLines)
                            "(K 99.6 % to 100.0 %), where LK climbs into the black: the closer the black point lies to "
                            "what the inks reach, the steeper the ink climbs there. From L_min 6.6 up, the current "
                            "settings end without the climb.",
-                           now("4.6"), now("6.1"), now("9.0"), now("12.0"), now("19.3"), now("23.2")}));
+                           now("4.6"), now("6.0"), now("8.9"), now("12.0"), now("19.2"), now("23.2")}));
     saveGrab(w.messageBox, "end_points_arrow_steps");
 
     before = panelSize(w);
     press(Qt::Key_Up);
     EXPECT_NEAR(w.L_min, 6.6, 1e-12);
     EXPECT_EQ(climbLines(w, before),
-              QStringList({now("12.0"), now("9.0"), now("6.1"), now("4.6"), now("3.4"),
+              QStringList({now("12.0"), now("8.9"), now("6.0"), now("4.6"), now("3.3"),
                            "Ink climb: The gray inks together rise by no more than 3 % of full ink from one input "
-                           "level to the next again: at most 2.9 %, between input levels 254 and 255 (K 99.6 % to "
+                           "level to the next again: the steepest 2.8 %, between input levels 254 and 255 (K 99.6 % to "
                            "100.0 %)."}));
     EXPECT_FALSE(w.messageBox->toPlainText().contains("ERROR")) << w.messageBox->toPlainText().toStdString();
 }
@@ -930,7 +937,7 @@ TEST_F(EndPoints, TwoBlacksCarryTheBlackEnd)
               "Ink climb: The gray inks together rise by 17.9 % of full ink between input levels 82 and 83 (K 32.2 % "
               "to 32.5 %), where M goes from 39.5 % to 57.6 % of full ink. That is before the black end, which C and "
               "LK carry from input level 87 on. No black point mends a climb there: change the nodes of M (Left, "
-              "Center and Right tabs) or its amplitude (Amplitude tab). At the black end C climbs by 4.4 % too. From "
+              "Center and Right tabs) or its amplitude (Amplitude tab). At the black end C climbs by 4.3 % too. From "
               "L_min 25.9 up, the current settings end without the climb.");
     EXPECT_FALSE(said.back().contains("rises most")) << said.back().toStdString();
     EXPECT_EQ(riseAsSaid(togetherRise(w, false)), "17.9");
@@ -982,7 +989,7 @@ TEST_F(EndPoints, TheLineJudgesTheRolesThatComputedTheCurves)
     said = climbLines(w, before);
     ASSERT_EQ(said.size(), 2) << panelSince(w, before).toStdString();
     EXPECT_EQ(said[1], "Ink climb: now 23.2 % of full ink between input levels 254 and 255.");
-    EXPECT_TRUE(said[0].startsWith("Ink climb: The gray inks together rise by 19.3 % of full ink between input levels "
+    EXPECT_TRUE(said[0].startsWith("Ink climb: The gray inks together rise by 19.2 % of full ink between input levels "
                                    "254 and 255 (K 99.6 % to 100.0 %), where LK goes from "))
         << said[0].toStdString();
     EXPECT_TRUE(said[0].endsWith(" of full ink. No gray ink in use has the black role, so no black point is named "
@@ -1010,9 +1017,9 @@ TEST_F(EndPoints, NoPaperWhiteMendsANegativeBlackClimbingByItsShape)
     choose(w.methodbox, QStringLiteral("free design"));
     const qsizetype before = panelSize(w);
     enter(w.sliders.at("left").at("K_left")->spin, "80");
-    EXPECT_EQ(riseAsSaid(togetherRise(w, false)), "3.2");
+    EXPECT_EQ(riseAsSaid(togetherRise(w, false)), "3.1");
     EXPECT_EQ(climbLines(w, before),
-              QStringList("Ink climb: The gray inks together rise by 3.2 % of full ink between input levels 254 and 255 "
+              QStringList("Ink climb: The gray inks together rise by 3.1 % of full ink between input levels 254 and 255 "
                           "(K 99.6 % to 100.0 %), where K climbs into the white: the closer the paper white lies to "
                           "what the inks reach, the steeper the ink climbs there. No paper white between this one and "
                           "the black point ends the current settings without it."))
@@ -1319,7 +1326,7 @@ TEST_F(EndPoints, AClimbInTheMiddleOfANegativeIsBeforeItsWhiteEnd)
     EXPECT_NEAR(w.ch_LLK.amount[45], 26.3, 0.05);
     EXPECT_NEAR(w.ch_LLK.amount[46], 99.9, 0.05);
     EXPECT_EQ(climbLines(w, before).join('\n').toStdString(),
-              "Ink climb: The gray inks together rise by 74.2 % of full ink between input levels 45 and 46 (K 17.6 % "
+              "Ink climb: The gray inks together rise by 74.1 % of full ink between input levels 45 and 46 (K 17.6 % "
               "to 18.0 %), where LLK goes from 26.3 % to 99.9 % of full ink. That is before the white end, which K "
               "carries from input level 88 on. No paper white mends a climb there: change the nodes of LLK (Left, "
               "Center and Right tabs) or its amplitude (Amplitude tab).");

@@ -177,7 +177,7 @@ TEST_F(Handlers, LinearizationFileFarFromTheTargetWarns)
         if (*c.warning) {
             // The corrected curves climb where the correction moves the ink: that line follows.
             ASSERT_GE(lines.size(), 3);
-            EXPECT_TRUE(lines.last().startsWith("Ink climb: The gray inks together rise by 5.2 % of full ink in the "
+            EXPECT_TRUE(lines.last().startsWith("Ink climb: The gray inks together rise by 5.1 % of full ink in the "
                                                 "linearized curves between input levels 254 and 255"))
                 << lines.last().toStdString();
             EXPECT_EQ(lines[lines.size() - 2], QString::fromUtf8(c.warning));

@@ -365,7 +365,8 @@ TEST_F(Records, AStartOnTheBuiltInStarterPresetIsNamedAndItsChangesToo)
 }
 
 // The smoothing span changes the linearized curves: logs written with two spans say so in
-// their "Smoothing span" line, and their other settings lines and tables are the same.
+// their "Smoothing span" line, and their other settings lines and tables are the same but for
+// the largest amounts, which are those of the linearized curves each file holds.
 TEST_F(Records, TheLogNamesTheSmoothingSpanOfTheLinearization)
 {
     MainWindow w;
@@ -384,11 +385,31 @@ TEST_F(Records, TheLogNamesTheSmoothingSpanOfTheLinearization)
     EXPECT_EQ(lineAfter(log25, "Smoothing span: ").toStdString(), "25");
     const QStringList lines60 = log60.split(QLatin1Char('\n')), lines25 = log25.split(QLatin1Char('\n'));
     ASSERT_EQ(lines60.size(), lines25.size());
+    // A table row without its last column, the largest amount.
+    const auto settings = [](const QString& line) {
+        return line.contains(QLatin1Char('\t')) ? line.section(QLatin1Char('\t'), 0, -2) : line;
+    };
     QStringList differing;
     for (qsizetype i = 0; i < lines60.size(); ++i)
-        if (lines60[i] != lines25[i])
+        if (settings(lines60[i]) != settings(lines25[i]))
             differing << lines60[i].section(QLatin1Char(':'), 0, 0);
     EXPECT_EQ(differing.join(", ").toStdString(), "Quad file, Smoothing span");
+    for (const auto& [quad, log] : {std::pair{quad60, log60}, std::pair{quad25, log25}})
+        for (const Kanal* k : w.printerChannels) {
+            int top = 0;
+            bool in = false;
+            for (const QString& line : quad.split(QLatin1Char('\n'))) {
+                if (line.startsWith(QLatin1Char('#')))
+                    in = line == "# " + k->name + " curve";
+                else if (in && !line.isEmpty())
+                    top = std::max(top, line.toInt());
+            }
+            QString cell;
+            for (const QString& line : log.split(QLatin1Char('\n')))
+                if (line.startsWith(k->name + QLatin1Char('\t')))
+                    cell = line.section(QLatin1Char('\t'), -1);
+            EXPECT_NEAR(cell.toDouble(), top / 655.35, 0.5 / 655.35) << k->name.toStdString();
+        }
 
     // Both files name the linearization file in force.
     for (const QString& quad : {quad60, quad25})

@@ -250,7 +250,7 @@ TEST_F(ToneOrderWindow, ALinearizationFarFromTheTargetIsWrittenOnlyKnowingly)
         ASSERT_FALSE(accepted.isEmpty()) << panel(w).toStdString();
         // LK's ramp moves LK's ink into a climb at the black, which the panel said: recorded
         // after the departure, unasked.
-        const QString climb = "ink climb of 5.2 % of full ink in the linearized curves between input levels 254 and 255";
+        const QString climb = "ink climb of 5.1 % of full ink in the linearized curves between input levels 254 and 255";
         EXPECT_EQ(accepted.count("# Warning"), 2);
         EXPECT_TRUE(accepted.contains(("\n# Warning: " + departure + "\n# Warning: " + climb + "\n").toUtf8()))
             << accepted.left(400).toStdString();
@@ -301,7 +301,7 @@ TEST_F(ToneOrderWindow, AReversalAndADepartureAreAskedAboutInOneQuestion)
     EXPECT_TRUE(log.contains(("\nWarning: " + reversal + "\nWarning: " + departure + "\n").toUtf8()))
         << log.left(500).toStdString();
     EXPECT_TRUE(panel(w).contains("\" has been written with a " + reversal + " and with a " + departure +
-                                  " and with an ink climb of 5.2 % of full ink in the linearized curves between input "
+                                  " and with an ink climb of 5.1 % of full ink in the linearized curves between input "
                                   "levels 254 and 255. Log file:"))
         << panel(w).toStdString();
 }
