@@ -849,8 +849,8 @@ TEST_F(EndPoints, AShortLineNamesTheRemedyOnlyWhereItChanged)
 
 // A climb in the middle said again names the end's remedy only where the black point it names
 // changed, not where only the end's own rise did: with C a second black in free design, C's
-// amplitude at 95 makes C climb by 3.82 % (said 3.9 %) at the black end, mended from L_min
-// 26.5; at 94.5 by 3.80 % (3.8 %), mended from the same 26.5, and M's climb said again then
+// amplitude at 95 makes C climb by 3.82 % (said 3.8 %) at the black end, mended from L_min
+// 26.5; at 95.5 by 3.61 % (3.6 %), mended from the same 26.5, and M's climb said again then
 // names no remedy.
 TEST_F(EndPoints, AClimbInTheMiddleSaidAgainNamesTheEndsRemedyOnlyWhereItsBlackPointChanged)
 {
@@ -875,11 +875,11 @@ TEST_F(EndPoints, AClimbInTheMiddleSaidAgainNamesTheEndsRemedyOnlyWhereItsBlackP
     } steps[] = {
         {"C_amplitude", "95", 3.8155, {}},
         {"M_amplitude", "80", 3.8155,
-         {again.arg("14.3") + " At the black end C climbs by 3.9 % too. From L_min 26.5 up, the current settings end "
+         {again.arg("14.3") + " At the black end C climbs by 3.8 % too. From L_min 26.5 up, the current settings end "
                               "without the climb."}},
         {"M_amplitude", "100", 3.8155, {again.arg("17.9")}},
-        {"C_amplitude", "94.5", 3.7963, {}},
-        {"M_amplitude", "80", 3.7963, {again.arg("14.3")}},
+        {"C_amplitude", "95.5", 3.6082, {}},
+        {"M_amplitude", "80", 3.6082, {again.arg("14.3")}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.slider) + " " + step.value);
